@@ -1,0 +1,31 @@
+# Shortcuts over CMake. PRESET is one of CMakePresets.json's: release (build/),
+# dev (build-dev/, quick to compile) or sanitize (build-sanitize/).
+PRESET ?= release
+BUILD_DIR := $(if $(filter release,$(PRESET)),build,build-$(PRESET))
+SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
+
+.PHONY: run test build bench format clean configure
+
+run: build
+	$(BUILD_DIR)/inkharbour $(ARGS)
+
+test: configure
+	cmake --build $(BUILD_DIR)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error --timeout 120 -j $(shell nproc) $(ARGS)
+
+build: configure
+	cmake --build $(BUILD_DIR) --target inkharbour
+
+bench: configure
+	cmake --build $(BUILD_DIR) --target benchmarks
+	@for program in $(BUILD_DIR)/bench/*_bench; do $$program $(ARGS) || exit 1; done
+
+configure:
+	@scripts/install-deps
+	@test -f $(BUILD_DIR)/build.ninja || cmake --preset $(PRESET)
+
+format:
+	@clang-format -i $(SOURCES)
+
+clean:
+	rm -rf build build-*
