@@ -1,0 +1,39 @@
+#pragma once
+
+// Dates and wall-clock times without a zone. platform/clock.h ties them to the computer's.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+using Date = std::chrono::year_month_day;
+/// Since midnight.
+using TimeOfDay = std::chrono::nanoseconds;
+
+struct LocalDateTime {
+  Date date{};
+  TimeOfDay time{};
+
+  auto operator<=>(const LocalDateTime&) const = default;
+};
+
+Date add_days(Date date, int days);
+
+/// Reads the whole text by a pattern of %Y %m %d %H %M %S and literal characters. Fields the pattern
+/// leaves out are those of 1970-01-01T00:00:00; all but the year may be written with one digit.
+std::optional<LocalDateTime> parse_date_time(std::string_view text, std::string_view pattern);
+/// An RFC 3339 date-time with its clock time as written; the offset is checked and dropped.
+std::optional<LocalDateTime> parse_rfc3339_clock_time(std::string_view text);
+
+/// Writes by a pattern of %Y %m %d %-d %H %M %S, and %B %b %A %a for English month and day names.
+std::string format_date_time(LocalDateTime moment, std::string_view pattern);
+inline std::string format_date(Date date, std::string_view pattern = "%Y-%m-%d") {
+  return format_date_time({date}, pattern);
+}
+/// As in +02:00.
+std::string format_utc_offset(std::chrono::seconds offset);
+
+}  // namespace base

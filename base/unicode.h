@@ -1,0 +1,36 @@
+#pragma once
+
+// UTF-8 and character classes. A "character" is a Unicode code point; a byte that is not valid
+// UTF-8 reads as U+FFFD.
+
+#include <string>
+#include <string_view>
+
+namespace base {
+
+bool is_valid_utf8(std::string_view bytes);
+/// The bytes with every invalid sequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
+
+/// Removes the first (or last) character from a non-empty `text` and gives it.
+char32_t pop_front_char(std::string_view& text);
+char32_t pop_back_char(std::string_view& text);
+
+std::u32string to_chars(std::string_view text);
+void append_char(std::string& text, char32_t c);
+
+size_t char_count(std::string_view text);
+std::string_view first_chars(std::string_view text, size_t count);
+std::string_view last_chars(std::string_view text, size_t count);
+
+/// Full Unicode case mapping, independent of the user's locale.
+std::string to_lower(std::string_view text);
+std::string to_upper(std::string_view text);
+
+bool is_white_space(char32_t c);
+bool is_control(char32_t c);
+bool is_alphabetic(char32_t c);
+/// Alphabetic, or a number of any script.
+bool is_alphanumeric(char32_t c);
+
+}  // namespace base

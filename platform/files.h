@@ -1,0 +1,73 @@
+#pragma once
+
+// Files and folders. Errors are in the system's own words, with `Error::code` set; callers add the
+// path where their message wants it. Links are followed.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "platform/paths.h"
+
+namespace platform {
+
+Result<std::string> read_bytes(const Path& path);
+/// Fails on bytes that are not UTF-8.
+Result<std::string> read_text(const Path& path);
+/// As read_text, but a file that does not exist is none rather than an error.
+Result<std::optional<std::string>> read_text_if_exists(const Path& path);
+
+struct WriteOptions {
+  bool create_folders = false;  ///< Create the file's missing parent folders first.
+  bool owner_only = false;      ///< Mode 0600, for key material.
+  bool keep_existing = false;   ///< Fail with errc::file_exists rather than replace a file.
+};
+
+/// The one way the program writes a file: into a temporary file beside it (a dot name ending in
+/// ".tmp") that is then renamed into place, so that no reader ever sees half of it. A file that is
+/// replaced keeps its permissions, and a link to it stays a link.
+Result<> write_file(const Path& path, std::string_view bytes, WriteOptions options = {});
+/// Copies a file of any size the way write_file writes one.
+Result<> copy_file(const Path& from, const Path& to, WriteOptions options = {});
+/// Renames a file or folder, replacing a file at `to`.
+Result<> rename_path(const Path& from, const Path& to);
+/// Renames a file, or copies it and deletes the source when that fails.
+Result<> move_file(const Path& from, const Path& to);
+Result<> create_folders(const Path& folder);
+Result<> remove_file(const Path& path);
+/// Removes a folder with all it holds; links in it are removed, not followed.
+Result<> remove_folder(const Path& folder);
+
+bool path_exists(const Path& path);
+bool is_file(const Path& path);
+bool is_folder(const Path& path);
+
+struct FileInfo {
+  uint64_t size = 0;
+  std::chrono::system_clock::time_point modified;
+
+  bool operator==(const FileInfo&) const = default;
+};
+std::optional<FileInfo> file_info(const Path& path);
+
+struct FolderEntry {
+  std::string name;
+  bool is_file = false;
+  bool is_folder = false;
+};
+/// The folder's entries, ordered by the bytes of their names.
+Result<std::vector<FolderEntry>> list_folder(const Path& folder);
+/// The same; a folder that is missing or cannot be listed has no entries.
+std::vector<FolderEntry> folder_entries(const Path& folder);
+
+/// An advisory lock between processes and threads, held until the last copy is destroyed.
+using FileLock = std::shared_ptr<const void>;
+/// Locks the file (created when missing) without waiting; null when someone else holds the lock.
+Result<FileLock> try_lock_file(const Path& path);
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+// Starting other programs. They read from /dev/null and inherit none of our open files.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "platform/paths.h"
+
+namespace platform {
+
+struct ProcessOutput {
+  int exit_code = 0;  ///< 128 plus the signal's number when one ended the program.
+  std::string out;    ///< Raw bytes, as is `err`.
+  std::string err;
+
+  bool succeeded() const { return exit_code == 0; }
+};
+
+/// Runs a program (looked for on PATH) to its end, in `folder` when one is given. Fails only when it
+/// cannot be started.
+Result<ProcessOutput> run_program(const std::vector<std::string>& arguments, const Path& folder = {});
+/// Runs a command line through /bin/sh.
+Result<ProcessOutput> run_shell(const std::string& command, const Path& folder);
+/// Starts a program that lives on by itself, its output discarded.
+Result<> start_detached(const std::vector<std::string>& arguments, const Path& folder = {});
+
+/// The first executable file of that name on PATH.
+std::optional<Path> find_program(std::string_view name);
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+
+// A site's settings and their YAML form.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/names.h"
+#include "base/result.h"
+
+namespace inkharbour {
+
+/// The generator a site is built with.
+enum class Preset { inkharbour, hugo, jekyll, astro, eleventy, zola, docusaurus, next, generic };
+inline constexpr auto kPresetIds = base::enum_names<Preset>(
+    "inkharbour", "hugo", "jekyll", "astro", "eleventy", "zola", "docusaurus", "next", "generic");
+inline constexpr auto kPresetLabels = base::enum_names<Preset>(
+    "Inkharbour folders", "Hugo", "Jekyll", "Astro", "Eleventy", "Zola", "Docusaurus", "Next.js", "Markdown folder");
+
+/// Whether drafts wait in a queue folder, or lie in the blog folder flagged in their front matter.
+enum class Drafts { folder, flag };
+inline constexpr auto kDraftsNames = base::enum_names<Drafts>("folder", "flag");
+
+/// The form of a front matter block.
+enum class Format { yaml, toml };
+inline constexpr auto kFormatNames = base::enum_names<Format>("yaml", "toml");
+
+/// One language's folders, relative to the site folder.
+struct LangPaths {
+  std::string queue;
+  std::string blog;
+  std::string suffix;  ///< The fr of my-post.fr.md; empty when the language's files carry none.
+
+  bool operator==(const LangPaths&) const = default;
+};
+
+struct ContentPaths {
+  std::map<std::string, LangPaths, std::less<>> langs;
+
+  bool operator==(const ContentPaths&) const = default;
+};
+
+/// The fields are the file's keys, in the file's order. An empty text means unset.
+struct ProjectConfig {
+  std::string site_name;
+  std::string site_url;
+  std::string author;
+  std::vector<std::string> default_tags;
+  std::string system_prompt =
+      "You write clear, engaging, well-structured blog posts. Use concrete examples, short paragraphs and "
+      "descriptive section headings. Avoid jargon, filler and clichés.";
+  bool social_enabled = true;
+  std::optional<ContentPaths> content_paths;
+  std::optional<Preset> preset;  ///< None until a generator is chosen or recognised.
+  Drafts drafts = Drafts::folder;
+  Format front_matter = Format::yaml;
+  std::string extension = "md";
+  bool bundles = false;
+  bool title_heading = true;
+  bool date_in_filename = false;
+  std::string publish_command;
+  std::string post_url;
+  std::string linkedin_dir;  ///< The other networks' folders are its siblings.
+  std::string deploy_command;
+  bool deploy_after_publish = false;
+  std::string images_dir;
+  std::string images_url;
+  bool blog = true;  ///< False for a folder that keeps social posts only.
+  std::vector<std::string> hidden_networks;
+
+  bool operator==(const ProjectConfig&) const = default;
+};
+
+/// Missing keys take their defaults and unknown ones are skipped; anything else amiss fails the whole.
+Result<ProjectConfig> parse_project_config_yaml(std::string_view text);
+std::string write_project_config_yaml(const ProjectConfig& config);
+
+inline std::optional<Preset> parse_preset_name(std::string_view id) { return kPresetIds.parse(id); }
+
+}  // namespace inkharbour

@@ -1,0 +1,50 @@
+#pragma once
+
+// A site's languages, and where the posts of each language and network lie. Nothing here touches the
+// disk, and no folder it gives lies outside the site folder, whatever the settings say.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/names.h"
+#include "platform/paths.h"
+#include "src/project_config.h"
+
+namespace inkharbour {
+
+using platform::Path;
+
+enum class Network { linkedin, x, instagram, tiktok };
+inline constexpr std::array kNetworks{Network::linkedin, Network::x, Network::instagram, Network::tiktok};
+/// As stored in folder names, the plan and the settings.
+inline constexpr auto kNetworkNames = base::enum_names<Network>("linkedin", "x", "instagram", "tiktok");
+inline constexpr auto kNetworkLabels = base::enum_names<Network>("LinkedIn", "X", "Instagram", "TikTok");
+
+struct PostFolders {
+  Path queue;
+  Path published;  ///< For blog posts, the blog folder.
+
+  bool operator==(const PostFolders&) const = default;
+};
+
+/// In byte order and never empty; the first is the site's first language.
+std::vector<std::string> site_languages(const std::optional<ContentPaths>& content_paths);
+/// The language's entry in the settings, or null.
+const LangPaths* find_lang_paths(const ProjectConfig& config, std::string_view lang);
+
+PostFolders language_folders(const ProjectConfig& config, const Path& site, std::string_view lang);
+PostFolders network_folders(const ProjectConfig& config, const Path& site, Network network, std::string_view lang);
+
+/// Such as en, eng, pt-BR or es-419.
+bool is_language_code(std::string_view text);
+/// The English name, or the code itself when it is not a known one.
+std::string language_name(std::string_view code);
+void rename_site_language(std::optional<ContentPaths>& content_paths, std::string_view old_code, std::string_view new_text);
+
+/// `path` below `base`, written with "/"; none when it lies elsewhere.
+std::optional<std::string> relative_slash_path(const Path& base, const Path& path);
+
+}  // namespace inkharbour

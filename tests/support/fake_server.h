@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct ReceivedRequest {
+  std::string method;
+  std::string target;                          ///< Path and query, as sent.
+  std::map<std::string, std::string> headers;  ///< Names in lower case.
+  std::string body;
+
+  /// Empty when the header was not sent.
+  std::string header(const std::string& lower_case_name) const;
+};
+
+struct Reply {
+  int status = 200;
+  std::string body;
+  std::map<std::string, std::string> headers;
+  std::chrono::milliseconds delay{0};  ///< Cut short when the server is destroyed.
+};
+
+/// An HTTP peer on 127.0.0.1 that records what it is asked. Anything without a route answers 404.
+class FakeServer {
+ public:
+  /// Runs on one of the server's threads.
+  using Handler = std::function<Reply(const ReceivedRequest&)>;
+
+  FakeServer();
+  ~FakeServer();
+
+  /// Routes a method and an undecoded path (without query), replacing an earlier route.
+  void on(const std::string& method, const std::string& path, Handler handler);
+  void on(const std::string& method, const std::string& path, Reply reply);
+
+  /// http://127.0.0.1:<port> followed by `path`.
+  std::string url(const std::string& path = "") const;
+  std::vector<ReceivedRequest> requests() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+/// An address at which nothing listens.
+inline constexpr const char* kClosedUrl = "http://127.0.0.1:1";
+
+}  // namespace test
