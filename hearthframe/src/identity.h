@@ -1,0 +1,28 @@
+#pragma once
+
+// Which of the maker's applications hearthframe is running in.
+
+#include <string>
+
+#include "hearthframe/src/http.h"
+
+namespace hearthframe {
+
+struct AppIdentity {
+  std::string id;    ///< In lower case.
+  std::string name;  ///< As shown to the user.
+  std::string version;
+  std::string data_id;  ///< The name of the folder that holds the application's own data.
+  HttpHook http = nullptr;
+};
+
+/// Call before any other thread starts. The first call wins; later ones change nothing.
+void register_app(AppIdentity identity);
+
+/// Null until an application is registered.
+const AppIdentity* registered_app();
+
+/// Forgets the registered application. For tests.
+void unregister_app();
+
+}  // namespace hearthframe

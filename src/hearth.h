@@ -1,0 +1,25 @@
+#pragma once
+
+// What Inkharbour hands to hearthframe: who it is, and how to send a request.
+
+#include <optional>
+#include <string_view>
+
+#include "hearthframe/src/identity.h"
+
+namespace inkharbour {
+
+inline constexpr std::string_view kAppId = "inkharbour";
+inline constexpr std::string_view kAppName = "Inkharbour";
+/// The program's former name, which its data folders keep.
+inline constexpr std::string_view kAppDataId = "vellum-quire";
+
+/// The project's version in the top CMakeLists.txt.
+std::string_view app_version();
+
+hearthframe::AppIdentity app_identity();
+
+/// The HTTP hook. Why a request failed is not passed on.
+std::optional<hearthframe::HttpResponse> http_request(const hearthframe::HttpRequest& request);
+
+}  // namespace inkharbour
