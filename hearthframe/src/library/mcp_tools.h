@@ -1,0 +1,22 @@
+#pragma once
+
+// The library's own MCP tools, which any of the maker's apps can offer beside its own.
+
+#include <optional>
+#include <string_view>
+
+#include "base/json.h"
+#include "base/result.h"
+
+namespace hearthframe::library {
+
+/// What an assistant is told about the tools when it connects.
+std::string_view library_instructions();
+
+/// The array of the tools' entries for `tools/list`.
+base::Json library_tool_list();
+
+/// The tool's answer or error (shown in full); none when `name` is not one of the library's tools.
+std::optional<Result<base::Json>> call_library_tool(std::string_view name, const base::Json& arguments);
+
+}  // namespace hearthframe::library
