@@ -1,0 +1,41 @@
+#include "hearthframe/src/open.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "base/unicode.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+
+namespace hearthframe {
+namespace {
+
+Result<> check_still_there(const platform::Path& path) {
+  if (platform::path_exists(path)) return {};
+  return fail(platform::path_text(path) + " isn't there any more.");
+}
+
+}  // namespace
+
+Result<> show_in_folder(const platform::Path& path) {
+  TRY(check_still_there(path));
+  return with_context(platform::reveal_path(path), "Couldn't show " + platform::path_text(path));
+}
+
+Result<> open_folder(const platform::Path& path) {
+  TRY(check_still_there(path));
+  return with_context(platform::open_path(path), "Couldn't open " + platform::path_text(path));
+}
+
+bool is_safe_web_url(std::string_view text) {
+  const std::string url = base::ascii_lower(base::trim(text));
+  return (url.starts_with("http://") || url.starts_with("https://")) &&
+         url.find_first_of("\"'`|^<>") == std::string::npos &&
+         std::ranges::none_of(base::to_chars(url), base::is_white_space);
+}
+
+bool open_url(std::string_view text) {
+  return is_safe_web_url(text) && platform::open_in_browser(std::string(base::trim(text)));
+}
+
+}  // namespace hearthframe
