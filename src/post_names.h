@@ -1,0 +1,31 @@
+#pragma once
+
+// Naming new posts and their files, and telling a post's name from any other text.
+
+#include <string>
+#include <string_view>
+
+#include "platform/paths.h"
+
+namespace inkharbour {
+
+using platform::Path;
+
+/// For file and folder names: "C'est l'été" gives cest-lete. May be empty.
+std::string slugify_file_name(std::string_view text);
+/// Keeps accents, and punctuation separates words: "l'été" gives l-été. May be empty.
+std::string slugify_text(std::string_view text);
+
+/// The first of stem.ext, stem-2.ext, ... that `folder` does not hold. An empty stem counts as "post"
+/// and an empty extension as "md".
+Path free_post_path(const Path& folder, std::string_view stem, std::string_view extension);
+/// Where a copy of `source` goes in `folder`: under the slug of its stem (`fallback_stem` when that is
+/// empty) and its lower-case extension, made unique.
+Path free_copy_path(const Path& folder, const Path& source, std::string_view fallback_stem);
+
+/// Whether a name from outside is that of a post inside its folder: my-post.md, or my-post/index.md.
+bool is_post_name(std::string_view name);
+/// More than one means the bundle holds translations.
+size_t count_bundle_index_files(const Path& folder);
+
+}  // namespace inkharbour
