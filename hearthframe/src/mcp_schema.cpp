@@ -1,0 +1,45 @@
+#include "hearthframe/src/mcp_schema.h"
+
+namespace hearthframe::schema {
+
+using base::Json;
+
+namespace {
+
+Json typed(std::string_view type, std::string_view description) {
+  Json schema = {{"type", type}};
+  if (!description.empty()) schema["description"] = description;
+  return schema;
+}
+
+}  // namespace
+
+Json text(std::string_view description) { return typed("string", description); }
+Json integer(std::string_view description) { return typed("integer", description); }
+Json boolean(std::string_view description) { return typed("boolean", description); }
+
+Json one_of(std::span<const std::string_view> values, std::string_view description) {
+  Json schema = text(description);
+  schema["enum"] = Json::array_t(values.begin(), values.end());
+  return schema;
+}
+
+Json list_of(Json items, std::string_view description) {
+  Json schema = typed("array", description);
+  schema["items"] = std::move(items);
+  return schema;
+}
+
+Json object(Json::object_t properties, const std::vector<std::string_view>& required) {
+  Json schema = {{"type", "object"}, {"properties", std::move(properties)}};
+  if (!required.empty()) schema["required"] = required;
+  return schema;
+}
+
+Json tool(std::string_view name, std::string_view description, Json::object_t arguments,
+          const std::vector<std::string_view>& required) {
+  return {
+      {"name", name}, {"description", description}, {"inputSchema", object(std::move(arguments), required)}};
+}
+
+}  // namespace hearthframe::schema

@@ -1,0 +1,25 @@
+#pragma once
+
+// Building blocks of the entries of tools/list. An empty description is left out.
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+
+namespace hearthframe::schema {
+
+base::Json text(std::string_view description = {});
+base::Json integer(std::string_view description = {});
+base::Json boolean(std::string_view description = {});
+/// A text out of a fixed set.
+base::Json one_of(std::span<const std::string_view> values, std::string_view description = {});
+base::Json list_of(base::Json items, std::string_view description = {});
+/// `properties` maps each member's name to its schema.
+base::Json object(base::Json::object_t properties, const std::vector<std::string_view>& required = {});
+
+base::Json tool(std::string_view name, std::string_view description, base::Json::object_t arguments,
+                const std::vector<std::string_view>& required = {});
+
+}  // namespace hearthframe::schema

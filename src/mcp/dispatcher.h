@@ -1,0 +1,11 @@
+#pragma once
+
+#include "hearthframe/src/mcp.h"
+
+namespace inkharbour::mcp {
+
+/// Runs the program's tool of that name. After a tool that may have changed the site, the site's posts
+/// are mirrored into the media library, so the assistant's next call finds them there.
+hearthframe::ToolOutcome handle_tool_call(const hearthframe::ToolCall& call);
+
+}  // namespace inkharbour::mcp
