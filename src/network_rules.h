@@ -1,0 +1,34 @@
+#pragma once
+
+// What each network accepts in a post's text.
+
+#include <string_view>
+#include <utility>
+
+#include "src/site_folders.h"
+
+namespace inkharbour {
+
+inline constexpr size_t kInstagramHashtagLimit = 5;
+
+/// In characters, not bytes.
+constexpr size_t network_character_limit(Network network) {
+  switch (network) {
+    case Network::linkedin: return 3000;
+    case Network::x: return 280;
+    case Network::instagram: return 2200;
+    case Network::tiktok: return 4000;
+  }
+  std::unreachable();
+}
+
+/// Instagram and TikTok: the text is the caption of a photo or video, and its links can't be clicked.
+constexpr bool is_caption_network(Network network) {
+  return network == Network::instagram || network == Network::tiktok;
+}
+
+/// Whether the word is a "#" followed by a letter or digit of any script.
+bool is_hashtag(std::string_view word);
+size_t count_hashtags(std::string_view text);
+
+}  // namespace inkharbour
