@@ -1,0 +1,26 @@
+#include "src/screens/helpers.h"
+
+#include <algorithm>
+
+#include "base/markdown.h"
+#include "src/frontmatter.h"
+#include "src/post_dates.h"
+
+namespace inkharbour {
+
+std::string markdown_to_html(std::string_view post_text) {
+  return base::render_markdown(front_matter_body(post_text));
+}
+
+std::string effective_lang(std::string_view wanted, const std::vector<std::string>& langs) {
+  if (langs.empty()) return "en";
+  const auto found = std::ranges::find(langs, wanted);
+  return found != langs.end() ? *found : langs.front();
+}
+
+std::string format_post_date(std::string_view stored) {
+  const auto moment = parse_local_date_time(stored);
+  return moment ? base::format_date_time(*moment, "%b %-d, %H:%M") : std::string(stored);
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,20 @@
+#pragma once
+
+// Small functions that the screens share.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inkharbour {
+
+/// The HTML of a post's body, without its front matter. HTML written in the post passes through.
+std::string markdown_to_html(std::string_view post_text);
+
+/// `wanted` when the site has that language, else the site's first, else "en".
+std::string effective_lang(std::string_view wanted, const std::vector<std::string>& langs);
+
+/// A stored date as the lists show it, "Mar 5, 14:30"; any other text stays as it is.
+std::string format_post_date(std::string_view stored);
+
+}  // namespace inkharbour
