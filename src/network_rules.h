@@ -1,6 +1,6 @@
 #pragma once
 
-// What each network accepts in a post's text.
+// What each network accepts in a post's text, and where it is posted.
 
 #include <string_view>
 #include <utility>
@@ -25,6 +25,17 @@ constexpr size_t network_character_limit(Network network) {
 /// Instagram and TikTok: the text is the caption of a photo or video, and its links can't be clicked.
 constexpr bool is_caption_network(Network network) {
   return network == Network::instagram || network == Network::tiktok;
+}
+
+/// The page on which a post is written by hand.
+constexpr std::string_view compose_url(Network network) {
+  switch (network) {
+    case Network::linkedin: return "https://www.linkedin.com/feed/?shareActive=true";
+    case Network::x: return "https://x.com/compose/post";
+    case Network::instagram: return "https://www.instagram.com/";
+    case Network::tiktok: return "https://www.tiktok.com/tiktokstudio/upload";
+  }
+  std::unreachable();
 }
 
 /// Whether the word is a "#" followed by a letter or digit of any script.

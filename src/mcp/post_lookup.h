@@ -1,6 +1,6 @@
 #pragma once
 
-// Where the post that a tool call names lies.
+// Where the post that a tool call names lies, on disk and on the site.
 
 #include "src/mcp/arguments.h"
 
@@ -12,7 +12,13 @@ Path post_path_for(const PostArgs& post, Place place);
 
 /// The file in the queue. On a site that flags its drafts, a blog post must say that it is one.
 Result<Path> find_draft_file(const PostArgs& post);
-/// The error of a post that is not at `path`.
+
+/// The blog post's address on the site; a draft's is the one it would get by going out today.
+std::string post_public_url_of_file(const ProjectConfig& config, std::string_view lang, const Path& post);
+
+// The errors of a post that is not where the call says.
+
+std::unexpected<Error> no_draft(const PostArgs& post);
 std::unexpected<Error> no_post_there(const PostArgs& post, const Path& path);
 
 }  // namespace inkharbour::mcp

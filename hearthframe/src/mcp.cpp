@@ -1,0 +1,103 @@
+#include "hearthframe/src/mcp.h"
+
+#include <fmt/format.h>
+
+#include <istream>
+#include <ostream>
+
+#include "base/text.h"
+#include "base/unicode.h"
+#include "hearthframe/src/library/mcp_tools.h"
+
+namespace hearthframe {
+namespace {
+
+using base::Json;
+
+constexpr std::string_view kProtocolVersion = "2025-06-18";
+constexpr size_t kMaxNesting = 127;
+constexpr int kParseError = -32700;
+constexpr int kMethodNotFound = -32601;
+
+McpReply rpc_result_response(const Json& id, Json result) {
+  return {{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}};
+}
+
+McpReply rpc_error_response(const Json& id, int code, std::string_view message) {
+  return {{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}}};
+}
+
+McpReply tool_result_response(const ToolCall& call, const ToolOutcome& outcome) {
+  const Json item = {{"type", "text"},
+                     {"text", outcome ? base::compact_json(*outcome) : outcome.error().full()}};
+  return rpc_result_response(call.id, {{"content", Json::array({item})}, {"isError", !outcome}});
+}
+
+Json initialize_result(const McpServerInfo& info, const Json& params) {
+  // Versions are dates, so they compare as text. A client older than we are keeps its own.
+  const auto requested = base::text_member(params, "protocolVersion");
+  std::string instructions(info.instructions);
+  if (info.library_tools) instructions += fmt::format(" {}", library::library_instructions());
+  return {
+      {"protocolVersion", requested && *requested < kProtocolVersion ? *requested : kProtocolVersion},
+      {"capabilities", {{"tools", Json::object()}}},
+      {"serverInfo", {{"name", info.name}, {"version", info.version}}},
+      {"instructions", instructions},
+  };
+}
+
+Json tools_list_result(const McpServerInfo& info) {
+  Json tools = info.tools();
+  if (info.library_tools && tools.is_array()) {
+    for (auto& tool : library::library_tool_list()) tools.push_back(std::move(tool));
+  }
+  return {{"tools", std::move(tools)}};
+}
+
+McpAction route_tool_call(const McpServerInfo& info, const Json& id, const Json& params) {
+  ToolCall call{id, base::text_member(params, "name").value_or(""), base::member(params, "arguments")};
+  if (info.library_tools) {
+    if (const auto outcome = library::call_library_tool(call.name, call.arguments)) {
+      return tool_result_response(call, *outcome);
+    }
+  }
+  return call;
+}
+
+void write_rpc_line(std::ostream& out, const McpReply& reply) {
+  out << base::compact_json(reply.message) + '\n' << std::flush;
+  out.clear();
+}
+
+}  // namespace
+
+McpAction handle_mcp_message(const McpServerInfo& info, std::string_view line) {
+  if (base::is_blank(line)) return {};
+  const auto message = base::parse_json(line, kMaxNesting);
+  if (!message) return rpc_error_response(nullptr, kParseError, "not JSON");
+  if (!message->contains("id")) return {};
+
+  const Json& id = base::member(*message, "id");
+  const Json& params = base::member(*message, "params");
+  const auto method = base::text_member(*message, "method").value_or("");
+  if (method == "ping") return rpc_result_response(id, Json::object());
+  if (method == "initialize") return rpc_result_response(id, initialize_result(info, params));
+  if (method == "tools/list") return rpc_result_response(id, tools_list_result(info));
+  if (method == "tools/call") return route_tool_call(info, id, params);
+  return rpc_error_response(id, kMethodNotFound, "no method " + method);
+}
+
+void mcp_server_loop(const McpServerInfo& info, const ToolHandler& handle_tool_call, std::istream& in,
+                     std::ostream& out) {
+  // The CR of a CRLF can stay: it is white space to the JSON reader.
+  for (std::string line; std::getline(in, line) && base::is_valid_utf8(line);) {
+    const auto action = handle_mcp_message(info, line);
+    if (const auto* reply = std::get_if<McpReply>(&action)) {
+      write_rpc_line(out, *reply);
+    } else if (const auto* call = std::get_if<ToolCall>(&action)) {
+      write_rpc_line(out, tool_result_response(*call, handle_tool_call(*call)));
+    }
+  }
+}
+
+}  // namespace hearthframe

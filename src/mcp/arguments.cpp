@@ -1,0 +1,131 @@
+#include "src/mcp/arguments.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "base/unicode.h"
+#include "platform/files.h"
+#include "src/app_config.h"
+#include "src/post_names.h"
+#include "src/site_settings.h"
+
+namespace inkharbour::mcp {
+namespace {
+
+bool is_media_entry(std::string_view entry) {
+  return !entry.empty() && (entry.starts_with('/') || !base::trim_end(entry, "/").contains('/'));
+}
+
+}  // namespace
+
+std::string_view kind_name(PostKind kind) { return kind ? kNetworkNames[*kind] : "blog"; }
+
+Result<SiteArgs> read_site_args(const Json& arguments) {
+  auto site = TRY(resolve_site_folder(arguments));
+  auto config = load_project_config(site);
+  auto lang = TRY(lang_arg(arguments, config));
+  return SiteArgs{std::move(site), std::move(config), std::move(lang)};
+}
+
+Result<PostArgs> read_blog_post_args(const Json& arguments) {
+  auto site = TRY(read_site_args(arguments));
+  auto filename = TRY(filename_arg(arguments));
+  return PostArgs{std::move(site), std::move(filename)};
+}
+
+Result<PostArgs> read_post_args(const Json& arguments) {
+  auto post = TRY(read_blog_post_args(arguments));
+  post.kind = TRY(read_kind_arg(arguments));
+  return post;
+}
+
+Result<Path> resolve_site_folder(const Json& arguments) {
+  auto folder = optional_str_arg(arguments, "project");
+  if (!folder) folder = load_app_config().project_path;
+  if (!folder || folder->empty())
+    return fail("no site is open in Inkharbour: pass project, the site's folder");
+  const Path site = *folder;
+  if (!site.is_absolute() || !platform::is_folder(site)) {
+    return fail(fmt::format("{} is not a folder (an absolute path)", *folder));
+  }
+  return platform::normalize(site);
+}
+
+Result<std::string> lang_arg(const Json& arguments, const ProjectConfig& config) {
+  const auto given = TRY(required_str_arg(arguments, "lang"));
+  const auto lang = base::to_lower(given);
+  const auto codes = site_languages(config.content_paths);
+  auto code = std::ranges::find(codes, given);
+  if (code == codes.end()) code = std::ranges::find(codes, lang, base::to_lower);
+  if (code != codes.end()) return *code;
+  return fail(fmt::format("no language {} in this site; it has {}", lang, base::join(codes, ", ")));
+}
+
+Result<std::string> filename_arg(const Json& arguments) {
+  auto filename = TRY(required_str_arg(arguments, "filename"));
+  if (is_post_name(filename)) return filename;
+  return fail(fmt::format("{} is not a post's file name (like my-post.md, or my-post/index.md for a bundle)",
+                          filename));
+}
+
+Result<PostKind> read_kind_arg(const Json& arguments) {
+  const auto kind = base::text_member(arguments, "kind");
+  if (!kind || kind == "blog") return PostKind();
+  if (const auto network = kNetworkNames.parse(*kind)) return network;
+  return fail(fmt::format("kind is blog, linkedin, x, instagram or tiktok, not {}", *kind));
+}
+
+Result<Place> where_arg(const Json& arguments, Place fallback) {
+  const auto where = base::text_member(arguments, "where");
+  if (!where) return fallback;
+  if (const auto place = kPlaceNames.parse(*where)) return *place;
+  return fail(fmt::format("where is queue or published, not {}", *where));
+}
+
+Result<std::optional<std::vector<Path>>> media_list_arg(const Json& arguments) {
+  const Json& media = base::member(arguments, "media");
+  if (media.is_null()) return std::nullopt;
+  if (!media.is_array()) return fail("media is a list of file paths");
+  std::vector<Path> paths;
+  for (const Json& element : media) {
+    const auto entry = element.is_string() ? base::trim(element.get_ref<const std::string&>()) : "";
+    if (!is_media_entry(entry)) {
+      return fail(fmt::format("{} in media is neither an absolute path nor the name of a file the post has",
+                              base::json_quote(entry)));
+    }
+    paths.emplace_back(entry);
+  }
+  return paths;
+}
+
+std::optional<std::string> optional_str_arg(const Json& arguments, std::string_view name) {
+  const auto text = base::text_member(arguments, name);
+  if (!text || base::is_blank(*text)) return std::nullopt;
+  return std::string(base::trim(*text));
+}
+
+Result<std::string> required_str_arg(const Json& arguments, std::string_view name) {
+  if (auto text = optional_str_arg(arguments, name)) return *std::move(text);
+  return fail(fmt::format("{} is required", name));
+}
+
+Result<std::optional<PostMoment>> optional_date_arg(const Json& arguments, std::string_view name) {
+  const auto text = optional_str_arg(arguments, name);
+  if (!text) return std::nullopt;
+  if (const auto moment = parse_post_date(*text)) return moment;
+  return fail(fmt::format(
+      "{} is a date like 2026-10-16, or with its local time like 2026-10-16T09:00, not {}", name, *text));
+}
+
+bool flag_arg(const Json& arguments, std::string_view name) { return base::member(arguments, name) == true; }
+
+std::optional<size_t> count_arg(const Json& arguments, std::string_view name) {
+  const Json& value = base::member(arguments, name);
+  const bool is_count = value.is_number_unsigned() || (value.is_number_integer() && value >= 0);
+  if (!is_count) return std::nullopt;
+  return value.get<size_t>();
+}
+
+}  // namespace inkharbour::mcp

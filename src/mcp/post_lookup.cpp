@@ -1,0 +1,49 @@
+#include "src/mcp/post_lookup.h"
+
+#include <fmt/format.h>
+
+#include "platform/files.h"
+#include "src/frontmatter.h"
+#include "src/post_addresses.h"
+#include "src/state/post_files.h"
+#include "src/state/post_reader.h"
+
+namespace inkharbour::mcp {
+
+Path post_folder_for(const SiteArgs& args, PostKind kind, Place place) {
+  const auto folders = kind ? network_folders(args.config, args.site, *kind, args.lang)
+                            : language_folders(args.config, args.site, args.lang);
+  return place == Place::queue ? folders.queue : folders.published;
+}
+
+Path post_path_for(const PostArgs& post, Place place) {
+  return post_folder_for(post, post.kind, place) / post.filename;
+}
+
+Result<Path> find_draft_file(const PostArgs& post) {
+  auto path = post_path_for(post, Place::queue);
+  if (!platform::is_file(path)) return no_draft(post);
+  if (!post.kind && post.config.drafts == Drafts::flag &&
+      !is_flagged_draft(parse_front_matter(platform::read_text(path).value_or("")))) {
+    return no_draft(post);
+  }
+  return path;
+}
+
+std::string post_public_url_of_file(const ProjectConfig& config, std::string_view lang, const Path& post) {
+  auto filename = platform::file_name_of(post);
+  if (is_bundle_index_name(filename)) filename = platform::file_name_of(post.parent_path()) + "/" + filename;
+  const auto text = platform::read_text(post).value_or("");
+  const auto date = is_flagged_draft(parse_front_matter(text)) ? std::nullopt : post_own_date(filename, text);
+  return post_public_url(config, lang, filename, text, date);
+}
+
+std::unexpected<Error> no_draft(const PostArgs& post) {
+  return fail(fmt::format("no draft {} in {}", post.filename, post.lang));
+}
+
+std::unexpected<Error> no_post_there(const PostArgs& post, const Path& path) {
+  return fail(fmt::format("no post {} there ({})", post.filename, platform::path_text(path)));
+}
+
+}  // namespace inkharbour::mcp

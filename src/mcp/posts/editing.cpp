@@ -1,0 +1,92 @@
+#include "src/mcp/posts/editing.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "platform/files.h"
+#include "src/frontmatter.h"
+#include "src/library_mirror.h"
+#include "src/mcp/post_lookup.h"
+#include "src/post_changes.h"
+#include "src/post_media.h"
+
+namespace inkharbour::mcp {
+namespace {
+
+struct PostEdit {
+  std::optional<std::string> content;  ///< The whole file; wins over `body`.
+  std::optional<std::string> body;
+  std::optional<std::vector<Path>> media;
+
+  bool has_text() const { return content || body; }
+};
+
+Result<Path> editable_posted_file(const PostArgs& post, const PostEdit& edit) {
+  if (!post.kind) return fail("published blog posts aren't edited here");
+  const auto network = kNetworkLabels[*post.kind];
+  if (edit.has_text() || !edit.media)
+    return fail(fmt::format("a posted {} post takes media only here", network));
+  auto path = post_path_for(post, Place::published);
+  if (platform::is_file(path)) return path;
+  return fail(fmt::format("no posted {} post {} in {}", network, post.filename, post.lang));
+}
+
+Result<Path> editable_draft_file(const PostArgs& post, const PostEdit& edit) {
+  auto path = TRY(find_draft_file(post));
+  if (edit.media && !post.kind)
+    return fail("media is for a network's posts (kind linkedin, x, instagram or tiktok)");
+  return path;
+}
+
+/// The text up to and including the closing fence.
+std::optional<std::string_view> front_matter_head(std::string_view text) {
+  const auto split = split_front_matter(text);
+  if (!split) return std::nullopt;
+  return base::trim_end(text.substr(0, text.size() - split->body.size()), "\r\n");
+}
+
+Result<std::string> edited_text(std::string_view old_text, const PostEdit& edit) {
+  if (edit.content) {
+    if (!split_front_matter(*edit.content))
+      return fail("content is the whole file, front matter (--- or +++) first");
+    return *edit.content;
+  }
+  const auto head = front_matter_head(old_text);
+  return head ? fmt::format("{}\n\n{}", *head, base::trim_start(*edit.body)) : *edit.body;
+}
+
+}  // namespace
+
+ToolOutcome update_post(const Json& arguments) {
+  const auto post = TRY(read_post_args(arguments));
+  PostEdit edit{base::text_member(arguments, "content"), base::text_member(arguments, "body")};
+  edit.media = TRY(media_list_arg(arguments));
+  const auto place = TRY(where_arg(arguments));
+  const auto path =
+      TRY(place == Place::queue ? editable_draft_file(post, edit) : editable_posted_file(post, edit));
+  const auto old_text = platform::read_text(path);
+  if (!old_text) return no_draft(post);
+  if (!edit.has_text() && !edit.media) return fail("give body, content or media");
+
+  Json answer = {{"updated", platform::path_text(path)}};
+  if (edit.has_text()) {
+    const auto text = TRY(edited_text(*old_text, edit));
+    TRY(with_context(platform::write_file(path, text), platform::path_text(path)));
+  }
+  if (edit.media) {
+    answer["media"] = TRY(set_post_media(path, *post.kind, *edit.media));
+    register_post_media(path, *post.kind, *edit.media);
+  }
+  answer["words"] = base::count_words(platform::read_text(path).value_or(""));
+  return answer;
+}
+
+ToolOutcome delete_post(const Json& arguments) {
+  const auto post = TRY(read_post_args(arguments));
+  TRY(find_draft_file(post));
+  TRY(post.kind ? delete_network_post_file(post.site, post.config, *post.kind, post.lang, post.filename)
+                : delete_draft_post(post.site, post.lang, post.filename, post.config));
+  return Json{{"deleted", post.filename}};
+}
+
+}  // namespace inkharbour::mcp

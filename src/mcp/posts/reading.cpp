@@ -1,0 +1,104 @@
+#include "src/mcp/posts/reading.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "platform/files.h"
+#include "src/checks.h"
+#include "src/frontmatter.h"
+#include "src/mcp/post_entries.h"
+#include "src/mcp/post_lookup.h"
+#include "src/site_settings.h"
+#include "src/state/post_paging.h"
+
+namespace inkharbour::mcp {
+namespace {
+
+constexpr size_t kDefaultPageSize = 10;
+
+Result<std::vector<std::string>> listed_languages(const Json& arguments, const ProjectConfig& config) {
+  if (!base::member(arguments, "lang").is_string()) return site_languages(config.content_paths);
+  auto lang = TRY(lang_arg(arguments, config));
+  return std::vector{std::move(lang)};
+}
+
+/// None for both places.
+Result<std::optional<Place>> listed_place(const Json& arguments) {
+  const auto where = base::text_member(arguments, "where").value_or("all");
+  const auto place = kPlaceNames.parse(where);
+  if (place || where == "all") return place;
+  return fail(fmt::format("where is queue, published or all, not {}", where));
+}
+
+Json published_page(const std::vector<Json>& entries, size_t offset, size_t limit) {
+  Json page = {{"published", page_post_entries(entries, offset, limit)}, {"published_total", entries.size()}};
+  if (offset < entries.size() && limit < entries.size() - offset) {
+    page["published_older"] =
+        fmt::format("{} more; pass offset {}", entries.size() - offset - limit, offset + limit);
+  }
+  return page;
+}
+
+Json teasers_json(const Path& post) {
+  const auto teasers = read_social_posts_json(platform::read_text(teaser_path(post)).value_or(""));
+  return teasers ? social_posts_to_json_value(*teasers) : Json();
+}
+
+Json check_entries_json(const std::vector<PostCheck>& checks) {
+  Json entries = Json::array();
+  for (const auto& check : checks) {
+    entries.push_back({{"level", check.warning ? "warning" : "problem"}, {"message", check.message}});
+  }
+  return entries;
+}
+
+/// None for a file that is not one of the language's blog posts.
+std::vector<PostCheck> checks_of(const PostArgs& args, const Path& path) {
+  if (args.kind) return {};
+  const auto posts = blog_posts_for_lang(load_site_posts(args.site), args.lang);
+  for (const auto* list : {&posts.queue, &posts.published}) {
+    for (const auto& post : *list) {
+      if (post.path == path) return check_post(post, args.site, args.config);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+ToolOutcome list_posts(const Json& arguments) {
+  const auto site = TRY(resolve_site_folder(arguments));
+  const auto kind = TRY(read_kind_arg(arguments));
+  const auto langs = TRY(listed_languages(arguments, load_project_config(site)));
+  const auto place = TRY(listed_place(arguments));
+  const auto limit = count_arg(arguments, "limit").value_or(kDefaultPageSize);
+  const auto offset = count_arg(arguments, "offset").value_or(0);
+
+  const auto posts = load_site_posts(site);
+  Json by_lang = Json::object();
+  for (const auto& lang : langs) {
+    Json& lists = by_lang[lang];
+    if (place != Place::queue)
+      lists = published_page(list_post_entries(posts, lang, kind, Place::published), offset, limit);
+    if (place != Place::published) lists["queue"] = list_post_entries(posts, lang, kind, Place::queue);
+  }
+  return Json{{"kind", kind_name(kind)}, {"posts", std::move(by_lang)}};
+}
+
+ToolOutcome get_post(const Json& arguments) {
+  const auto post = TRY(read_post_args(arguments));
+  const auto place = TRY(where_arg(arguments));
+  const auto path = post_path_for(post, place);
+  const auto text = platform::read_text(path);
+  if (!text) return no_post_there(post, path);
+  return Json{
+      {"path", platform::path_text(path)},
+      {"content", *text},
+      {"front_matter", parse_front_matter(*text)},
+      {"words", base::count_words(*text)},
+      {"social", teasers_json(path)},
+      {"checks", check_entries_json(checks_of(post, path))},
+  };
+}
+
+}  // namespace inkharbour::mcp

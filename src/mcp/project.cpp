@@ -1,0 +1,75 @@
+#include "src/mcp/project.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "hearthframe/src/region.h"
+#include "src/api/gateway.h"
+#include "src/app_config.h"
+#include "src/site_settings.h"
+#include "src/state/posts.h"
+
+namespace inkharbour::mcp {
+namespace {
+
+Json post_counts(const SitePosts& posts) {
+  Json languages = Json::object();
+  for (const auto& lang : posts.langs) {
+    const auto& blog = blog_posts_for_lang(posts, lang);
+    Json counts = {{"drafts", blog.queue.size()}, {"published", blog.published.size()}};
+    for (const auto network : kNetworks) {
+      const auto& social = network_posts_for_lang(posts, network, lang);
+      counts[fmt::format("{}_drafts", kNetworkNames[network])] = social.queue.size();
+      counts[fmt::format("{}_published", kNetworkNames[network])] = social.published.size();
+    }
+    languages[lang] = std::move(counts);
+  }
+  return languages;
+}
+
+Json shown_networks(const ProjectConfig& config) {
+  Json names = Json::array();
+  for (const auto name : kNetworkNames.names) {
+    if (std::ranges::count(config.hidden_networks, name) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+Json other_sites(const AppConfig& settings, const Path& site) {
+  Json sites = Json::array();
+  for (const auto& folder : known_projects(settings)) {
+    if (platform::normalize(folder) == site) continue;
+    sites.push_back({{"project", folder}, {"site_name", read_site_name(folder)}});
+  }
+  return sites;
+}
+
+}  // namespace
+
+ToolOutcome project(const Json& arguments) {
+  const auto site = TRY(resolve_site_folder(arguments));
+  const auto config = load_project_config(site);
+  const auto settings = load_app_config();
+  const auto region = hearthframe::region_by_id(settings.provider.region);
+  return Json{
+      {"project", platform::path_text(site)},
+      {"other_sites", other_sites(settings, site)},
+      {"site_name", config.site_name},
+      {"site_url", config.site_url},
+      {"author", config.author},
+      {"default_tags", config.default_tags},
+      {"writing_brief", config.system_prompt},
+      {"blog", config.blog},
+      {"networks", shown_networks(config)},
+      {"social_teasers", config.social_enabled},
+      {"framework", config.preset ? Json(kPresetLabels[*config.preset]) : Json()},
+      {"title_heading", config.title_heading},
+      {"publish_command", config.publish_command},
+      {"languages", post_counts(load_site_posts(site))},
+      {"model", region ? region->name : "zuro"},
+      {"model_key_set", gateway_access_key().has_value()},
+  };
+}
+
+}  // namespace inkharbour::mcp
