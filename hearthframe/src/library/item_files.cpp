@@ -1,0 +1,105 @@
+#include "hearthframe/src/library/item_files.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/environment.h"
+#include "platform/files.h"
+
+namespace hearthframe::library {
+namespace {
+
+constexpr std::string_view kItemExtension = ".json";
+
+bool is_item_file(const platform::FolderEntry& entry) {
+  return entry.is_file && entry.name.ends_with(kItemExtension) && entry.name != kItemExtension;
+}
+
+Result<Item> read_item_file(const Path& path) { return read_item_json(TRY(platform::read_bytes(path))); }
+
+/// Items are large, so this sorts pointers and moves each item once.
+std::vector<Item> newest_first(std::vector<Item> items) {
+  std::vector<Item*> order;
+  order.reserve(items.size());
+  for (auto& item : items) order.push_back(&item);
+  std::ranges::stable_sort(order, std::greater{},
+                           [](Item* item) { return std::tie(item->date, item->updated); });
+
+  std::vector<Item> sorted;
+  sorted.reserve(items.size());
+  for (auto* item : order) sorted.push_back(std::move(*item));
+  return sorted;
+}
+
+uint64_t modified_nanoseconds(const Path& path) {
+  const auto info = platform::file_info(path);
+  if (!info) return 0;
+  return std::max<int64_t>(std::chrono::nanoseconds(info->modified.time_since_epoch()).count(), 0);
+}
+
+}  // namespace
+
+std::optional<Path> library_folder() {
+  if (auto folder = platform::env_or("TOVELUND_LIBRARY", ""); !folder.empty()) return Path(folder);
+  if (auto roaming = platform::roaming_folder()) return *roaming / "tovelund" / "library";
+  return std::nullopt;
+}
+
+std::string item_file_name(std::string_view id) {
+  uint64_t hash = 0xcbf29ce484222325;
+  for (const unsigned char byte : id) hash = (hash ^ byte) * 0x100000001b3;
+  return fmt::format("{:016x}{}", hash, kItemExtension);
+}
+
+Result<> write_item_file(const Path& folder, const Item& item) {
+  const auto text = TRY(write_item_json(item));
+  return platform::write_file(folder / item_file_name(item.id), text, {.create_folders = true});
+}
+
+Result<Item> load_item_from(const Path& folder, std::string_view id) {
+  const auto path = folder / item_file_name(id);
+  auto item = read_item_file(path);
+  if (item || item.error().not_found()) return item;
+  return fail(item.error().context(platform::path_text(path)));
+}
+
+std::optional<Item> load_item(std::string_view id) {
+  const auto folder = library_folder();
+  if (!folder) return std::nullopt;
+  auto item = load_item_from(*folder, id);
+  if (!item) return std::nullopt;
+  return *std::move(item);
+}
+
+std::vector<Item> list_library_items(const Path& folder, const IdSet& skipped) {
+  std::unordered_set<std::string> skipped_names(skipped.size());
+  for (const auto& id : skipped) skipped_names.insert(item_file_name(id));
+
+  const auto entries = platform::folder_entries(folder);
+  std::vector<Item> items;
+  items.reserve(entries.size());
+  for (const auto& entry : entries) {
+    if (!is_item_file(entry) || skipped_names.contains(entry.name)) continue;
+    if (auto item = read_item_file(folder / entry.name)) items.push_back(*std::move(item));
+  }
+  return newest_first(std::move(items));
+}
+
+std::vector<Item> load_library_items() {
+  const auto folder = library_folder();
+  return folder ? list_library_items(*folder) : std::vector<Item>();
+}
+
+uint64_t library_fingerprint() {
+  const auto folder = library_folder();
+  if (!folder) return 0;
+  uint64_t sum = 0;
+  for (const auto& entry : platform::folder_entries(*folder)) {
+    sum += (modified_nanoseconds(*folder / entry.name) ^ entry.name.size()) + 1;
+  }
+  return sum;
+}
+
+}  // namespace hearthframe::library

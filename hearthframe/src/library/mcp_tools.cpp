@@ -1,0 +1,199 @@
+#include "hearthframe/src/library/mcp_tools.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "base/calendar.h"
+#include "base/text.h"
+#include "base/unicode.h"
+#include "hearthframe/src/library/search.h"
+#include "hearthframe/src/library/store.h"
+#include "hearthframe/src/mcp_arguments.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace hearthframe::library {
+namespace {
+
+using base::Json;
+
+constexpr size_t kDefaultLimit = 50;
+constexpr int kDefaultCalendarDays = 7;
+constexpr std::string_view kDayPattern = "%Y-%m-%d";
+
+Json library_item_json(const Item& item) {
+  Json json = {{"id", item.id},
+               {"title", item.title},
+               {"kind", kKindNames[item.kind]},
+               {"app", item.app},
+               {"status", kStatusNames[item.status]},
+               {"date", item.date},
+               {"files", Json::array()}};
+  for (const auto& file : item.files) {
+    json["files"].push_back({{"path", platform::path_text(file.path)}, {"role", file_role_name(file.role)}});
+  }
+  for (const auto& link : item.links) {
+    json["in"].push_back({{"app", link.app}, {"label", link.label}, {"open", link.target}});
+  }
+  if (item.network) json["network"] = *item.network;
+  if (item.manual) json["set_by_hand"] = true;
+  if (!item.tags.empty()) json["tags"] = item.tags;
+  if (item.url) json["url"] = *item.url;
+  if (!item.notes.empty()) json["has_notes"] = true;
+  return json;
+}
+
+Result<Json> get_media_answer(const std::string& id) {
+  const auto item = load_item(id);
+  if (!item) return fail(fmt::format("no item {} (list_media gives them)", id));
+  auto json = library_item_json(*item);
+  json["notes"] = item->notes;
+  for (const auto* file : missing_item_files(item->files))
+    json["missing"].push_back(platform::path_text(file->path));
+  return json;
+}
+
+std::optional<Kind> parse_kind(std::string_view text) { return kKindNames.parse(base::ascii_lower(text)); }
+
+Result<Kind> kind_argument(std::string_view text) {
+  if (const auto kind = parse_kind(text)) return *kind;
+  return fail(fmt::format("kind is video, audio, image, blog or social, not {}", text));
+}
+
+Result<base::Date> day_arg(const Json& arguments, std::string_view name, base::Date fallback) {
+  const auto text = optional_str_arg(arguments, name);
+  if (!text) return fallback;
+  if (const auto day = base::parse_date_time(*text, kDayPattern)) return day->date;
+  return fail(fmt::format("{} is a day like 2026-11-02, not {}", name, *text));
+}
+
+std::string text_arg(const Json& arguments, std::string_view name) {
+  return optional_str_arg(arguments, name).value_or("");
+}
+
+std::vector<std::string> tags_arg(const Json& arguments) {
+  return json_array_strings(base::member(arguments, "tags"));
+}
+
+Result<Json> list_media(const Json& arguments) {
+  const auto items = load_library_items();
+  const auto found = items_matching_query(items, parse_kind(text_arg(arguments, "kind")),
+                                          parse_media_status(text_arg(arguments, "status")),
+                                          optional_str_arg(arguments, "app"), text_arg(arguments, "query"));
+  const auto shown = std::min(found.size(), count_arg(arguments, "limit").value_or(kDefaultLimit));
+  Json answer = {{"total", found.size()}, {"items", Json::array()}};
+  for (const auto* item : std::span(found).first(shown)) answer["items"].push_back(library_item_json(*item));
+  return answer;
+}
+
+Result<Json> get_media(const Json& arguments) {
+  return get_media_answer(TRY(required_str_arg(arguments, "id")));
+}
+
+Result<Json> calendar(const Json& arguments) {
+  const auto first_day = TRY(day_arg(arguments, "from", platform::today()));
+  const auto last_day = TRY(day_arg(arguments, "to", base::add_days(first_day, kDefaultCalendarDays)));
+  if (last_day < first_day) return fail("to is before from");
+  const auto from = base::format_date(first_day);
+  const auto to = base::format_date(last_day);
+
+  auto items = load_library_items();
+  std::erase_if(items, [&](const Item& item) { return item_day(item) < from || item_day(item) > to; });
+  std::ranges::stable_sort(items, {}, &Item::date);
+
+  auto days = Json::array();
+  for (const auto& item : items) {
+    const std::string day(item_day(item));
+    if (days.empty() || days.back()["day"] != day) days.push_back({{"day", day}});
+    days.back()["items"].push_back(library_item_json(item));
+  }
+  return Json{{"from", from}, {"to", to}, {"days", std::move(days)}};
+}
+
+Result<Json> plan_media(const Json& arguments) {
+  const auto title = TRY(required_str_arg(arguments, "title"));
+  const auto date = TRY(required_str_arg(arguments, "date"));
+  // The calendar compares dates as text, so 2026-1-4 would never be found again.
+  if (const auto day = base::first_chars(date, 10);
+      day.size() != 10 || !base::parse_date_time(day, kDayPattern)) {
+    return fail(fmt::format("date is a day like 2026-11-04, or 2026-11-04T09:00, not {}", date));
+  }
+  const auto kind = TRY(kind_argument(optional_str_arg(arguments, "kind").value_or("video")));
+  return library_item_json(
+      TRY(plan_media_item(kind, title, date, text_arg(arguments, "notes"), tags_arg(arguments))));
+}
+
+Result<Json> fulfil_plan(const Json& arguments) {
+  const auto plan = TRY(required_str_arg(arguments, "plan"));
+  const auto id = TRY(required_str_arg(arguments, "id"));
+  return library_item_json(TRY(fulfil_plan_item(plan, id)));
+}
+
+Result<Json> set_media_status(const Json& arguments) {
+  const auto id = TRY(required_str_arg(arguments, "id"));
+  const auto word = TRY(required_str_arg(arguments, "status"));
+  const auto status = parse_media_status(word);
+  if (!status) return fail("no status " + word);
+  const auto item = load_item(id);
+  if (!item) return fail("no item " + id);
+  if (is_post_kind(item->kind) && item->app == "inkharbour") {
+    return fail("a post's status is Inkharbour's: publish or schedule it there");
+  }
+  TRY(set_item_status(id, *status));
+  return get_media_answer(id);
+}
+
+Result<Json> set_media_tags(const Json& arguments) {
+  const auto id = TRY(required_str_arg(arguments, "id"));
+  TRY(set_item_tags(id, tags_arg(arguments)));
+  return get_media_answer(id);
+}
+
+Result<Json> set_media_notes(const Json& arguments) {
+  const auto id = TRY(required_str_arg(arguments, "id"));
+  TRY(set_item_notes_verbatim(id, base::text_member(arguments, "notes").value_or("")));
+  return get_media_answer(id);
+}
+
+Result<Json> add_media(const Json& arguments) {
+  const auto& list = base::member(arguments, "paths");
+  if (!list.is_array()) return fail("paths is a list of absolute paths");
+  std::vector<Path> paths;
+  for (const auto& text : json_array_strings(list)) {
+    const auto& path = paths.emplace_back(text);
+    if (!path.is_absolute() || !platform::is_file(path))
+      return fail(text + " isn't a file, as an absolute path");
+  }
+  const auto added = TRY(add_media_files(paths));
+  Json answer = {{"added", Json::array()}};
+  for (const auto& item : added) answer["added"].push_back(library_item_json(item));
+  return answer;
+}
+
+struct Tool {
+  std::string_view name;
+  Result<Json> (*run)(const Json& arguments);
+};
+
+constexpr Tool kTools[] = {
+    {"list_media", list_media},
+    {"get_media", get_media},
+    {"calendar", calendar},
+    {"plan_media", plan_media},
+    {"fulfil_plan", fulfil_plan},
+    {"set_media_status", set_media_status},
+    {"set_media_tags", set_media_tags},
+    {"set_media_notes", set_media_notes},
+    {"add_media", add_media},
+};
+
+}  // namespace
+
+std::optional<Result<Json>> call_library_tool(std::string_view name, const Json& arguments) {
+  const auto* tool = std::ranges::find(kTools, name, &Tool::name);
+  if (tool == std::end(kTools)) return std::nullopt;
+  return tool->run(arguments);
+}
+
+}  // namespace hearthframe::library

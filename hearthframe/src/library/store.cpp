@@ -1,0 +1,222 @@
+#include "hearthframe/src/library/store.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "base/calendar.h"
+#include "base/text.h"
+#include "base/unicode.h"
+#include "hearthframe/src/library/file_lookup.h"
+#include "platform/files.h"
+
+namespace hearthframe::library {
+namespace {
+
+Result<Path> required_folder() {
+  if (auto folder = library_folder()) return *std::move(folder);
+  return fail("no settings folder on this computer");
+}
+
+/// Writes the item as updated now, and gives it back.
+Result<Item> store(const Path& folder, Item item) {
+  item.updated = unix_now_seconds();
+  TRY(write_item_file(folder, item));
+  return item;
+}
+
+template <class Change>
+Result<> change_item(std::string_view id, Change change) {
+  const auto folder = TRY(required_folder());
+  auto item = TRY(load_item_from(folder, id));
+  change(item);
+  TRY(store(folder, std::move(item)));
+  return {};
+}
+
+template <class T, class Key = std::identity>
+void append_missing(std::vector<T>& list, const std::vector<T>& more, Key key = {}) {
+  for (const auto& entry : more) {
+    if (std::ranges::find(list, std::invoke(key, entry), key) == list.end()) list.push_back(entry);
+  }
+}
+
+void take_tags_and_links(Item& item, const Item& from) {
+  append_missing(item.tags, from.tags);
+  append_missing(item.links, from.links, &Link::target);
+}
+
+/// A report that only repeats the last one must not undo what a person has set since.
+bool report_sets_status(const Item& report, const Item& existing) {
+  return is_post_kind(report.kind) ||
+         (report.status != existing.auto_status && report.status > existing.status);
+}
+
+Item merged(Item report, const Item& existing) {
+  take_tags_and_links(report, existing);
+  if (report.notes.empty()) report.notes = existing.notes;
+  if (!report.url) report.url = existing.url;
+  if (!report_sets_status(report, existing)) {
+    report.status = existing.status;
+    report.manual = existing.manual;
+    report.date = existing.date;
+  }
+  report.updated = existing.updated;
+  return report;
+}
+
+/// The lengths rule out one-digit fields, which would not sort as text.
+bool is_item_date(std::string_view text) {
+  return (text.size() == 10 && base::parse_date_time(text, "%Y-%m-%d")) ||
+         (text.size() == 16 && base::parse_date_time(text, "%Y-%m-%dT%H:%M"));
+}
+
+std::string unused_plan_id(const Path& folder, std::string_view title) {
+  auto stem = fmt::format("plan:{}-", unix_now_seconds());
+  for (const char32_t c : base::to_chars(base::to_lower(title))) {
+    base::append_char(stem, base::is_alphanumeric(c) ? c : U'-');
+  }
+  auto id = stem;
+  for (int number = 2; platform::path_exists(folder / item_file_name(id)); ++number) {
+    id = fmt::format("{}-{}", stem, number);
+  }
+  return id;
+}
+
+Item item_of_file(const Path& path, Kind kind) {
+  auto item = new_item("library:" + platform::path_text(path), kLibraryApp, kind,
+                       platform::path_text(path.stem()), Status::ready);
+  item.files = {{path, kind == Kind::audio ? Role::audio : kind == Kind::image ? Role::image : Role::video}};
+  return item;
+}
+
+}  // namespace
+
+Result<> save_item(Item item) {
+  const auto folder = TRY(required_folder());
+  TRY(store(folder, std::move(item)));
+  return {};
+}
+
+Result<Item> merge_item(const Path& folder, Item item) {
+  item.auto_status = item.status;
+  const auto existing = load_item_from(folder, item.id);
+  if (existing) {
+    item = merged(std::move(item), *existing);
+    if (item == *existing) return item;
+  } else if (!existing.error().not_found()) {
+    // The file may hold notes and tags that only a newer app can read.
+    return fail(existing.error());
+  }
+  return store(folder, std::move(item));
+}
+
+Result<Item> upsert_item(Item item) {
+  const auto folder = TRY(required_folder());
+  return merge_item(folder, std::move(item));
+}
+
+Result<> set_item_status(std::string_view id, Status status) {
+  return change_item(id, [&](Item& item) {
+    item.status = status;
+    item.manual = true;
+    item.date = today_text();
+  });
+}
+
+Result<> set_item_date(std::string_view id, std::string_view date) {
+  const auto folder = TRY(required_folder());
+  date = base::trim(date);
+  if (!is_item_date(date))
+    return fail(fmt::format("a date is like 2026-11-05 or 2026-11-05T09:00, not {}", date));
+  auto item = TRY(load_item_from(folder, id));
+  if (is_post_kind(item.kind)) return fail("a post's date is in its own file: move it in Inkharbour");
+  item.date = date;
+  return save_item(std::move(item));
+}
+
+Result<> set_item_tags(std::string_view id, const std::vector<std::string>& tags) {
+  return change_item(id, [&](Item& item) {
+    item.tags.clear();
+    for (const auto& tag : tags) {
+      if (!base::is_blank(tag)) item.tags.emplace_back(base::trim(tag));
+    }
+  });
+}
+
+Result<> set_item_notes(std::string_view id, std::string_view notes) {
+  return set_item_notes_verbatim(id, base::trim(notes));
+}
+
+Result<> set_item_notes_verbatim(std::string_view id, std::string_view notes) {
+  return change_item(id, [&](Item& item) { item.notes = notes; });
+}
+
+Result<> remove_item(std::string_view id) {
+  const auto folder = library_folder();
+  if (!folder) return {};
+  auto removed = platform::remove_file(*folder / item_file_name(id));
+  return removed || removed.error().not_found() ? Result<>() : removed;
+}
+
+Result<> prune_app_items(std::string_view app, std::string_view id_prefix, const IdSet& keep) {
+  const auto folder = library_folder();
+  if (!folder) return {};
+  for (const auto& item : list_library_items(*folder, keep)) {
+    // A stray copy of a kept item, as sync tools leave them, is listed under its other file name.
+    if (item.app == app && item.id.starts_with(id_prefix) && !keep.contains(item.id))
+      TRY(remove_item(item.id));
+  }
+  return {};
+}
+
+Result<Item> plan_media_item(Kind kind, std::string_view title, std::string_view date, std::string_view notes,
+                             std::vector<std::string> tags) {
+  const auto folder = TRY(required_folder());
+  auto idea = new_item(unused_plan_id(folder, title), kLibraryApp, kind, std::string(base::trim(title)),
+                       Status::planned);
+  idea.tags = std::move(tags);
+  idea.date = base::trim(date);
+  idea.notes = base::trim(notes);
+  return merge_item(folder, std::move(idea));
+}
+
+Result<Item> fulfil_plan_item(std::string_view plan_id, std::string_view made_id) {
+  const auto folder = TRY(required_folder());
+  const auto idea = TRY(load_item_from(folder, plan_id));
+  if (idea.status != Status::planned) return fail(fmt::format("{} isn't a planned idea", plan_id));
+  if (plan_id == made_id)
+    return fail(fmt::format("{} is the idea itself: give the item made for it", made_id));
+
+  auto made = TRY(load_item_from(folder, made_id));
+  if (!idea.notes.empty()) made.notes = made.notes.empty() ? idea.notes : idea.notes + "\n\n" + made.notes;
+  take_tags_and_links(made, idea);
+  made = TRY(store(folder, std::move(made)));
+  TRY(remove_item(plan_id));
+  return made;
+}
+
+Result<std::vector<Item>> add_media_files(std::span<const Path> paths) {
+  const auto folder = TRY(required_folder());
+  const FileLookup known(list_library_items(folder));
+  std::vector<Item> added;
+  for (const auto& path : paths) {
+    const auto kind = library_kind_of_path(path);
+    if (kind && !known.find(path)) added.push_back(TRY(merge_item(folder, item_of_file(path, *kind))));
+  }
+  return added;
+}
+
+Result<bool> link_media_to_post(const Path& file, const Link& link, Status status) {
+  const auto items = load_library_items();
+  const auto holder = FileLookup(items).find(file);
+  if (!holder) return false;
+  auto item = items[*holder];
+  put_link(item, link);
+  raise_status(item, status);
+  if (item != items[*holder]) TRY(save_item(std::move(item)));
+  return true;
+}
+
+}  // namespace hearthframe::library
