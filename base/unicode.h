@@ -23,6 +23,16 @@ size_t char_count(std::string_view text);
 std::string_view first_chars(std::string_view text, size_t count);
 std::string_view last_chars(std::string_view text, size_t count);
 
+/// What stands before the first character for which `stop` holds; the whole text when there is none.
+template <class Predicate>
+std::string_view take_until(std::string_view text, Predicate stop) {
+  for (auto rest = text; !rest.empty();) {
+    const size_t length = text.size() - rest.size();
+    if (stop(pop_front_char(rest))) return text.substr(0, length);
+  }
+  return text;
+}
+
 /// Full Unicode case mapping, independent of the user's locale.
 std::string to_lower(std::string_view text);
 std::string to_upper(std::string_view text);

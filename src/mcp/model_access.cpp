@@ -1,0 +1,16 @@
+#include "src/mcp/model_access.h"
+
+#include <fmt/core.h>
+
+#include "base/text.h"
+
+namespace inkharbour::mcp {
+
+Result<ModelAccess> load_model_access() {
+  auto access = model_access_for(load_app_config().provider);
+  if (access) return access;
+  return fail(fmt::format("{}. Or write the text yourself and pass it instead",
+                          base::trim_end(access.error().message, ".")));
+}
+
+}  // namespace inkharbour::mcp
