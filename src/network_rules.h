@@ -1,13 +1,17 @@
 #pragma once
 
-// What each network accepts in a post's text, and where it is posted.
+// Which networks a site uses, what each accepts in a post, and where it is posted.
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "src/site_folders.h"
 
 namespace inkharbour {
+
+/// The networks that the site does not hide, in the usual order.
+std::vector<Network> site_networks(const ProjectConfig& config);
 
 inline constexpr size_t kInstagramHashtagLimit = 5;
 

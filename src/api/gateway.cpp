@@ -25,10 +25,10 @@ constexpr std::chrono::seconds kStatusTimeout{15};
 constexpr int64_t kDefaultTokensPerCredit = 10000;
 
 http::Request gateway_request(std::string method, std::string_view path, const std::string& access_key) {
-  return {
-      .method = std::move(method),
-      .url = hearthframe::gateway_base_url().append(path),
-      .headers = {{"Authorization", "Bearer " + access_key}, {"X-Client-App", "inkharbour"}, {"X-Task", "text"}}};
+  return {.method = std::move(method),
+          .url = hearthframe::gateway_base_url().append(path),
+          .headers = {
+              {"Authorization", "Bearer " + access_key}, {"X-Client-App", "inkharbour"}, {"X-Task", "text"}}};
 }
 
 std::string_view provider_label(const LlmProvider& provider) {
@@ -59,7 +59,8 @@ std::vector<GatewayModel> models_in(const Json& answer) {
     auto id = base::text_member(entry, "id");
     if (!id || !hearthframe::region_by_id(*id)) continue;
     const Json& multiplier = member(entry, "multiplier");
-    models.push_back({*std::move(id), multiplier.is_number() ? multiplier.get<double>() : 1, tokens_per_credit});
+    models.push_back(
+        {*std::move(id), multiplier.is_number() ? multiplier.get<double>() : 1, tokens_per_credit});
   }
   return models;
 }
@@ -93,7 +94,8 @@ Result<std::string> chat_completion(const ChatRequest& request) {
     return fail(fmt::format("{} error {}: {}", label, http::status_text(response.status),
                             base::lossy_utf8(response.body)));
   }
-  const auto answer = TRY(with_context(base::parse_json(response.body), fmt::format("{} parse failed", label)));
+  const auto answer =
+      TRY(with_context(base::parse_json(response.body), fmt::format("{} parse failed", label)));
   auto reply = base::text_member(member(base::element(member(answer, "choices"), 0), "message"), "content");
   if (!reply) return fail(fmt::format("Empty {} response", label));
   return *std::move(reply);

@@ -82,7 +82,8 @@ Result<std::string> generate_blog_post_body(const ModelAccess& access, const Pro
   return chat_completion({access, std::move(system), std::move(user)});
 }
 
-Result<SocialPosts> generate_teasers(const ModelAccess& access, const BlogPostBrief& post, std::string_view url) {
+Result<SocialPosts> generate_teasers(const ModelAccess& access, const BlogPostBrief& post,
+                                     std::string_view url) {
   auto system = fmt::format(
       "You generate social media posts to promote blog articles. {} Be concise, engaging, and professional. "
       "Do NOT use hashtags excessively — max 3 for LinkedIn, max 2 for Twitter/X.",

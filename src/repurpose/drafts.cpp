@@ -58,7 +58,8 @@ Result<RepurposedDraft> queue_repurposed_draft(const Path& site, const ProjectCo
                                                const RepurposeRequest& request, NetworkDraft draft) {
   auto& fields = draft.extra_fields;
   fields.emplace(fields.begin(), "repurposed_from", platform::path_text(request.media));
-  auto file = TRY(create_network_post(site, config, draft.network, draft.topic, request.lang, draft.text, fields));
+  auto file =
+      TRY(create_network_post(site, config, draft.network, draft.topic, request.lang, draft.text, fields));
   return RepurposedDraft{draft.clip, std::move(file), std::move(draft.topic), draft.network};
 }
 
@@ -70,9 +71,9 @@ Result<RepurposedDraft> queue_blog_draft(const Path& site, const ProjectConfig& 
                                          const RepurposeRequest& request, const RepurposePlan& plan) {
   const auto title = trimmed_or(plan.blog->title, plan.title);
   const auto summary = trimmed_or(plan.blog->summary, plan.summary);
-  auto file =
-      TRY(with_context(create_blog_post(site, title, summary, request.lang, base::trim(plan.blog->body), config),
-                       "the blog draft from " + platform::file_name_of(request.media)));
+  auto file = TRY(
+      with_context(create_blog_post(site, title, summary, request.lang, base::trim(plan.blog->body), config),
+                   "the blog draft from " + platform::file_name_of(request.media)));
   if (request.blog == BlogMode::outline) {
     const auto filename = relative_slash_path(language_folders(config, site, request.lang).queue, file);
     // The outline is safely written; at worst it shows as a draft instead of an idea.
@@ -93,8 +94,8 @@ Result<std::vector<RepurposedDraft>> write_repurpose_drafts(const Path& site, co
       return {};
     }
     if (written.empty()) return fail(draft.error());
-    return fail(draft.error().context(
-        fmt::format("{} draft{} queued before this", written.size(), written.size() == 1 ? " was" : "s were")));
+    return fail(draft.error().context(fmt::format("{} draft{} queued before this", written.size(),
+                                                  written.size() == 1 ? " was" : "s were")));
   };
 
   for (auto& draft : network_drafts(request, plan)) {

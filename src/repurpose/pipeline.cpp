@@ -27,8 +27,8 @@ Result<RepurposeOutcome> repurpose_recording(const ModelAccess& access, const Pa
 
   auto [plan, notes] = resolve_repurpose_clips(TRY(extract_reply_json(reply)), request);
   if (prompt.transcript_cut) {
-    notes.insert(notes.begin(),
-                 fmt::format("the transcript is long: only its first {} characters were read", kTranscriptLimit));
+    notes.insert(notes.begin(), fmt::format("the transcript is long: only its first {} characters were read",
+                                            kTranscriptLimit));
   }
   auto drafts = TRY(write_repurpose_drafts(site, config, request, plan));
   return RepurposeOutcome{std::move(plan), std::move(drafts), std::move(notes)};

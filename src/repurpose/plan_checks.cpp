@@ -137,8 +137,9 @@ CheckedPlan resolve_repurpose_clips(RepurposePlan plan, const RepurposeRequest& 
     clip.caption = fit_repurposed_text(clip.caption, clip_network.value_or(Network::tiktok), notes);
   }
   if (const size_t count = plan.clips.size(); clip_network && count < std::min(request.clips, kFewestClips)) {
-    notes.push_back(fmt::format("only {} usable clip{} came back: the recording may be short, or the transcript thin",
-                                count, count == 1 ? "" : "s"));
+    notes.push_back(
+        fmt::format("only {} usable clip{} came back: the recording may be short, or the transcript thin",
+                    count, count == 1 ? "" : "s"));
   }
 
   plan.slides = usable_slides(plan.slides);

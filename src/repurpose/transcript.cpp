@@ -63,8 +63,8 @@ std::optional<Path> find_transcript_beside(const Path& recording) {
 }
 
 Result<Transcript> read_transcript_file(const Path& path) {
-  const auto text =
-      TRY(with_context(platform::read_text(path), "couldn't read the transcript " + platform::path_text(path)));
+  const auto text = TRY(
+      with_context(platform::read_text(path), "couldn't read the transcript " + platform::path_text(path)));
   return parse_transcript_cues(text);
 }
 
