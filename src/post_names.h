@@ -19,6 +19,8 @@ std::string slugify_text(std::string_view text);
 /// The first of stem.ext, stem-2.ext, ... that `folder` does not hold. An empty stem counts as "post"
 /// and an empty extension as "md".
 Path free_post_path(const Path& folder, std::string_view stem, std::string_view extension);
+/// The same for a bundle's folder: stem, stem-2, ...
+Path free_bundle_path(const Path& folder, std::string_view stem);
 /// Where a copy of `source` goes in `folder`: under the slug of its stem (`fallback_stem` when that is
 /// empty) and its lower-case extension, made unique.
 Path free_copy_path(const Path& folder, const Path& source, std::string_view fallback_stem);

@@ -2,6 +2,7 @@
 
 // Reading single post files and folders. The plan is not consulted here: see load_site_posts.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,8 +27,9 @@ bool is_flagged_draft(const FrontMatterMap& front_matter);
 /// None when the file is not in `folder` or cannot be read as UTF-8 text.
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
                                    const Path& path);
-/// In the order of LangPosts.
-std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, FolderRole role);
+/// In the order of LangPosts. Files that `wanted` (when given) turns down are not read.
+std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, FolderRole role,
+                                   const std::function<bool(const Path&)>& wanted = {});
 
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path);
 /// In the order of NetworkPosts.

@@ -16,6 +16,9 @@
 
 namespace inkharbour {
 
+/// The front matter keys that can hold a post's description, in order of preference.
+inline constexpr std::string_view kDescriptionKeys[] = {"description", "summary", "excerpt"};
+
 /// One blog post file.
 struct Post {
   Path path;             ///< For a bundle, its index file.

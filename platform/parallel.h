@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace platform {
+
+/// Calls `work` once with each index below `count`, on at most `max_threads` threads (the caller's
+/// among them), and returns when all calls have.
+void parallel_for(size_t count, size_t max_threads, const std::function<void(size_t)>& work);
+
+}  // namespace platform
