@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ struct YamlNode {
   bool is_null() const;
 };
 
+/// What a plain true, True, TRUE, false, False or FALSE means.
+std::optional<bool> yaml_boolean(std::string_view text);
+
 /// The text's one document, aliases expanded; no document reads as an empty node. A second document,
 /// very deep nesting and runaway aliases are refused.
 Result<YamlNode> parse_yaml(std::string_view text);
@@ -38,5 +42,8 @@ Result<nlohmann::json> yaml_to_json(YamlNode node);
 std::string yaml_scalar(std::string_view text, size_t indent);
 /// The same on a single line, as a mapping key needs it.
 std::string yaml_inline_scalar(std::string_view text);
+/// A JSON string literal that YAML and TOML read alike: the few characters that JSON lets stand but
+/// they do not (DEL, the C1 controls, ...) are escaped too.
+std::string yaml_double_quoted(std::string_view text);
 
 }  // namespace base

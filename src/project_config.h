@@ -17,8 +17,9 @@ namespace inkharbour {
 enum class Preset { inkharbour, hugo, jekyll, astro, eleventy, zola, docusaurus, next, generic };
 inline constexpr auto kPresetIds = base::enum_names<Preset>(
     "inkharbour", "hugo", "jekyll", "astro", "eleventy", "zola", "docusaurus", "next", "generic");
-inline constexpr auto kPresetLabels = base::enum_names<Preset>(
-    "Inkharbour folders", "Hugo", "Jekyll", "Astro", "Eleventy", "Zola", "Docusaurus", "Next.js", "Markdown folder");
+inline constexpr auto kPresetLabels =
+    base::enum_names<Preset>("Inkharbour folders", "Hugo", "Jekyll", "Astro", "Eleventy", "Zola",
+                             "Docusaurus", "Next.js", "Markdown folder");
 
 /// Whether drafts wait in a queue folder, or lie in the blog folder flagged in their front matter.
 enum class Drafts { folder, flag };

@@ -36,13 +36,15 @@ std::vector<std::string> site_languages(const std::optional<ContentPaths>& conte
 const LangPaths* find_lang_paths(const ProjectConfig& config, std::string_view lang);
 
 PostFolders language_folders(const ProjectConfig& config, const Path& site, std::string_view lang);
-PostFolders network_folders(const ProjectConfig& config, const Path& site, Network network, std::string_view lang);
+PostFolders network_folders(const ProjectConfig& config, const Path& site, Network network,
+                            std::string_view lang);
 
 /// Such as en, eng, pt-BR or es-419.
 bool is_language_code(std::string_view text);
 /// The English name, or the code itself when it is not a known one.
 std::string language_name(std::string_view code);
-void rename_site_language(std::optional<ContentPaths>& content_paths, std::string_view old_code, std::string_view new_text);
+void rename_site_language(std::optional<ContentPaths>& content_paths, std::string_view old_code,
+                          std::string_view new_text);
 
 /// `path` below `base`, written with "/"; none when it lies elsewhere.
 std::optional<std::string> relative_slash_path(const Path& base, const Path& path);

@@ -1,0 +1,126 @@
+#include "base/calendar.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "base/text.h"
+
+namespace base {
+namespace {
+
+namespace chrono = std::chrono;
+
+constexpr std::array<std::string_view, 12> kMonths{"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
+constexpr std::array<std::string_view, 7> kWeekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                    "Thursday", "Friday", "Saturday"};
+
+/// Takes between `least` and `most` digits off the front of `text`.
+std::optional<int> take_number(std::string_view& text, size_t least, size_t most) {
+  size_t length = 0;
+  while (length < most && length < text.size() && is_ascii_digit(text[length])) ++length;
+  if (length < least) return std::nullopt;
+  const auto digits = text.substr(0, length);
+  text.remove_prefix(length);
+  return parse_integer<int>(digits);
+}
+
+/// Takes the digits after a decimal point, of which nine count.
+std::optional<chrono::nanoseconds> take_fraction(std::string_view& text) {
+  const auto rest = trim_start(text, "0123456789");
+  if (rest.size() == text.size()) return std::nullopt;
+  std::string digits(text.substr(0, text.size() - rest.size()));
+  digits.resize(9, '0');
+  text = rest;
+  return chrono::nanoseconds(*parse_integer<int>(digits));
+}
+
+bool is_utc_offset(std::string_view text) {
+  if (text == "Z" || text == "z") return true;
+  return text.size() == 6 && (text[0] == '+' || text[0] == '-') && parse_date_time(text.substr(1), "%H:%M");
+}
+
+}  // namespace
+
+Date add_days(Date date, int days) { return chrono::sys_days(date) + chrono::days(days); }
+
+std::optional<LocalDateTime> parse_date_time(std::string_view text, std::string_view pattern) {
+  static constexpr std::string_view kFields = "YmdHMS";
+  std::array values{1970, 1, 1, 0, 0, 0};
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%') {
+      const size_t field = kFields.find(pattern[++i]);
+      const auto value = field == 0 ? take_number(text, 4, 4) : take_number(text, 1, 2);
+      if (!value) return std::nullopt;
+      values[field] = *value;
+    } else if (text.starts_with(pattern[i])) {
+      text.remove_prefix(1);
+    } else {
+      return std::nullopt;
+    }
+  }
+  const auto [year, month, day, hour, minute, second] = values;
+  const Date date = chrono::year(year) / month / day;
+  if (!text.empty() || !date.ok() || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+  // A leap second stays within its minute.
+  return LocalDateTime{date,
+                       chrono::hours(hour) + chrono::minutes(minute) + chrono::seconds(std::min(second, 59))};
+}
+
+std::optional<LocalDateTime> parse_rfc3339_clock_time(std::string_view text) {
+  if (text.size() < 20 || !std::string_view("Tt ").contains(text[10])) return std::nullopt;
+  const auto day = parse_date_time(text.substr(0, 10), "%Y-%m-%d");
+  const auto clock = parse_date_time(text.substr(11, 8), "%H:%M:%S");
+  text.remove_prefix(19);
+  std::optional fraction = chrono::nanoseconds(0);
+  if (text.starts_with('.')) {
+    text.remove_prefix(1);
+    fraction = take_fraction(text);
+  }
+  if (!day || !clock || !fraction || !is_utc_offset(text)) return std::nullopt;
+  return LocalDateTime{day->date, clock->time + *fraction};
+}
+
+std::string format_date_time(LocalDateTime moment, std::string_view pattern) {
+  const chrono::hh_mm_ss clock(moment.time);
+  const auto month = static_cast<unsigned>(moment.date.month());
+  const auto day = static_cast<unsigned>(moment.date.day());
+  const auto month_name = moment.date.month().ok() ? kMonths[month - 1] : "";
+  const auto weekday_name = kWeekdays[chrono::weekday(chrono::sys_days(moment.date)).c_encoding()];
+
+  std::string text;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%' || i + 1 == pattern.size()) {
+      text += pattern[i];
+      continue;
+    }
+    const bool padded = pattern[++i] != '-' || i + 1 == pattern.size();
+    if (!padded) ++i;
+    auto number = [&](long value, int width = 2) {
+      text += fmt::format("{:0{}}", value, padded ? width : 1);
+    };
+    switch (pattern[i]) {
+      case 'Y': number(static_cast<int>(moment.date.year()), 4); break;
+      case 'm': number(month); break;
+      case 'd': number(day); break;
+      case 'H': number(clock.hours().count()); break;
+      case 'M': number(clock.minutes().count()); break;
+      case 'S': number(clock.seconds().count()); break;
+      case 'B': text += month_name; break;
+      case 'b': text += month_name.substr(0, 3); break;
+      case 'A': text += weekday_name; break;
+      case 'a': text += weekday_name.substr(0, 3); break;
+      default: text += pattern[i];
+    }
+  }
+  return text;
+}
+
+std::string format_utc_offset(chrono::seconds offset) {
+  const auto minutes = chrono::round<chrono::minutes>(chrono::abs(offset)).count();
+  return fmt::format("{}{:02}:{:02}", offset.count() < 0 ? '-' : '+', minutes / 60, minutes % 60);
+}
+
+}  // namespace base

@@ -1,0 +1,226 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+
+#include "base/unicode.h"
+#include "platform/descriptor.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+Result<> checked(int status) { return status == 0 ? Result<>() : system_failure(); }
+Result<> checked(std::error_code code) { return code ? fail(Error::from(code)) : Result<>(); }
+
+std::optional<struct stat> status_of(const Path& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return status;
+}
+
+Result<Descriptor> open_file(const Path& path, int flags, mode_t mode = 0666) {
+  const int number = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  if (number < 0) return system_failure();
+  return Descriptor(number);
+}
+
+/// Without blocking, or a named pipe among the posts would hang the program.
+Result<Descriptor> open_for_reading(const Path& path) { return open_file(path, O_RDONLY | O_NONBLOCK); }
+
+Result<size_t> read_some(const Descriptor& file, char* buffer, size_t size) {
+  const ssize_t count = TEMP_FAILURE_RETRY(::read(file.get(), buffer, size));
+  if (count < 0) return system_failure();
+  return count;
+}
+
+Result<> write_all(const Descriptor& file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = TEMP_FAILURE_RETRY(::write(file.get(), bytes.data(), bytes.size()));
+    if (count < 0) return system_failure();
+    bytes.remove_prefix(count);
+  }
+  return {};
+}
+
+Result<> rename_without_replacing(const Path& from, const Path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return system_failure();
+  // Not every file system can do it in one step.
+  return path_exists(to) ? system_failure(EEXIST) : rename_path(from, to);
+}
+
+/// Where a write to `path` should land: the file behind a link rather than the link.
+Path behind_link(const Path& path) {
+  std::error_code error;
+  if (!fs::is_symlink(path, error)) return path;
+  auto target = fs::canonical(path, error);
+  return error ? path : target;
+}
+
+using Fill = std::function<Result<>(const Descriptor&)>;
+
+Result<> write_through_temporary(const Path& path, WriteOptions options, const Fill& fill) {
+  if (options.create_folders && path.has_parent_path()) TRY(create_folders(path.parent_path()));
+  const Path target = behind_link(path);
+  const auto existing = status_of(target);
+  if (existing && options.keep_existing) return system_failure(EEXIST);
+  // A rename would replace a file that its owner has made read-only.
+  if (existing) TRY(checked(::access(target.c_str(), W_OK)));
+
+  static std::atomic<uint64_t> counter;
+  Path temporary;
+  const auto create_temporary = [&] {
+    while (true) {
+      temporary = target.parent_path() / fmt::format(".{}-{}.tmp", ::getpid(), counter++);
+      auto file =
+          open_file(temporary, O_WRONLY | O_CREAT | O_EXCL, options.owner_only || existing ? 0600 : 0666);
+      if (file || file.error().code != std::errc::file_exists) return file;
+    }
+  };
+  auto file = TRY(create_temporary());
+
+  const auto finish = [&]() -> Result<> {
+    TRY(fill(file));
+    if (existing && !options.owner_only) ::fchmod(file.get(), existing->st_mode & 0777);
+    if (!file.close()) return system_failure();
+    return options.keep_existing ? rename_without_replacing(temporary, target)
+                                 : rename_path(temporary, target);
+  };
+  auto outcome = finish();
+  if (!outcome) ::unlink(temporary.c_str());
+  return outcome;
+}
+
+}  // namespace
+
+Result<std::string> read_bytes(const Path& path) {
+  const auto file = TRY(open_for_reading(path));
+  struct stat status;
+  TRY(checked(::fstat(file.get(), &status)));
+  if (S_ISDIR(status.st_mode)) return system_failure(EISDIR);
+  if (!S_ISREG(status.st_mode)) return fail("not a regular file");
+
+  // One byte to spare, so that the read that finds the end needs no larger buffer.
+  std::string bytes(status.st_size + 1, '\0');
+  size_t size = 0;
+  while (const size_t count = TRY(read_some(file, bytes.data() + size, bytes.size() - size))) {
+    size += count;
+    if (size == bytes.size()) bytes.resize(2 * size + 4096);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+Result<std::string> read_text(const Path& path) {
+  auto bytes = read_bytes(path);
+  if (bytes && !base::is_valid_utf8(*bytes)) {
+    return fail({.message = "the file is not valid UTF-8",
+                 .code = make_error_code(std::errc::illegal_byte_sequence)});
+  }
+  return bytes;
+}
+
+Result<std::optional<std::string>> read_text_if_exists(const Path& path) {
+  auto text = read_text(path);
+  if (text) return std::optional(*std::move(text));
+  if (text.error().not_found()) return std::nullopt;
+  return fail(text.error());
+}
+
+Result<> write_file(const Path& path, std::string_view bytes, WriteOptions options) {
+  return write_through_temporary(path, options,
+                                 [&](const Descriptor& file) { return write_all(file, bytes); });
+}
+
+Result<> copy_file(const Path& from, const Path& to, WriteOptions options) {
+  const auto source = TRY(open_for_reading(from));
+  return write_through_temporary(to, options, [&](const Descriptor& file) -> Result<> {
+    std::string buffer(256 << 10, '\0');
+    while (const size_t count = TRY(read_some(source, buffer.data(), buffer.size()))) {
+      TRY(write_all(file, {buffer.data(), count}));
+    }
+    return {};
+  });
+}
+
+Result<> rename_path(const Path& from, const Path& to) { return checked(::rename(from.c_str(), to.c_str())); }
+
+Result<> move_file(const Path& from, const Path& to) {
+  if (rename_path(from, to)) return {};
+  TRY(platform::copy_file(from, to));
+  return remove_file(from);
+}
+
+Result<> create_folders(const Path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  return checked(error);
+}
+
+Result<> remove_file(const Path& path) { return checked(::unlink(path.c_str())); }
+
+Result<> remove_folder(const Path& folder) {
+  std::error_code error;
+  fs::remove_all(folder, error);
+  return checked(error);
+}
+
+bool path_exists(const Path& path) { return status_of(path).has_value(); }
+
+bool is_file(const Path& path) {
+  const auto status = status_of(path);
+  return status && S_ISREG(status->st_mode);
+}
+
+bool is_folder(const Path& path) {
+  const auto status = status_of(path);
+  return status && S_ISDIR(status->st_mode);
+}
+
+std::optional<FileInfo> file_info(const Path& path) {
+  const auto status = status_of(path);
+  if (!status) return std::nullopt;
+  const auto modified =
+      std::chrono::seconds(status->st_mtim.tv_sec) + std::chrono::nanoseconds(status->st_mtim.tv_nsec);
+  return FileInfo{static_cast<uint64_t>(status->st_size), std::chrono::system_clock::time_point(modified)};
+}
+
+Result<std::vector<FolderEntry>> list_folder(const Path& folder) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+  if (!listing) return system_failure();
+  std::vector<FolderEntry> entries;
+  while (const dirent* found = ::readdir(listing.get())) {
+    const std::string_view name = found->d_name;
+    if (name == "." || name == "..") continue;
+    // The listing tells most entries' kind, which saves asking for each.
+    if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {
+      entries.push_back({std::string(name), is_file(folder / name), is_folder(folder / name)});
+    } else {
+      entries.push_back({std::string(name), found->d_type == DT_REG, found->d_type == DT_DIR});
+    }
+  }
+  std::ranges::sort(entries, {}, &FolderEntry::name);
+  return entries;
+}
+
+std::vector<FolderEntry> folder_entries(const Path& folder) {
+  return list_folder(folder).value_or(std::vector<FolderEntry>{});
+}
+
+Result<FileLock> try_lock_file(const Path& path) {
+  auto file = TRY(open_file(path, O_RDWR | O_CREAT));
+  if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) return std::make_shared<Descriptor>(std::move(file));
+  if (errno == EWOULDBLOCK) return FileLock();
+  return system_failure();
+}
+
+}  // namespace platform

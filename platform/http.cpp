@@ -1,0 +1,147 @@
+#include "platform/http.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <map>
+#include <memory>
+
+#include "base/text.h"
+
+namespace platform::http {
+namespace {
+
+using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+struct Transfer {
+  bool status_only;
+  bool hung_up = false;
+  Response response;
+};
+
+size_t on_body(char* bytes, size_t, size_t size, void* context) {
+  auto& transfer = *static_cast<Transfer*>(context);
+  if (transfer.status_only) {
+    transfer.hung_up = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  transfer.response.body.append(bytes, size);
+  return size;
+}
+
+size_t on_header(char* bytes, size_t, size_t size, void* context) {
+  auto& headers = static_cast<Transfer*>(context)->response.headers;
+  const std::string_view line(bytes, size);
+  if (line.starts_with("HTTP/")) {
+    headers.clear();  // Those so far were a redirect's.
+  } else if (auto header = base::split_once(line, ":")) {
+    headers.emplace_back(base::ascii_lower(header->first), base::trim(header->second, " \t\r\n"));
+  }
+  return size;
+}
+
+Result<HeaderList> header_list(const Headers& headers) {
+  HeaderList list(nullptr, curl_slist_free_all);
+  const auto add = [&](const std::string& line) {
+    list.reset(curl_slist_append(list.release(), line.c_str()));
+  };
+  bool has_content_type = false;
+  for (const auto& [name, value] : headers) {
+    // A line break in a pasted key would otherwise start a header of its own.
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != value.npos) {
+      return fail(fmt::format("the {} header's value holds a line break", name));
+    }
+    has_content_type |= base::ascii_lower(name) == "content-type";
+    add(value.empty() ? name + ";" : name + ": " + value);
+  }
+  // A name without a value keeps curl from adding a header of its own.
+  if (!has_content_type) add("Content-Type:");
+  add("Expect:");
+  return list;
+}
+
+}  // namespace
+
+std::optional<std::string> Response::header(std::string_view lower_case_name) const {
+  for (const auto& [name, value] : headers) {
+    if (name == lower_case_name) return value;
+  }
+  return std::nullopt;
+}
+
+Result<Response> send(const Request& request) {
+  [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+  // curl would guess a scheme, and send credentials over plain http to an address written without one.
+  if (!request.url.contains("://") || request.url.contains('\0')) return fail("not a web address");
+  const auto headers = TRY(header_list(request.headers));
+  Transfer transfer{request.status_only};
+  char detail[CURL_ERROR_SIZE] = "";
+  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) return fail("the HTTP client could not be started");
+
+  const auto set = [&](CURLoption option, auto value) { curl_easy_setopt(curl.get(), option, value); };
+  const auto url = base::replace_all(request.url, " ", "%20");
+  set(CURLOPT_URL, url.c_str());
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, 10L);
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+  set(CURLOPT_HTTPHEADER, headers.get());
+  set(CURLOPT_ERRORBUFFER, +detail);
+  set(CURLOPT_WRITEFUNCTION, on_body);
+  set(CURLOPT_WRITEDATA, &transfer);
+  set(CURLOPT_HEADERFUNCTION, on_header);
+  set(CURLOPT_HEADERDATA, &transfer);
+  if (request.body || request.method == "POST") {
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body ? request.body->size() : 0));
+    set(CURLOPT_POSTFIELDS, request.body ? request.body->data() : "");
+  }
+  if (request.method == "HEAD") {
+    set(CURLOPT_NOBODY, 1L);
+  } else if (request.method != "GET" && request.method != "POST") {
+    set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    set(CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));  // Or a redirected PUT loses its body.
+  }
+
+  const CURLcode code = curl_easy_perform(curl.get());
+  if (code != CURLE_OK && !transfer.hung_up) {
+    Error error{*detail ? detail : curl_easy_strerror(code)};
+    if (code == CURLE_OPERATION_TIMEDOUT) error.code = make_error_code(std::errc::timed_out);
+    return fail(error);
+  }
+  long status = 0;
+  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+  transfer.response.status = static_cast<int>(status);
+  return std::move(transfer.response);
+}
+
+std::string status_text(int status) {
+  // clang-format off
+  static const std::map<int, std::string_view> kReasons{
+      {100, "Continue"}, {101, "Switching Protocols"}, {102, "Processing"}, {103, "Early Hints"},
+      {200, "OK"}, {201, "Created"}, {202, "Accepted"}, {203, "Non Authoritative Information"},
+      {204, "No Content"}, {205, "Reset Content"}, {206, "Partial Content"}, {207, "Multi-Status"},
+      {208, "Already Reported"}, {226, "IM Used"},
+      {300, "Multiple Choices"}, {301, "Moved Permanently"}, {302, "Found"}, {303, "See Other"},
+      {304, "Not Modified"}, {305, "Use Proxy"}, {307, "Temporary Redirect"}, {308, "Permanent Redirect"},
+      {400, "Bad Request"}, {401, "Unauthorized"}, {402, "Payment Required"}, {403, "Forbidden"},
+      {404, "Not Found"}, {405, "Method Not Allowed"}, {406, "Not Acceptable"},
+      {407, "Proxy Authentication Required"}, {408, "Request Timeout"}, {409, "Conflict"}, {410, "Gone"},
+      {411, "Length Required"}, {412, "Precondition Failed"}, {413, "Payload Too Large"},
+      {414, "URI Too Long"}, {415, "Unsupported Media Type"}, {416, "Range Not Satisfiable"},
+      {417, "Expectation Failed"}, {418, "I'm a teapot"}, {421, "Misdirected Request"},
+      {422, "Unprocessable Entity"}, {423, "Locked"}, {424, "Failed Dependency"}, {425, "Too Early"},
+      {426, "Upgrade Required"}, {428, "Precondition Required"}, {429, "Too Many Requests"},
+      {431, "Request Header Fields Too Large"}, {451, "Unavailable For Legal Reasons"},
+      {500, "Internal Server Error"}, {501, "Not Implemented"}, {502, "Bad Gateway"},
+      {503, "Service Unavailable"}, {504, "Gateway Timeout"}, {505, "HTTP Version Not Supported"},
+      {506, "Variant Also Negotiates"}, {507, "Insufficient Storage"}, {508, "Loop Detected"},
+      {510, "Not Extended"}, {511, "Network Authentication Required"}};
+  // clang-format on
+  const auto reason = kReasons.find(status);
+  return fmt::format("{} {}", status, reason == kReasons.end() ? "<unknown status code>" : reason->second);
+}
+
+}  // namespace platform::http

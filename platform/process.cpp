@@ -1,0 +1,127 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <csignal>
+#include <thread>
+
+#include "base/text.h"
+#include "platform/descriptor.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+struct Pipe {
+  Descriptor read_end;
+  Descriptor write_end;
+};
+
+Result<Pipe> open_pipe() {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return system_failure();
+  return Pipe{Descriptor(ends[0]), Descriptor(ends[1])};
+}
+
+/// Without pipes the program's output is discarded and it gets a session of its own.
+Result<pid_t> spawn(const std::vector<std::string>& arguments, const Path& folder, const Pipe* out,
+                    const Pipe* err) {
+  if (arguments.empty()) return system_failure(EINVAL);
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (auto [stream, pipe] : {std::pair{STDOUT_FILENO, out}, {STDERR_FILENO, err}}) {
+    if (pipe) {
+      posix_spawn_file_actions_adddup2(&actions, pipe->write_end.get(), stream);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
+    }
+  }
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+
+  // An ignored SIGPIPE would be inherited, and shell pipelines rely on it.
+  sigset_t restored;
+  sigemptyset(&restored);
+  sigaddset(&restored, SIGPIPE);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigdefault(&attributes, &restored);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | (out ? 0 : POSIX_SPAWN_SETSID));
+
+  pid_t child = 0;
+  const int error = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return system_failure(error);
+  return child;
+}
+
+/// Reads both pipes together, so that a program that fills one never waits on us reading the other.
+void drain(const Pipe& out, const Pipe& err, ProcessOutput& output) {
+  std::array streams{pollfd{out.read_end.get(), POLLIN, 0}, pollfd{err.read_end.get(), POLLIN, 0}};
+  const std::array texts{&output.out, &output.err};
+  while (streams[0].fd >= 0 || streams[1].fd >= 0) {
+    if (TEMP_FAILURE_RETRY(::poll(streams.data(), streams.size(), -1)) < 0) return;
+    for (size_t i = 0; i < streams.size(); ++i) {
+      if (streams[i].revents == 0) continue;
+      char buffer[16 << 10];
+      const ssize_t count = TEMP_FAILURE_RETRY(::read(streams[i].fd, buffer, sizeof buffer));
+      if (count > 0) {
+        texts[i]->append(buffer, count);
+      } else {
+        streams[i].fd = -1;
+      }
+    }
+  }
+}
+
+Result<int> wait_for_exit(pid_t child) {
+  int status = 0;
+  if (TEMP_FAILURE_RETRY(::waitpid(child, &status, 0)) < 0) return system_failure();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+Result<ProcessOutput> run_program(const std::vector<std::string>& arguments, const Path& folder) {
+  auto out = TRY(open_pipe());
+  auto err = TRY(open_pipe());
+  const pid_t child = TRY(spawn(arguments, folder, &out, &err));
+  out.write_end.close();
+  err.write_end.close();
+  ProcessOutput output;
+  drain(out, err, output);
+  output.exit_code = TRY(wait_for_exit(child));
+  return output;
+}
+
+Result<ProcessOutput> run_shell(const std::string& command, const Path& folder) {
+  return run_program({"/bin/sh", "-c", command}, folder);
+}
+
+Result<> start_detached(const std::vector<std::string>& arguments, const Path& folder) {
+  const pid_t child = TRY(spawn(arguments, folder, nullptr, nullptr));
+  std::thread(wait_for_exit, child).detach();  // Only so that it leaves no zombie.
+  return {};
+}
+
+std::optional<Path> find_program(std::string_view name) {
+  const auto search_path = env_or("PATH", "/usr/bin:/bin");
+  for (Path folder : base::split(search_path, ":")) {
+    const Path program = folder / name;
+    if (folder.is_absolute() && is_file(program) && ::access(program.c_str(), X_OK) == 0) return program;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#include "base/json.h"
+
+#include "base/json_record.h"
+#include "tests/support/results.h"
+
+namespace base {
+
+struct Sample {
+  std::string name;
+  std::optional<double> width;
+  std::vector<uint64_t> counts{7};
+};
+
+static Result<> read_json(const JsonTree& tree, Sample& sample) {
+  return RecordReader(tree)
+      .required("name", sample.name)
+      .optional("width", sample.width)
+      .optional("counts", sample.counts)
+      .finish();
+}
+
+namespace {
+
+using namespace std::string_literals;
+using test::error_of;
+using test::must;
+
+std::string nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(Json, TakesExactlyOneValue) {
+  EXPECT_EQ(must(parse_json(" {\"a\":1,\"a\":2}\r\n")), (Json{{"a", 2}}));
+  EXPECT_TRUE(parse_json(nested(128)));
+  for (const auto& text :
+       {""s, "{} x"s, "{}\0x"s, "\xEF\xBB\xBF{}"s, "[1,]"s, "\"\xff\""s, nested(129), nested(100000)}) {
+    EXPECT_FALSE(parse_json(text)) << text.substr(0, 20);
+  }
+}
+
+TEST(Json, ErrorsDoNotQuoteTheInput) {
+  EXPECT_THAT(error_of(parse_json("{\"key\": \"hunter2")), testing::Not(testing::HasSubstr("hunter2")));
+}
+
+TEST(Json, WritesTheStoredForm) {
+  const OrderedJson value{{"z", "é/\"\n\x01\xff"}, {"a", {300.0, 1.5, -2}}, {"e", OrderedJson::array()}};
+  EXPECT_EQ(
+      pretty_json(value),
+      "{\n  \"z\": \"é/\\\"\\n\\u0001\uFFFD\",\n  \"a\": [\n    300.0,\n    1.5,\n    -2\n  ],\n  \"e\": []\n}");
+  EXPECT_EQ(compact_json(must(parse_json(R"({"b": 1.50, "a": {}})"))), R"({"a":{},"b":1.5})");
+}
+
+TEST(JsonRecord, ReadsObjectsAndArrays) {
+  const auto object = must(parse_record<Sample>(R"({"other": 1, "other": 2, "width": 3, "name": "n"})"));
+  EXPECT_EQ(object.name, "n");
+  EXPECT_EQ(object.width, 3.0);
+  EXPECT_THAT(object.counts, testing::ElementsAre(7));
+
+  const auto array = must(parse_record<Sample>(R"(["n", null, [1, 2]])"));
+  EXPECT_EQ(array.width, std::nullopt);
+  EXPECT_THAT(array.counts, testing::ElementsAre(1, 2));
+}
+
+TEST(JsonRecord, SaysWhatItRefuses) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{}", "missing field `name`"},
+      {"[]", "missing field `name`"},
+      {R"({"name": "a", "name": "b"})", "duplicate field `name`"},
+      {R"({"name": null})", "invalid type: null, expected a string in `name`"},
+      {R"({"name": "", "counts": [-1]})",
+       "invalid type: a negative number, expected a whole number in `counts`"},
+      {R"(["n", 1, [], 4])", "4 values, expected at most 3"},
+      {"true", "invalid type: a boolean, expected an object"},
+  };
+  for (auto [text, error] : cases) EXPECT_EQ(error_of(parse_record<Sample>(text)), error);
+}
+
+}  // namespace
+}  // namespace base

@@ -1,0 +1,120 @@
+#include "src/frontmatter.h"
+
+#include <gmock/gmock.h>
+
+namespace inkharbour {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Texts = std::vector<std::string>;
+
+TEST(FrontMatter, CutsAtTheFences) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"---\n---\ntext", "", "text"},
+      {"\xEF\xBB\xBF--- \r\na: 1\r\n---\t\r\n\r\nb", "a: 1\r\n", "\r\nb"},
+      {"+++\n---\n +++\n+++", "---\n +++\n", ""},
+  };
+  for (auto [text, block, body] : cases) {
+    const auto split = split_front_matter(text);
+    ASSERT_TRUE(split) << text;
+    EXPECT_EQ(split->front_matter, block);
+    EXPECT_EQ(split->body, body);
+  }
+  for (auto text : {"", "---", "---\na: 1\n", "----\n---\n", "--- x\n---\n", "\n---\n---\n", "---\n+++\n"}) {
+    EXPECT_FALSE(split_front_matter(text)) << text;
+    EXPECT_EQ(front_matter_body(text), text);
+  }
+}
+
+TEST(FrontMatter, GivesTypedValues) {
+  const auto map = parse_front_matter(
+      "---\nn: 2.5\nyes: yes\nflag: True\nquoted: 'True'\nword: 'false'\ncsv: 'a, b,,c '\nlist: [1, ' a', '']\nnothing:\n---\n");
+  EXPECT_EQ(front_matter_text(map, "n"), "2.5");
+  EXPECT_EQ(front_matter_text(map, "flag"), "true");
+  for (auto key : {"list", "nothing", "missing"}) EXPECT_EQ(front_matter_text(map, key), std::nullopt) << key;
+  EXPECT_EQ(front_matter_bool(map, "flag"), true);
+  EXPECT_EQ(front_matter_bool(map, "word"), false);
+  for (auto key : {"yes", "quoted", "missing"}) EXPECT_EQ(front_matter_bool(map, key), std::nullopt) << key;
+  EXPECT_THAT(front_matter_list(map, "csv"), ElementsAre("a", "b", "c"));
+  EXPECT_THAT(front_matter_list(map, "list"), ElementsAre(" a", ""));
+  EXPECT_THAT(front_matter_list(map, "n"), IsEmpty());
+}
+
+TEST(FrontMatter, AnUnreadableBlockIsEmpty) {
+  for (auto text : {"---\na: [\n---\n", "---\n- a\n---\n", "---\n---\n", "+++\na = 1\na = 2\n+++\n"}) {
+    EXPECT_TRUE(parse_front_matter(text).empty()) << text;
+  }
+}
+
+TEST(FrontMatter, WrittenValuesReadBackInBothFormats) {
+  const std::string odd = "\"é\" \\ #: \n\t\x01\x7f\u0085\u2028 🎉";
+  for (auto format : {Format::yaml, Format::toml}) {
+    const auto map =
+        parse_front_matter(render_front_matter(format, {{"title", odd}, {"tags", Texts{odd, ""}}}, ""));
+    EXPECT_EQ(front_matter_text(map, "title"), odd);
+    EXPECT_THAT(front_matter_list(map, "tags"), ElementsAre(odd, ""));
+  }
+  EXPECT_EQ(render_front_matter(Format::toml, {{"title", "é\n"}, {"draft", true}, {"tags", Texts{"a", "b"}}},
+                                "Body"),
+            "+++\ntitle = \"é\\n\"\ndraft = true\ntags = [\"a\", \"b\"]\n+++\n\nBody");
+}
+
+struct Edit {
+  const char* what;
+  std::string before;
+  std::string after;
+};
+
+/// Sets `k` to true in each block.
+void expect_edits(const std::string& fence, std::initializer_list<Edit> edits) {
+  const auto post = [&](const std::string& block) { return fence + "\n" + block + fence + "\nBody\r\n"; };
+  for (const auto& edit : edits) {
+    EXPECT_EQ(set_front_matter_field(post(edit.before), "k", true, Format::toml), post(edit.after))
+        << edit.what;
+  }
+}
+
+TEST(FrontMatter, SettingAYamlKeyLeavesTheOtherLines) {
+  expect_edits("---", {
+                          {"quoted key", "a:   1 # note\n'k': 0\n", "a:   1 # note\nk: true\n"},
+                          {"look-alikes", "k : 0\n  k: 0\nks: 0\n", "k : 0\n  k: 0\nks: 0\nk: true\n"},
+                          {"block list", "k:\n  - a\n\n- b\n\nz: 1\n", "k: true\n\nz: 1\n"},
+                          {"given twice", "k: 0\nk: 1\n", "k: true\nk: 1\n"},
+                          {"CRLF", "a: 1\r\nk: 0\r\n", "a: 1\nk: true\n"},
+                          {"comment inside a list", "k:\n- a\n# old\n- b\nz: 1\n", "k: true\nz: 1\n"},
+                          {"comments after the entry", "k: 0\n# z:\n  # more\nz: 1\n",
+                           "k: true\n# z:\n  # more\nz: 1\n"},
+                          {"bracket on its own line", "k: [\n  a,\n]\nz: 1\n", "k: true\nz: 1\n"},
+                      });
+}
+
+TEST(FrontMatter, SettingATomlKeyLeavesTheOtherLines) {
+  expect_edits("+++",
+               {
+                   {"indented, quoted key", "  \"k\"= 0\nz = 1\n", "k = true\nz = 1\n"},
+                   {"only inside a table", "a = 1\n[extra]\nk = 0\n", "a = 1\nk = true\n[extra]\nk = 0\n"},
+                   {"long array", "k = [\n  'a',\n]\nz = 1\n", "k = true\nz = 1\n"},
+                   {"long array at the end", "k = [\n  'a',\n]\n", "k = true\n"},
+                   {"broken entry", "k = [oops\ny = 1\nz = 2\n", "k = true\ny = 1\nz = 2\n"},
+                   {"look-alikes in a long string", "s = '''\n[a](b)\nk = 1\n'''\nk = 0\n",
+                    "s = '''\n[a](b)\nk = 1\n'''\nk = true\n"},
+               });
+}
+
+TEST(FrontMatter, RemovesKeysAndCreatesBlocks) {
+  EXPECT_EQ(set_front_matter_field("\xEF\xBB\xBF---\nk:\n - a\n---", "k", std::nullopt, Format::yaml),
+            "---\n---\n");
+  EXPECT_EQ(set_front_matter_field("Text", "k", std::nullopt, Format::yaml), "Text");
+  EXPECT_EQ(set_front_matter_field("---\nText", "k", "v", Format::toml), "+++\nk = \"v\"\n+++\n\n---\nText");
+}
+
+TEST(FrontMatter, ReplacingTheBodyKeepsTheBlockByteForByte) {
+  const std::string block = "\xEF\xBB\xBF---\r\na: 1\r\n---\r\n";
+  EXPECT_EQ(set_post_body_text(block + "\n\nOld", "\r\n\n  New"), block + "\n  New");
+  EXPECT_EQ(set_post_body_text("---\n---", "New"), "---\n---\nNew");
+  EXPECT_EQ(set_post_body_text("Old", "\nNew"), "\nNew");
+}
+
+}  // namespace
+}  // namespace inkharbour

@@ -1,0 +1,74 @@
+#include "src/post_dates.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "src/frontmatter.h"
+#include "tests/support/sandbox.h"
+
+namespace inkharbour {
+namespace {
+
+using Case = std::pair<std::string, const char*>;
+
+std::string shown(const std::optional<PostMoment>& moment) {
+  return moment ? format_post_moment(*moment) : "none";
+}
+
+TEST(PostDates, KeepTheirClockTimeAsWritten) {
+  test::set_env("TZ", "Asia/Tokyo");
+  const Case cases[] = {
+      {" 2024-05-01 ", "2024-05-01"},
+      {"2024-05-01 09:30", "2024-05-01T09:30"},
+      {"2024-05-01T09:30:15", "2024-05-01T09:30"},
+      {"2024-05-01T23:30:00-05:00", "2024-05-01T23:30"},
+      {"2024-05-01t07:30:00.1234567890z", "2024-05-01T07:30"},
+      {"9999-12-31 23:59:60Z", "9999-12-31T23:59"},
+  };
+  for (const auto& [text, moment] : cases) EXPECT_EQ(shown(parse_post_date(text)), moment);
+  for (auto text : {"", "2024", "01/05/2024", "2023-02-29", "2024-05-01T24:00", "2024-05-01T09:30+02:00",
+                    "2024-05-01T09:30:00.5", "2024-05-01T09:30:00.Z", "2024-05-01T09:30:00+2"}) {
+    EXPECT_EQ(parse_post_date(text), std::nullopt) << text;
+  }
+  EXPECT_LT(parse_post_date("2024-05-01"), parse_post_date("2024-05-01T00:00"));
+  EXPECT_EQ(format_local_date_time(parse_local_date_time("2024-05-01").value()), "2024-05-01T00:00");
+}
+
+TEST(PostDates, TheTimeOfDayComesFromTheFirstKeyThatHasOne) {
+  const Case cases[] = {
+      {"date: 2024-05-01T08:00\ntime: 14:05", "2024-05-01T08:00"},
+      {"date: 2024-05-01\ntime: 14:05:09\npublish_at: 2024-05-01T16:00", "2024-05-01T14:05"},
+      {"date: 2024-05-01\ntime: 25:00\npublish_at: 2024-05-01T16:00", "2024-05-01T16:00"},
+      {"date: 2024-05-01\npublish_at: 2024-05-02T16:00", "2024-05-01"},
+      {"publish_at: 2024-05-02T16:00", "none"},
+  };
+  for (const auto& [keys, moment] : cases) {
+    EXPECT_EQ(shown(post_publish_moment(parse_front_matter("---\n" + keys + "\n---\n"))), moment) << keys;
+  }
+}
+
+TEST(PostDates, AreWrittenInTheStyleOfTheOldValue) {
+  const std::array<const char*, 4> cases[] = {
+      {"Europe/Paris", "2024-05-01", "2024-04-02t10:00", "2024-05-01"},
+      {"Europe/Paris", "2024-05-01", "2024-04-02T10:00:00Z", "2024-05-01T00:00:00+02:00"},
+      {"Europe/Paris", "2024-10-27T02:30", "", "2024-10-27T02:30:00+02:00"},  // The clocks repeat it.
+      {"Europe/Paris", "2024-10-27T03:00", "", "2024-10-27T03:00:00+01:00"},
+      {"Europe/Paris", "2024-03-31T02:30", "", "2024-03-31T02:30:00"},  // The clocks skip it.
+      {"Europe/Paris", "2050-07-01T12:00", "", "2050-07-01T12:00:00+02:00"},
+      {"America/St_Johns", "2024-01-01T09:30", "2023-01-01", "2024-01-01T09:30:00-03:30"},
+  };
+  for (auto [zone, moment, old_value, written] : cases) {
+    test::set_env("TZ", zone);
+    EXPECT_EQ(format_date_like(parse_post_date(moment).value(), old_value), written);
+  }
+}
+
+TEST(PostDates, TodayIsTheLocalDay) {
+  test::set_clock("2026-03-08T23:30:00");
+  test::set_env("TZ", "Asia/Tokyo");
+  EXPECT_EQ(base::format_date_time(platform::local_now(), "%a %b %-d, %H:%M (%B %Y)"),
+            "Mon Mar 9, 08:30 (March 2026)");
+}
+
+}  // namespace
+}  // namespace inkharbour

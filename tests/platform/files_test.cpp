@@ -1,0 +1,74 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "tests/support/results.h"
+#include "tests/support/sandbox.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test::must;
+using testing::ElementsAre;
+
+TEST(Files, AReaderNeverSeesHalfAFile) {
+  const Path file = test::make_folder("d") / "f";
+  constexpr size_t kSize = 200'000;
+  must(write_file(file, std::string(kSize, 'a')));
+  const auto rewrite = [&](char letter) {
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(write_file(file, std::string(kSize, letter)));
+  };
+  {
+    const std::jthread first(rewrite, 'b'), second(rewrite, 'c');
+    for (int i = 0; i < 100; ++i) {
+      const auto bytes = must(read_bytes(file));
+      ASSERT_TRUE(bytes == std::string(kSize, bytes[0]));
+    }
+  }
+  EXPECT_THAT(test::files_in(file.parent_path()), ElementsAre("f"));
+}
+
+TEST(Files, ReplacingKeepsPermissionsAndLinks) {
+  const Path folder = test::make_folder("d", {{"real", "old"}});
+  fs::permissions(folder / "real", fs::perms(0640));
+  fs::create_symlink("real", folder / "link");
+  must(write_file(folder / "link", "new"));
+  EXPECT_TRUE(fs::is_symlink(folder / "link"));
+  EXPECT_EQ(test::read(folder / "real"), "new");
+  EXPECT_EQ(fs::status(folder / "real").permissions(), fs::perms(0640));
+
+  must(write_file(folder / "key", "k", {.owner_only = true}));
+  EXPECT_EQ(fs::status(folder / "key").permissions(), fs::perms(0600));
+}
+
+TEST(Files, AFailedWriteLeavesNothingBehind) {
+  const Path folder = test::make_folder("d", {{"taken", "old"}, {"folder/", ""}});
+  EXPECT_EQ(write_file(folder / "taken", "new", {.keep_existing = true}).error().code,
+            std::errc::file_exists);
+  EXPECT_FALSE(write_file(folder / "folder", "x"));
+  EXPECT_FALSE(platform::copy_file(folder / "folder", folder / "copy"));
+  EXPECT_TRUE(write_file(folder / "missing/f", "x").error().not_found());
+  EXPECT_THAT(test::files_in(folder), ElementsAre("taken"));
+  EXPECT_EQ(test::read(folder / "taken"), "old");
+}
+
+TEST(Files, MissingIsToldApartFromUnreadable) {
+  const Path folder = test::make_folder("d", {{"latin1", "caf\xe9"}});
+  ::mkfifo((folder / "pipe").c_str(), 0600);
+  EXPECT_EQ(must(read_text_if_exists(folder / "missing")), std::nullopt);
+  for (auto name : {"latin1", "pipe", "."}) EXPECT_FALSE(read_text_if_exists(folder / name)) << name;
+}
+
+TEST(Files, ALockHasOneHolder) {
+  auto lock = must(try_lock_file("lock"));
+  EXPECT_TRUE(lock);
+  EXPECT_FALSE(must(try_lock_file("lock")));
+  lock.reset();
+  EXPECT_TRUE(must(try_lock_file("lock")));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/process.h"
+
+#include "platform/environment.h"
+#include "tests/support/results.h"
+#include "tests/support/sandbox.h"
+
+namespace platform {
+namespace {
+
+using test::must;
+
+TEST(Process, RunsInTheFolderWithNothingToRead) {
+  const Path folder = test::make_folder("a site");
+  const auto output = must(run_shell("pwd; cat; echo oops >&2; exit 3", folder));
+  EXPECT_EQ(output.out, folder.string() + "\n");
+  EXPECT_EQ(output.err, "oops\n");
+  EXPECT_EQ(output.exit_code, 3);
+  EXPECT_EQ(must(run_shell("kill -9 $$", folder)).exit_code, 137);
+}
+
+TEST(Process, DrainsBothPipesTogether) {
+  const auto output = must(run_shell("head -c 500000 /dev/zero >&2; head -c 400000 /dev/zero", "."));
+  EXPECT_EQ(output.err.size(), 500000);
+  EXPECT_EQ(output.out.size(), 400000);
+}
+
+TEST(Process, ArgumentsMeetNoShell) {
+  EXPECT_EQ(must(run_program({"printf", "%s", "$HOME; `id`"})).out, "$HOME; `id`");
+  EXPECT_TRUE(run_program({"no-such-program"}).error().not_found());
+  EXPECT_FALSE(start_detached({"no-such-program"}));
+  EXPECT_FALSE(run_shell("true", "no-such-folder"));
+}
+
+TEST(KnownFolders, FollowTheXdgRules) {
+  test::set_env("HOME", "/home/ada");
+  test::set_env("XDG_CONFIG_HOME", "/elsewhere");
+  test::set_env("XDG_DATA_HOME", "relative");
+  EXPECT_EQ(roaming_folder(), Path("/elsewhere"));
+  EXPECT_EQ(local_data_folder(), Path("/home/ada/.local/share"));
+
+  test::fake_program("xdg-user-dir", "echo /home/ada/Dokumente");
+  EXPECT_EQ(documents_folder(), Path("/home/ada/Dokumente"));
+  test::fake_program("xdg-user-dir", "echo /home/ada/");
+  EXPECT_EQ(documents_folder(), Path("/home/ada/Documents"));
+
+  test::set_env("HOME", std::nullopt);
+  EXPECT_EQ(local_data_folder(), std::nullopt);
+  EXPECT_EQ(documents_folder(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace platform
