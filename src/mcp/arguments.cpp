@@ -15,7 +15,8 @@ namespace inkharbour::mcp {
 namespace {
 
 bool is_media_entry(std::string_view entry) {
-  return !entry.empty() && (entry.starts_with('/') || !base::trim_end(entry, "/").contains('/'));
+  if (entry.empty() || entry.contains('\0')) return false;
+  return entry.starts_with('/') || !base::trim_end(entry, "/").contains('/');
 }
 
 }  // namespace

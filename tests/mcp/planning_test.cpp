@@ -1,0 +1,95 @@
+#include "src/plan.h"
+#include "tests/mcp/site_test.h"
+
+namespace test {
+namespace {
+
+using base::Json;
+using SchedulePost = McpSiteTest;
+using SetDate = McpSiteTest;
+
+TEST_F(SchedulePost, ChangesWhatIsGivenOfABlogDraftsEntry) {
+  const std::tuple<const char*, std::string, Json> steps[] = {
+      {R"({"filename":"neap.md","publish_at":" 2026-11-02 "})", "draft", "2026-11-02T00:00"},
+      {R"({"filename":"neap.md","stage":"review"})", "review", "2026-11-02T00:00"},
+      {R"({"filename":"neap.md","publish_at":""})", "review", nullptr},
+      {R"({"filename":"neap.md","stage":"idea","publish_at":"2026-11-02T09:00:30"})", "idea",
+       "2026-11-02T09:00"},
+  };
+  for (const auto& [arguments, stage, publish_at] : steps) {
+    EXPECT_EQ(must(site.call("schedule_post", arguments)),
+              Json({{"post", "neap.md"}, {"stage", stage}, {"publish_at", publish_at}}));
+  }
+}
+
+TEST_F(SchedulePost, PutsANetworkDraftOnTheCalendarAndTakesItOff) {
+  const auto planned = [&] {
+    return inkharbour::load_network_publish_at(site.folder, inkharbour::Network::instagram, "en", "dawn.md");
+  };
+  EXPECT_EQ(must(site.call("schedule_post", R"({"filename":"dawn.md","kind":"instagram","stage":null,
+                                                "publish_at":"2026-11-02 09:00"})")),
+            Json({{"post", "dawn.md"},
+                  {"publish_at", "2026-11-02T09:00"},
+                  {"note",
+                   "Inkharbour can't post to Instagram: the date puts the draft on the calendar. Once it "
+                   "is posted, publish_post with kind instagram records it."}}));
+  EXPECT_EQ(planned(), "2026-11-02T09:00");
+
+  must(site.call("schedule_post", R"({"filename":"dawn.md","kind":"instagram","publish_at":" "})"));
+  EXPECT_EQ(planned(), std::nullopt);
+}
+
+TEST_F(SchedulePost, Refusals) {
+  const std::string bad_time = "publish_at is a local date and time like 2026-11-02T09:00, not soon";
+  expect_refusals(
+      "schedule_post",
+      {
+          {R"({"filename":"spring.md","stage":"?"})", "no draft spring.md in en"},
+          {R"({"filename":"neap.md","stage":"Idea","publish_at":"soon"})",
+           "stage is idea, draft or review, not Idea"},
+          {R"({"filename":"neap.md","stage":"idea","publish_at":" soon "})", bad_time},
+          {R"({"filename":"neap.md","stage":3})", "give stage, publish_at, or both"},
+          {R"({"filename":"hello.md","kind":"x","stage":3})", "X drafts have no stage; give publish_at only"},
+          {R"({"filename":"hello.md","kind":"x"})", "give publish_at, or an empty string to unschedule"},
+          {R"({"filename":"hello.md","kind":"x","publish_at":"soon"})", bad_time},
+      });
+}
+
+TEST_F(SchedulePost, LeavesAnUnreadablePlanAlone) {
+  const auto plan = inkharbour::plan_path(site.folder);
+  write(plan, "{broken");
+  EXPECT_THAT(error_of(site.call("schedule_post", R"({"filename":"neap.md","stage":"idea"})")),
+              testing::HasSubstr("plan.json"));
+  EXPECT_EQ(read(plan), "{broken");
+}
+
+TEST_F(SetDate, WritesTheDateInThePostsOwnStyle) {
+  const std::tuple<const char*, std::string, std::string> changes[] = {
+      {R"({"filename":"spring.md","date":"2025-12-24"})", "blog/spring.md", "2025-12-24"},
+      {R"({"filename":"neap.md","where":"queue","date":"2025-12-24T08:00"})", "queue/neap.md",
+       "2025-12-24T08:00:00+00:00"},
+      {R"({"filename":"dusk.md","kind":"instagram","date":"2025-12-24T08:00:00+02:00"})",
+       "instagram/published/dusk.md", "2025-12-24T08:00"},
+  };
+  for (const auto& [arguments, file, date] : changes) {
+    EXPECT_EQ(must(site.call("set_date", arguments)), Json({{"post", en(file)}, {"date", date}}));
+    EXPECT_THAT(read(en(file)), testing::HasSubstr(date));
+  }
+}
+
+TEST_F(SetDate, Refusals) {
+  expect_refusals(
+      "set_date",
+      {
+          {R"({"filename":"spring.md","date":"today"})",
+           "date is a date like 2026-10-16, or with its local time like 2026-10-16T09:00, not today"},
+          {R"({"filename":"spring.md","where":"all"})", "date is required"},
+          {R"({"filename":"spring.md","date":"2026-01-01","where":"all"})",
+           "where is queue or published, not all"},
+          {R"({"filename":"neap.md","date":"2026-01-01"})",
+           "no post neap.md there (" + en("blog/neap.md") + ")"},
+      });
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,49 @@
+#include "src/app_config.h"
+#include "tests/mcp/site_test.h"
+
+namespace test {
+namespace {
+
+using base::Json;
+using ProjectTool = McpSiteTest;
+
+TEST_F(ProjectTool, DescribesTheSite) {
+  Json expected = json(R"({
+    "author": "Mara", "blog": true, "default_tags": ["sea"], "framework": "Inkharbour folders",
+    "model": "China", "model_key_set": false, "networks": ["linkedin", "x", "instagram"], "other_sites": [],
+    "publish_command": "", "site_name": "Tide Notes", "site_url": "https://tides.example",
+    "social_teasers": true, "title_heading": true, "writing_brief": "Write plainly.",
+    "languages": {
+      "en": {"drafts": 2, "published": 1, "linkedin_drafts": 0, "linkedin_published": 0, "x_drafts": 1,
+             "x_published": 0, "instagram_drafts": 1, "instagram_published": 1, "tiktok_drafts": 0,
+             "tiktok_published": 0},
+      "fr": {"drafts": 0, "published": 0, "linkedin_drafts": 0, "linkedin_published": 0, "x_drafts": 0,
+             "x_published": 0, "instagram_drafts": 0, "instagram_published": 0, "tiktok_drafts": 0,
+             "tiktok_published": 0}}})");
+  expected["project"] = site.folder;
+  EXPECT_EQ(must(site.call("project")), expected);
+}
+
+TEST_F(ProjectTool, DefaultsToTheOpenSiteAndListsTheOtherKnownOnes) {
+  const std::string bare = make_folder("bare");
+  must(inkharbour::save_app_config({.project_path = bare + "/",
+                                    .provider = {"moon"},
+                                    .recent_projects = {bare, sandbox() / "gone", site.folder}}));
+
+  auto open = must(call_tool("project", "not an object"));
+  EXPECT_EQ(open["project"], bare);
+  EXPECT_EQ(open["framework"], nullptr);
+  EXPECT_EQ(open["model"], "zuro");
+  EXPECT_EQ(open["other_sites"], Json::array({{{"project", site.folder}, {"site_name", "Tide Notes"}}}));
+
+  EXPECT_EQ(must(site.call("project"))["other_sites"][0]["site_name"], "bare");
+  EXPECT_EQ(error_of(call_tool("project", {{"project", "blog"}})), "blog is not a folder (an absolute path)");
+}
+
+TEST_F(ProjectTool, FindsTheModelKeyInADotenvFile) {
+  write(std::filesystem::current_path() / ".env", "ZURO_API_KEY=secret\n");
+  EXPECT_EQ(must(site.call("project"))["model_key_set"], true);
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,112 @@
+#include <fmt/format.h>
+
+#include "tests/mcp/site_test.h"
+
+namespace test {
+namespace {
+
+using base::Json;
+using ListPosts = McpSiteTest;
+using GetPost = McpSiteTest;
+
+TEST_F(ListPosts, GivesEveryLanguagesDraftsAndPublishedPosts) {
+  must(site.call("schedule_post",
+                 R"({"filename":"neap.md","stage":"review","publish_at":"2099-01-01 08:00"})"));
+  EXPECT_EQ(must(site.call("list_posts", R"({"lang":7,"where":3})")), json(R"({"kind": "blog", "posts": {
+    "en": {
+      "queue": [
+        {"filename": "rough/index.md", "title": "rough", "description": "", "date": "", "time": null,
+         "status": "draft", "tags": [], "stage": "draft", "publish_at": null, "words": 3, "has_social": false},
+        {"filename": "neap.md", "title": "Neap tides",
+         "description": "Why the sea moves least when the sun and the moon pull apart.",
+         "date": "2026-03-01T09:30", "time": "09:30", "status": "draft", "tags": ["sea", "moon"],
+         "stage": "review", "publish_at": "2099-01-01T08:00", "words": 3, "has_social": true}],
+      "published": [
+        {"filename": "spring.md", "title": "Spring tides", "date": "2026-02-01", "time": null,
+         "status": "published", "tags": [], "stage": null, "publish_at": null, "words": 3, "has_social": false}],
+      "published_total": 1},
+    "fr": {"queue": [], "published": [], "published_total": 0}}})"));
+}
+
+TEST_F(ListPosts, GivesOneNetworksPostsInOnePlace) {
+  EXPECT_EQ(must(site.call("list_posts", R"({"kind":"x","where":"queue"})")),
+            json(R"({"kind": "x", "posts": {"en": {
+    "queue": [{"filename": "hello.md", "topic": "Hello", "date": "2026-03-02", "time": null, "status": "draft",
+               "publish_at": null, "words": 1, "characters": 5, "media": ["wave.png"]}]}}})"));
+
+  auto posted = must(site.call("list_posts", R"({"kind":"instagram","where":"published"})"))["posts"]["en"];
+  EXPECT_FALSE(posted.contains("queue"));
+  EXPECT_EQ(posted["published"][0]["time"], "18:00");
+}
+
+TEST_F(ListPosts, PagesThePublishedPostsNewestFirst) {
+  for (int day = 11; day <= 22; ++day) {
+    write(site.folder / fmt::format("content/fr/blog/{}.md", day),
+          fmt::format("---\ndate: 2026-01-{}\n---\n", day));
+  }
+  site.lang = "fr";
+  const struct {
+    const char* arguments;
+    size_t shown;
+    Json first, older;
+  } pages[] = {
+      {"{}", 10, "22.md", "2 more; pass offset 10"},
+      {R"({"limit":-1,"offset":2.5})", 10, "22.md", "2 more; pass offset 10"},
+      {R"({"limit":3,"offset":4})", 3, "18.md", "5 more; pass offset 7"},
+      {R"({"limit":0,"offset":4})", 0, nullptr, "8 more; pass offset 4"},
+      {R"({"limit":"5","offset":2})", 10, "20.md", nullptr},
+      {R"({"limit":18446744073709551615,"offset":11})", 1, "11.md", nullptr},
+      {R"({"offset":40})", 0, nullptr, nullptr},
+  };
+  for (const auto& [arguments, shown, first, older] : pages) {
+    SCOPED_TRACE(arguments);
+    auto page = must(site.call("list_posts", arguments))["posts"]["fr"];
+    EXPECT_EQ(page["published_total"], 12);
+    EXPECT_EQ(page["published"].size(), shown);
+    EXPECT_EQ(page["published"][0]["filename"], first);
+    EXPECT_EQ(page["published_older"], older);
+  }
+}
+
+TEST_F(ListPosts, Refusals) {
+  expect_refusals("list_posts", {
+                                    {R"({"kind":"?","lang":"de"})",
+                                     "kind is blog, linkedin, x, instagram or tiktok, not ?"},
+                                    {R"({"lang":"","where":"?"})", "lang is required"},
+                                    {R"({"where":"All"})", "where is queue, published or all, not All"},
+                                });
+}
+
+TEST_F(GetPost, GivesTheFileWithItsTeasersAndChecks) {
+  auto post = must(site.call("get_post", R"({"filename":"neap.md"})"));
+  EXPECT_EQ(post["path"], en("queue/neap.md"));
+  EXPECT_EQ(post["content"], read(en("queue/neap.md")));
+  EXPECT_EQ(post["front_matter"]["tags"], json(R"(["sea","moon"])"));
+  EXPECT_EQ(post["social"], json(R"({"linkedin":"On neap tides","twitter":"Neap!"})"));
+  EXPECT_EQ(post["checks"], json(R"([{"level":"warning","message":"It is 3 words long."}])"));
+
+  write(en("queue/rough/index.social.json"), R"({"linkedin":"half a record"})");
+  post = must(site.call("get_post", R"({"filename":"rough/index.md"})"));
+  EXPECT_EQ(post["words"], 7);
+  EXPECT_EQ(post["social"], nullptr);
+  EXPECT_EQ(post["checks"][0], json(R"({"level":"problem","message":"It has no title."})"));
+}
+
+TEST_F(GetPost, ChecksPublishedPostsButNotNetworkPosts) {
+  EXPECT_FALSE(
+      must(site.call("get_post", R"({"filename":"spring.md","where":"published"})"))["checks"].empty());
+  EXPECT_EQ(must(site.call("get_post", R"({"filename":"hello.md","kind":"x"})"))["checks"], Json::array());
+}
+
+TEST_F(GetPost, Refusals) {
+  write(en("queue/binary.md"), "\xff");
+  expect_refusals("get_post", {
+                                  {R"({"filename":"neap.md","where":"published"})",
+                                   "no post neap.md there (" + en("blog/neap.md") + ")"},
+                                  {R"({"filename":"binary.md"})",
+                                   "no post binary.md there (" + en("queue/binary.md") + ")"},
+                              });
+}
+
+}  // namespace
+}  // namespace test
