@@ -2,11 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 #include "hearthframe/src/region.h"
 #include "src/api/gateway.h"
 #include "src/app_config.h"
+#include "src/network_rules.h"
 #include "src/site_settings.h"
 #include "src/state/posts.h"
 
@@ -30,9 +29,7 @@ Json post_counts(const SitePosts& posts) {
 
 Json shown_networks(const ProjectConfig& config) {
   Json names = Json::array();
-  for (const auto name : kNetworkNames.names) {
-    if (std::ranges::count(config.hidden_networks, name) == 0) names.push_back(name);
-  }
+  for (const auto network : site_networks(config)) names.push_back(kNetworkNames[network]);
   return names;
 }
 
