@@ -1,0 +1,21 @@
+#include "base/percent_encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace base {
+namespace {
+
+TEST(PercentEncoding, LeavesNothingThatCouldChangeAnAddress) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"My-post_1.~x", "My-post_1.~x"},
+      {"a/b?c#d&e=f+g h%", "a%2Fb%3Fc%23d%26e%3Df%2Bg%20h%25"},
+      {"é\n", "%C3%A9%0A"},
+      {"..", "%2E%2E"},
+      {"../x", "..%2Fx"},
+  };
+  for (const auto& [text, encoded] : cases) EXPECT_EQ(percent_encode(text), encoded);
+}
+
+}  // namespace
+}  // namespace base
