@@ -1,0 +1,209 @@
+#include <fmt/core.h>
+
+#include "platform/files.h"
+#include "src/app_config.h"
+#include "src/plan.h"
+#include "tests/support/program.h"
+#include "tests/support/results.h"
+#include "tests/support/sandbox.h"
+
+namespace inkharbour {
+namespace {
+
+using test::must;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Names = std::vector<std::string>;
+
+constexpr const char* kPast = "2020-01-01T09:00";
+constexpr const char* kFuture = "2999-01-01T09:00";
+/// Its checks find warnings, but no problem.
+const std::string kDraft = "---\ntitle: Hello\nstatus: draft\n---\nSome text.\n";
+
+struct Printed {
+  int exit_code = 0;
+  std::string out;
+  std::string err;
+};
+
+void expect_run(Names arguments, const Printed& expected) {
+  arguments.insert(arguments.begin(), "publish-due");
+  const auto run = test::run_inkharbour(std::move(arguments));
+  EXPECT_EQ(run.exit_code, expected.exit_code);
+  EXPECT_EQ(run.out, expected.out);
+  EXPECT_EQ(run.err, expected.err);
+}
+
+void add_draft(const Path& site, const std::string& filename, const std::string& text,
+               const char* publish_at) {
+  test::write(site / "content/en/queue" / filename, text);
+  must(plan_schedule_draft(site, "en", filename, publish_at));
+}
+
+/// A site whose en/a.md is due.
+Path site_with_due_draft(std::string_view name, const std::string& settings = "") {
+  const Path site = test::make_folder(name, {{"inkharbour.yaml", "preset: inkharbour\n" + settings}});
+  add_draft(site, "a.md", kDraft, kPast);
+  return site;
+}
+
+Names planned(const Path& site) {
+  Names keys;
+  for (const auto& [key, entry] : load_plan(site).drafts) keys.push_back(key);
+  return keys;
+}
+
+TEST(PublishDue, PublishesWhatIsDueEarliestFirst) {
+  const Path site = site_with_due_draft("site");
+  test::write(site / "content/en/queue/a.social.json", "{}");
+  add_draft(site, "trip/index.md", kDraft, "2019-01-01T09:00");
+  add_draft(site, "later.md", kDraft, kFuture);
+
+  expect_run({relative(site), "ignored"},
+             {0, "en/trip/index.md: Published trip/index.md.\nen/a.md: Published a.md.\n"});
+  EXPECT_THAT(test::files_in(site / "content/en"),
+              ElementsAre("blog/a.md", "blog/a.social.json", "blog/trip/index.md", "queue/later.md"));
+  EXPECT_THAT(planned(site), ElementsAre("en/later.md"));
+
+  expect_run({site}, {0});
+}
+
+TEST(PublishDue, RunsTheSitesCommands) {
+  const std::string zeros = std::string(350, '0') + " … " + std::string(200, '0');
+  const struct {
+    std::string publish, deploy;
+    bool deploy_after_publish;
+    int exit_code;
+    std::string line;
+  } cases[] = {
+      {"test -f content/en/blog/a.md", "exit 1", false, 0,
+       "Published a.md; test -f content/en/blog/a.md ran."},
+      {"touch built", "test -f built", true, 0, "Published a.md; touch built ran. Deployed."},
+      {"  ", "true", true, 0, "Published a.md. Deployed."},
+      {"", "", true, 0, "Published a.md."},
+      {"echo no >&2; false", "true", true, 1, "Published a.md, but echo no >&2; false failed: no"},
+      {"", "printf %0601d 0; false", true, 1, "Published a.md. The deploy failed: " + zeros},
+  };
+  int count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Path site = site_with_due_draft(
+        fmt::format("site{}", ++count),
+        fmt::format("publish_command: '{}'\ndeploy_command: '{}'\ndeploy_after_publish: {}\n", c.publish,
+                    c.deploy, c.deploy_after_publish));
+    expect_run({site}, {c.exit_code, "en/a.md: " + c.line + "\n"});
+    EXPECT_EQ(planned(site), Names{});
+  }
+}
+
+TEST(PublishDue, ReportsEachFailureAndGoesOn) {
+  const Path site = site_with_due_draft("site");
+  add_draft(site, "1-empty.md", "---\nstatus: draft\n---\n", kPast);
+  must(plan_mark_idea(site, "en", "1-empty.md"));
+  add_draft(site, "2-taken.md", kDraft, kPast);
+  test::write(site / "content/en/blog/2-taken.md", "older");
+
+  expect_run({site},
+             {1, "en/a.md: Published a.md.\n",
+              "en/1-empty.md: couldn't publish: held back and unscheduled: It has no title. It has no text.\n"
+              "en/2-taken.md: couldn't publish: " +
+                  (site / "content/en/blog/2-taken.md").string() + " is already in the blog\n"});
+  EXPECT_EQ(load_plan(site).drafts, (PlanEntries{{"en/1-empty.md", {.stage = Stage::idea}},
+                                                 {"en/2-taken.md", {.publish_at = kPast}}}));
+}
+
+TEST(PublishDue, DropsEntriesThatNameNoFileInTheQueue) {
+  const Path site = test::make_folder("site", {{"content/en/queue/", ""}, {"content/en/outside.md", kDraft}});
+  must(save_plan(
+      {.drafts = {{"en/gone.md", {.publish_at = kPast}}, {"en/../outside.md", {.publish_at = kPast}}}},
+      site));
+
+  expect_run({site}, {0});
+  EXPECT_EQ(planned(site), Names{});
+  EXPECT_EQ(test::read(site / "content/en/outside.md"), kDraft);
+}
+
+TEST(PublishDue, NeverPublishesAFileThatIsNoDraft) {
+  const std::string live = "---\ntitle: Live\ndraft: false\ndate: 2019-05-05\n---\nText.\n";
+  const Path site = test::make_folder("site", {{"hugo.toml", ""}, {"content/posts/live.md", live}});
+  must(plan_schedule_draft(site, "en", "live.md", kPast));
+
+  expect_run(
+      {site},
+      {1, "",
+       "en/live.md: couldn't publish: held back and unscheduled: It is not among the site's drafts.\n"});
+  EXPECT_EQ(planned(site), Names{});
+  EXPECT_EQ(test::read(site / "content/posts/live.md"), live);
+}
+
+TEST(PublishDue, SkipsASiteThatAnotherPublisherHolds) {
+  const Path site = site_with_due_draft("site");
+  auto lock = must(platform::try_lock_file(site / ".inkharbour/publish.lock"));
+
+  expect_run({site}, {0, "", "skipped: another Inkharbour is publishing this site's due drafts\n"});
+  EXPECT_THAT(planned(site), ElementsAre("en/a.md"));
+
+  lock.reset();
+  expect_run({site}, {0, "en/a.md: Published a.md.\n"});
+}
+
+TEST(PublishDue, LeavesADraftThatWasPutOffWhileAnEarlierOneWasBuilt) {
+  const Path site =
+      site_with_due_draft("site", "publish_command: sed -i s/2020-/2999-/ .inkharbour/plan.json\n");
+  add_draft(site, "b.md", kDraft, kPast);
+
+  expect_run({site}, {0, "en/a.md: Published a.md; sed -i s/2020-/2999-/ .inkharbour/plan.json ran.\n"});
+  EXPECT_THAT(planned(site), ElementsAre("en/b.md"));
+}
+
+TEST(PublishDue, WorksOnTheOpenSiteOrOnAllKnownOnes) {
+  const Path open = site_with_due_draft("open", "site_name: Field Notes\n");
+  const Path other = site_with_due_draft("other");
+  must(
+      save_app_config({.project_path = open, .recent_projects = {other, test::sandbox() / "deleted", open}}));
+
+  expect_run({}, {0, "en/a.md: Published a.md.\n"});
+  EXPECT_THAT(planned(other), ElementsAre("en/a.md"));
+
+  add_draft(open, "b.md", "---\ntitle: B\n---\n", kPast);
+  expect_run({"--all"},
+             {1, "other: en/a.md: Published a.md.\n",
+              "Field Notes: en/b.md: couldn't publish: held back and unscheduled: It has no text.\n"});
+}
+
+TEST(PublishDue, NeedsASite) {
+  const Path file = test::sandbox() / "file";
+  test::write(file, "");
+  for (const Names& arguments : {Names{}, Names{"--all"}, Names{"missing"}, Names{file}, Names{""}}) {
+    expect_run(
+        arguments,
+        {2, "",
+         "inkharbour publish-due: give the site's folder or --all, or open a site in Inkharbour first\n"});
+  }
+}
+
+TEST(PublishDue, DoesNotReadDotEnv) {
+  test::write(test::sandbox() / ".env", "FROM_DOTENV=1\n");
+  const Path site = site_with_due_draft("site", "publish_command: test -z \"$FROM_DOTENV\"\n");
+  EXPECT_EQ(test::run_inkharbour({"publish-due", site}).exit_code, 0);
+}
+
+TEST(PublishDue, HugoBuildsThePublishedPage) {
+  const Path site = test::make_folder(
+      "site", {{"hugo.toml", "baseURL = 'https://blog.example/'\n"},
+               {"inkharbour.yaml", "publish_command: hugo\n"},
+               {"layouts/_default/single.html", "<h1>{{ .Title }}</h1>{{ .Content }}"},
+               {"content/posts/due.md",
+                "+++\ntitle = 'Due'\ndate = 2020-01-01T09:00:00Z\ndraft = true\n+++\nOut now.\n"},
+               {"content/posts/later.md", "+++\ntitle = 'Later'\ndraft = true\n+++\nNot yet.\n"}});
+  test::set_env("HUGO_CACHEDIR", test::make_folder("hugo-cache"));
+  must(plan_schedule_draft(site, "en", "due.md", kPast));
+  must(plan_schedule_draft(site, "en", "later.md", kFuture));
+
+  expect_run({site}, {0, "en/due.md: Published due.md; hugo ran.\n"});
+  EXPECT_THAT(test::read(site / "public/posts/due/index.html"), HasSubstr("<h1>Due</h1><p>Out now.</p>"));
+  EXPECT_FALSE(exists(site / "public/posts/later"));
+}
+
+}  // namespace
+}  // namespace inkharbour

@@ -1,0 +1,46 @@
+#include "src/hearth.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_server.h"
+
+namespace inkharbour {
+namespace {
+
+using namespace std::chrono_literals;
+using hearthframe::HttpMethod;
+using hearthframe::HttpResponse;
+
+TEST(HttpHook, SendsAContentTypeOnlyWithABody) {
+  test::FakeServer server;
+  server.on("GET", "/regions", test::Reply{.status = 404, .body = "gone \xff"});
+  server.on("POST", "/ping", test::Reply{.status = 201, .body = "ok"});
+
+  EXPECT_EQ(
+      http_request({.url = server.url("/regions?a=1"), .user_agent = "app/1 (regions)", .timeout = 60s}),
+      (HttpResponse{404, "gone \uFFFD"}));
+  EXPECT_EQ(
+      http_request({HttpMethod::Post, server.url("/ping"), "app/1 (ping)", {{"X-Task", "t"}}, "{}", 60s}),
+      (HttpResponse{201, "ok"}));
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2);
+  EXPECT_EQ(requests[0].target, "/regions?a=1");
+  EXPECT_EQ(requests[0].header("user-agent"), "app/1 (regions)");
+  EXPECT_EQ(requests[0].header("content-type"), "");
+  EXPECT_EQ(requests[1].header("x-task"), "t");
+  EXPECT_EQ(requests[1].header("content-type"), "application/json");
+  EXPECT_EQ(requests[1].body, "{}");
+}
+
+TEST(HttpHook, GivesNothingWhenNoAnswerComes) {
+  test::FakeServer server;
+  server.on("GET", "/slow", test::Reply{.delay = 60s});
+  for (const std::string& url :
+       {std::string("not an address"), std::string(test::kClosedUrl), server.url("/slow")}) {
+    EXPECT_EQ(http_request({.url = url, .timeout = 50ms}), std::nullopt) << url;
+  }
+}
+
+}  // namespace
+}  // namespace inkharbour
