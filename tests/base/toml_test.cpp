@@ -19,6 +19,10 @@ TEST(Toml, ConvertsNestedValues) {
             R"({"a":[1,2.5,null,true],"t":{"s":"é"},"x":{"y":{}}})");
 }
 
+TEST(Toml, AccentedLettersAreNotWhiteSpace) {
+  EXPECT_EQ(test::must(parse_toml("s = \"\"\"un \\\n  été\"\"\"")).at("s"), "un été");
+}
+
 TEST(Toml, MalformedTextsAreErrorsNotCrashes) {
   const std::string long_key = join(std::vector<std::string>(200000, "a"), ".");
   for (const std::string& text :
