@@ -33,6 +33,9 @@ struct AppConfig {
   /// By account key, the stored tokens that the load could not restore. Their fields read as empty,
   /// and a save keeps the tokens for as long as the fields stay empty.
   std::map<std::string, std::string, std::less<>> unrestored_secrets;
+  /// Set when these are the defaults because the file was unusable. Such a record is never saved: it
+  /// would wipe out the user's settings the moment they had mended the file.
+  bool load_failed = false;
 
   bool operator==(const AppConfig&) const = default;
 };

@@ -12,6 +12,8 @@
 
 namespace inkharbour {
 
+inline constexpr std::string_view kDefaultPostUrl = "{site_url}/{lang}/blog/{slug}";
+
 struct ImagesLocation {
   std::string folder;  ///< As the settings write it; platform::join_inside makes it a path in the site.
   std::string url_prefix;

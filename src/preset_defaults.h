@@ -5,6 +5,9 @@
 
 namespace inkharbour {
 
+/// English alone, in the program's own layout.
+ContentPaths default_content_paths();
+
 enum class ContentFolders { search, keep };
 
 /// Resets every setting that depends on the generator, looking into the site for its post folders,

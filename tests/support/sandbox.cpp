@@ -40,9 +40,9 @@ class SandboxListener : public testing::EmptyTestEventListener {
     set_env("ZURO_BASE_URL", std::string(kClosedUrl) + "/v1");
     for (const char* name : {"TOVELUND_SITE_URL", "TOVELUND_PING_URL", "TOVELUND_UPDATE_URL"})
       set_env(name, kClosedUrl);
-    // Without these, neither the user's keyring nor their desktop can be reached.
-    for (const char* name :
-         {"ZURO_API_KEY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"}) {
+    // Neither the user's keyring nor their desktop must be reached. An unset bus would be looked for.
+    set_env("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    for (const char* name : {"ZURO_API_KEY", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"}) {
       set_env(name, std::nullopt);
     }
   }

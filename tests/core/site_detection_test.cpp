@@ -1,0 +1,61 @@
+#include "src/site_detection.h"
+
+#include <gmock/gmock.h>
+
+#include "tests/support/sandbox.h"
+
+namespace inkharbour {
+namespace {
+
+constexpr auto kPost = "---\ntitle: Hello\n---\n";
+
+TEST(SiteDetection, RecognisesGeneratorsInOrderOfPrecedence) {
+  struct Case {
+    const char* name;
+    test::Files files;
+    std::optional<Preset> preset;
+  };
+  const Case cases[] = {
+      {"script", {{"scripts/generate-blog-data.js", ""}, {"hugo.toml", ""}}, Preset::inkharbour},
+      {"script-is-a-folder", {{"scripts/generate-blog-data.js/", ""}}, std::nullopt},
+      {"queue-before-markers", {{"content/en/queue/", ""}, {"next.config.js", ""}}, Preset::inkharbour},
+      {"zola", {{"zola.toml", ""}, {"hugo.toml", ""}}, Preset::zola},
+      {"zola-by-key", {{"config.toml", "base_url = ''"}, {"content/", ""}}, Preset::zola},
+      {"hugo", {{"hugo.yaml", ""}, {"_posts/", ""}}, Preset::hugo},
+      {"old-hugo", {{"config.toml", "baseURL = ''"}, {"content/", ""}}, Preset::hugo},
+      {"config-without-content", {{"config.toml", ""}}, std::nullopt},
+      {"jekyll", {{"_config.yml", ""}}, Preset::jekyll},
+      {"jekyll-by-posts", {{"_posts/", ""}, {"next.config.js", ""}}, Preset::jekyll},
+      {"astro", {{"astro.config.mts", ""}}, Preset::astro},
+      {"docusaurus", {{"docusaurus.config.ts", ""}}, Preset::docusaurus},
+      {"eleventy", {{".eleventy.js", ""}}, Preset::eleventy},
+      {"next", {{"next.config.js", ""}, {"content/en/blog/a.md", kPost}}, Preset::next},
+      {"published-only", {{"content/en/blog/a.md", kPost}}, Preset::inkharbour},
+      {"generic", {{"articles/a.md", "+++\ntitle = 'A'\n+++\n"}}, Preset::generic},
+      {"first-post-decides", {{"posts/a.md", "# A"}, {"posts/b.md", kPost}}, std::nullopt},
+      {"empty", {}, std::nullopt},
+  };
+  for (const auto& [name, files, preset] : cases) {
+    EXPECT_EQ(detect_preset(test::make_folder(name, files)), preset) << name;
+  }
+}
+
+TEST(SiteDetection, FindsEachLanguagesFolders) {
+  const auto site = test::make_folder("site", {{"content/EN/queue/", ""},
+                                               {"content/english/queue/", ""},
+                                               {"content/it", "a file"},
+                                               {"content/es/blog/", ""},
+                                               {"content/pt-BR/drafts/", ""},
+                                               {"content/fr/draft/", ""},
+                                               {"content/fr/blog/notes.md", "no front matter"},
+                                               {"content/fr/published/a.md", kPost},
+                                               {"content/de/posts/a/index.md", kPost}});
+  EXPECT_THAT(list_language_subfolders(site / "content"), testing::ElementsAre("de", "es", "fr", "pt-BR"));
+  const ContentPaths expected{{{"de", {"content/de/queue", "content/de/posts"}},
+                               {"fr", {"content/fr/draft", "content/fr/published"}},
+                               {"pt-BR", {"content/pt-BR/drafts", "content/pt-BR/blog"}}}};
+  EXPECT_EQ(detect_language_folders(site), expected);
+}
+
+}  // namespace
+}  // namespace inkharbour
