@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "src/app_config.h"
 #include "src/plan.h"
+#include "src/site_settings.h"
 #include "tests/support/program.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
@@ -191,11 +192,13 @@ TEST(PublishDue, DoesNotReadDotEnv) {
 TEST(PublishDue, HugoBuildsThePublishedPage) {
   const Path site = test::make_folder(
       "site", {{"hugo.toml", "baseURL = 'https://blog.example/'\n"},
-               {"inkharbour.yaml", "publish_command: hugo\n"},
                {"layouts/_default/single.html", "<h1>{{ .Title }}</h1>{{ .Content }}"},
                {"content/posts/due.md",
                 "+++\ntitle = 'Due'\ndate = 2020-01-01T09:00:00Z\ndraft = true\n+++\nOut now.\n"},
                {"content/posts/later.md", "+++\ntitle = 'Later'\ndraft = true\n+++\nNot yet.\n"}});
+  ProjectConfig recognised = load_project_config(site);
+  recognised.publish_command = "hugo";
+  must(save_project_config(recognised, site));
   test::set_env("HUGO_CACHEDIR", test::make_folder("hugo-cache"));
   must(plan_schedule_draft(site, "en", "due.md", kPast));
   must(plan_schedule_draft(site, "en", "later.md", kFuture));
