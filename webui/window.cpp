@@ -1,0 +1,31 @@
+#include "webui/window.h"
+
+#include <nlohmann/json.hpp>
+
+#include "webui/runtime.h"
+
+namespace webui {
+
+void set_window_title(const std::string& title) { Runtime::current().host().set_title(title); }
+
+void close_window() { Runtime::current().host().close(); }
+
+Result<> set_clipboard_text(const std::string& text) {
+  return Runtime::current().host().set_clipboard_text(text);
+}
+
+Future<std::optional<std::filesystem::path>> choose_folder(const std::string& title) {
+  using Choice = std::optional<std::filesystem::path>;
+  auto state = std::make_shared<detail::FutureState<Choice>>();
+  Runtime::current().host().choose_folder(title,
+                                          [state](Choice folder) { state->resolve(std::move(folder)); });
+  return Future<Choice>(state);
+}
+
+void run_script(std::string source) { Runtime::current().schedule_script(std::move(source), {}); }
+
+std::string js_string(std::string_view text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace webui
