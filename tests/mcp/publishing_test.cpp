@@ -71,7 +71,8 @@ TEST_F(PublishPost, Refusals) {
           {R"({"filename":"spring.md","published_at":" "})", "no draft spring.md in en"},
           {R"({"filename":"rough/index.md","force":"true"})",
            held_back("It has no title. It still says “TODO”.")},
-          {R"({"filename":"dusk.md","kind":"instagram"})", "dusk.md is already among the posted ones"},
+          {R"({"filename":"dusk.md","kind":"instagram"})",
+           en("instagram/published/dusk.md") + " is already among the posted ones"},
       });
 }
 
