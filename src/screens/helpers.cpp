@@ -5,6 +5,7 @@
 #include "base/markdown.h"
 #include "src/frontmatter.h"
 #include "src/post_dates.h"
+#include "webui/window.h"
 
 namespace inkharbour {
 
@@ -22,5 +23,7 @@ std::string format_post_date(std::string_view stored) {
   const auto moment = parse_local_date_time(stored);
   return moment ? base::format_date_time(*moment, "%b %-d, %H:%M") : std::string(stored);
 }
+
+Result<> copy_to_clipboard(const std::string& text) { return webui::set_clipboard_text(text); }
 
 }  // namespace inkharbour

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace inkharbour {
 
 /// The HTML of a post's body, without its front matter. HTML written in the post passes through.
@@ -16,5 +18,8 @@ std::string effective_lang(std::string_view wanted, const std::vector<std::strin
 
 /// A stored date as the lists show it, "Mar 5, 14:30"; any other text stays as it is.
 std::string format_post_date(std::string_view stored);
+
+/// Puts exactly this text on the system's clipboard.
+Result<> copy_to_clipboard(const std::string& text);
 
 }  // namespace inkharbour

@@ -1,0 +1,17 @@
+#pragma once
+
+// The style sheets of the shared components. Their colours come from the `--hearth-*` properties that
+// the application sets on `body`.
+
+#include <string_view>
+
+namespace hearthframe {
+
+/// The header, the toolbar and settings windows: header.css.
+extern const std::string_view shared_styles;
+/// Wherever the library's items and their statuses are shown: library.css.
+extern const std::string_view library_styles;
+/// What the file picker needs on top of `library_styles`: picker.css.
+extern const std::string_view picker_styles;
+
+}  // namespace hearthframe
