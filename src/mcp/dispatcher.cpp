@@ -8,7 +8,9 @@
 #include "src/mcp/posts/planning.h"
 #include "src/mcp/posts/publishing.h"
 #include "src/mcp/posts/reading.h"
+#include "src/mcp/posts/writing.h"
 #include "src/mcp/project.h"
+#include "src/mcp/repurpose.h"
 
 namespace inkharbour::mcp {
 namespace {
@@ -27,11 +29,14 @@ constexpr Tool kTools[] = {
     {"list_posts", list_posts, Access::reads},
     {"get_post", get_post, Access::reads},
     {"post_now", post_now, Access::reads},
+    {"queue_post", queue_post, Access::writes},
     {"update_post", update_post, Access::writes},
+    {"set_social", set_social, Access::writes},
     {"publish_post", publish_post, Access::writes},
     {"schedule_post", schedule_post, Access::writes},
     {"delete_post", delete_post, Access::writes},
     {"set_date", set_date, Access::writes},
+    {"repurpose", repurpose, Access::writes},
 };
 
 }  // namespace

@@ -33,14 +33,6 @@ std::string status_of(const FrontMatterMap& front_matter, FolderRole role) {
   return text_or(front_matter, "status", role == FolderRole::queue ? "draft" : "published");
 }
 
-std::optional<SocialPosts> read_teasers(const Path& post) {
-  const auto text = platform::read_text(teaser_path(post));
-  if (!text) return std::nullopt;
-  auto teasers = read_social_posts_json(*text);
-  if (!teasers) return std::nullopt;
-  return *std::move(teasers);
-}
-
 bool in_blog_order(const Post& a, const Post& b) {
   if (a.date.empty() != b.date.empty()) return a.date.empty();
   return std::tie(b.date, a.filename) < std::tie(a.date, b.filename);
@@ -98,7 +90,7 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
       .status = status_of(front_matter, role),
       .tags = front_matter_list(front_matter, "tags"),
       .content = std::move(*content),
-      .social = read_teasers(path),
+      .social = load_post_teasers(path).value_or(std::nullopt),
       .moment = post_publish_moment(front_matter),
   };
 }

@@ -13,6 +13,12 @@ namespace test {
 
 inline base::Json json(std::string_view text) { return must(base::parse_json(text)); }
 
+/// A new post's text without its `date` line, which depends on when the test runs.
+inline std::string undated(std::string text) {
+  const size_t line = text.find("\ndate: ");
+  return text.erase(line, text.find('\n', line + 1) - line);
+}
+
 /// Tool calls on a copy of the fixture assistant_site.
 class McpSiteTest : public testing::Test {
  protected:

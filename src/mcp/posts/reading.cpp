@@ -40,7 +40,7 @@ Json published_page(const std::vector<Json>& entries, size_t offset, size_t limi
 }
 
 Json teasers_json(const Path& post) {
-  const auto teasers = read_social_posts_json(platform::read_text(teaser_path(post)).value_or(""));
+  const auto teasers = load_post_teasers(post).value_or(std::nullopt);
   return teasers ? social_posts_to_json_value(*teasers) : Json();
 }
 

@@ -1,0 +1,103 @@
+#include "src/mcp/posts/writing.h"
+
+#include <fmt/core.h>
+
+#include "base/text.h"
+#include "base/unicode.h"
+#include "platform/files.h"
+#include "src/api/writers.h"
+#include "src/frontmatter.h"
+#include "src/mcp/model_access.h"
+#include "src/mcp/post_lookup.h"
+#include "src/network_rules.h"
+#include "src/new_posts.h"
+#include "src/post_addresses.h"
+#include "src/post_changes.h"
+
+namespace inkharbour::mcp {
+namespace {
+
+Result<std::string> new_post_body(const Json& arguments, const ProjectConfig& config,
+                                  const BlogPostBrief& post) {
+  if (auto body = optional_str_arg(arguments, "body")) return *std::move(body);
+  if (!flag_arg(arguments, "generate")) {
+    return fail("give body, or generate: true to have Inkharbour's model write it");
+  }
+  return generate_blog_post_body(TRY(load_model_access()), config, post);
+}
+
+Result<SocialPosts> model_teasers(const ProjectConfig& config, const BlogPostBrief& post, const Path& file) {
+  return generate_teasers(TRY(load_model_access()), post, post_public_url_of_file(config, post.lang, file));
+}
+
+/// `teasers` with the texts that `given` holds in place of their own.
+SocialPosts with_given_teasers(SocialPosts teasers, const Json& given) {
+  return {base::text_member(given, "linkedin").value_or(teasers.linkedin),
+          base::text_member(given, "twitter").value_or(teasers.twitter)};
+}
+
+/// Saves the teasers that the call asks for and gives them; null when it asks for none.
+Result<Json> add_teasers(const Json& arguments, const ProjectConfig& config, const BlogPostBrief& post,
+                         const Path& file) {
+  SocialPosts teasers;
+  if (const Json& given = base::member(arguments, "social"); given.is_object()) {
+    teasers = with_given_teasers({}, given);
+  } else if (flag_arg(arguments, "generate_social")) {
+    teasers = TRY(model_teasers(config, post, file));
+  } else {
+    return Json();
+  }
+  TRY(save_post_teasers(file, teasers));
+  return social_posts_to_json_value(teasers);
+}
+
+BlogPostBrief brief_of_file(const Path& file, std::string lang) {
+  const auto front_matter = parse_front_matter(platform::read_text(file).value_or(""));
+  return {.title = front_matter_text(front_matter, "title").value_or(""),
+          .summary = front_matter_text(front_matter, "description").value_or(""),
+          .lang = std::move(lang)};
+}
+
+Result<SocialPosts> edited_teasers(const Json& arguments, const Path& file) {
+  // A teaser file that cannot be read may only be replaced by a call that gives both texts.
+  if (base::text_member(arguments, "linkedin") && base::text_member(arguments, "twitter")) {
+    return with_given_teasers({}, arguments);
+  }
+  return with_given_teasers(TRY(load_post_teasers(file)).value_or(SocialPosts{}), arguments);
+}
+
+}  // namespace
+
+ToolOutcome queue_post(const Json& arguments) {
+  const auto [site, config, lang] = TRY(read_site_args(arguments));
+  BlogPostBrief post{.lang = lang};
+  post.title = TRY(required_str_arg(arguments, "title"));
+  post.summary = TRY(required_str_arg(arguments, "summary"));
+  const auto body = TRY(new_post_body(arguments, config, post));
+
+  const auto file = TRY(create_blog_post(site, post.title, post.summary, lang, body, config));
+  const auto queued = platform::path_text(file);
+  // The assistant must learn that the draft exists, or its retry would make a second one.
+  const auto social = TRY(with_context(
+      add_teasers(arguments, config, post, file),
+      fmt::format("the draft was queued as {}, but without teasers (add them with set_social)", queued)));
+  return Json{{"queued", queued}, {"social", social}, {"words", base::count_words(body)}};
+}
+
+ToolOutcome set_social(const Json& arguments) {
+  const auto post = TRY(read_blog_post_args(arguments));
+  const auto file = post_path_for(post, TRY(where_arg(arguments)));
+  if (!platform::is_file(file)) return no_post_there(post, file);
+
+  const auto teasers =
+      TRY(flag_arg(arguments, "generate") ? model_teasers(post.config, brief_of_file(file, post.lang), file)
+                                          : edited_teasers(arguments, file));
+  const size_t limit = network_character_limit(Network::x);
+  if (const size_t length = base::char_count(teasers.twitter); length > limit) {
+    return fail(fmt::format("the X teaser is {} characters; X takes {}", length, limit));
+  }
+  TRY(save_post_teasers(file, teasers));
+  return Json{{"post", platform::path_text(file)}, {"social", social_posts_to_json_value(teasers)}};
+}
+
+}  // namespace inkharbour::mcp
