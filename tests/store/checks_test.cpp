@@ -1,0 +1,85 @@
+#include "src/checks.h"
+
+#include "src/markdown_scan.h"
+#include "tests/store/sites.h"
+
+namespace inkharbour {
+namespace {
+
+std::string repeat(const std::string& text, size_t times) {
+  std::string all;
+  while (times--) all += text;
+  return all;
+}
+
+/// A post that passes every check, until a case changes part of it.
+struct Case {
+  std::string title = "A title";
+  std::string description = "description: " + repeat("é", 50);
+  std::string tags = "a, , b";
+  size_t words = 150;
+  std::string more;
+  std::vector<std::string> findings;  ///< Problems begin with "! ".
+};
+
+TEST(CheckPost, Findings) {
+  const Case cases[] = {
+      {},
+      {.title = "  ", .findings = {"! It has no title."}},
+      {.title = repeat("é", 70)},
+      {.title = repeat("é", 71),
+       .findings = {"The title is 71 characters; search results cut it after about 70."}},
+      {.description = "",
+       .findings = {"It has no description: search results and link previews will make one up."}},
+      {.description = "summary: " + repeat("é", 49),
+       .findings = {"The description is short (49 characters); 50–160 reads best in search results."}},
+      {.description = "excerpt: " + repeat("é", 160)},
+      {.description = "description: " + repeat("é", 161),
+       .findings = {"The description is 161 characters; search results cut it after about 160."}},
+      {.tags = "[]", .findings = {"It has no tags."}},
+      {.words = 0, .findings = {"! It has no text."}},
+      {.words = 149, .findings = {"It is 149 words long."}},
+      {.more = "# One\r\n###  Three \r\n", .findings = {"“Three” jumps from a level-1 heading to level 3."}},
+      {.more =
+           "### Three\n# One\n## Two\n####no\n####### no\n######\n ##### no\n  ```\n##### code TODO ![](no.png)\n```\n"},
+      {.title = "Xxx",
+       .more = "Lorem Ipsum, todo: TODO",
+       .findings = {"! It still says “TODO”.", "! It still says “LOREM IPSUM”.", "! It still says “XXX”."}},
+      {.more = "todos fixme2 étodo xxxx"},
+      {.more =
+           "![a](beside.png#x) ![a](/images/there.png?v=2 \"Title\") ![a](https://example.org/a.png) ![a](data:image/png) "
+           "![a]() ![a](/other/a.png) ![a](/images-old/a.png) [link](gone.png)"},
+      {.more = "![ ](gone.png) ![a](/images/gone.png)",
+       .findings = {"! The image gone.png isn't in the site.",
+                    "! The image /images/gone.png isn't in the site.",
+                    "The image gone.png has no description (alt text) for screen readers."}},
+  };
+  // Only an image's address is cut at a "#", not the folders it is looked for in.
+  const Path site = test::make_folder("C#", {{"queue/beside.png", ""}, {"images/there.png", ""}});
+  for (const auto& c : cases) {
+    const Post post{.path = site / "queue/a.md",
+                    .content = yaml_post("title: \"" + c.title + "\"\n" + c.description + "\ntags: " + c.tags,
+                                         repeat("word\n", c.words) + c.more)};
+    std::vector<std::string> findings;
+    for (const auto& check : check_post(post, site, {.default_tags = {"a"}})) {
+      findings.push_back((check.warning ? "" : "! ") + check.message);
+    }
+    EXPECT_EQ(findings, c.findings) << "case " << &c - cases;
+  }
+}
+
+TEST(CheckPost, AnEmptyFileOnASiteWithoutDefaultTags) {
+  const auto checks = check_post({}, test::sandbox(), {});
+  EXPECT_THAT(problem_messages(checks), testing::ElementsAre("It has no title.", "It has no text."));
+  EXPECT_EQ(checks.size(), 3u);
+}
+
+TEST(MarkdownLinks, AreFoundLineByLineOutsideCode) {
+  EXPECT_THAT(
+      markdown_links("[a]( one \"Title\") and ![b](two)\n[open](never\n[![c](three)](four)\n```\n[d](five)"),
+      testing::ElementsAre(MarkdownLink{"a", false, "one"}, MarkdownLink{"b", true, "two"},
+                           MarkdownLink{"![c", false, "three"}));
+}
+
+}  // namespace
+}  // namespace inkharbour

@@ -1,0 +1,200 @@
+#include "src/state/posts.h"
+
+#include <fmt/core.h>
+
+#include "src/state/post_paging.h"
+#include "tests/store/sites.h"
+
+namespace inkharbour {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(LoadSitePosts, ReadsEveryFieldOfABlogPost) {
+  const std::string text =
+      "+++\ntitle = \"Hello\"\nsummary = \"In short\"\ndate = 2024-05-01\ntime = \"09:30\"\ntags = [\"a\", \"b\"]\n+++\n\nBody\n";
+  const Path site = make_site({{"content/en/blog/hello.md", text},
+                               {"content/en/blog/hello.social.json", R"({"linkedin":"L","twitter":"T"})"}});
+
+  const auto posts = blog_posts_for_lang(load_site_posts(site), "en");
+
+  const Post expected{.path = site / "content/en/blog/hello.md",
+                      .filename = "hello.md",
+                      .title = "Hello",
+                      .description = "In short",
+                      .date = "2024-05-01",
+                      .lang = "en",
+                      .status = "published",
+                      .tags = {"a", "b"},
+                      .content = text,
+                      .social = SocialPosts{"L", "T"},
+                      .moment = parse_post_date("2024-05-01T09:30")};
+  ASSERT_THAT(posts.published, ElementsAre(expected));
+  EXPECT_EQ(posts.published[0].body(), "Body\n");
+}
+
+TEST(LoadSitePosts, KeepsDamagedPostsWithFallbacksAndSkipsWhatIsNoText) {
+  const Path site =
+      make_site({{"content/en/queue/2024-05-01-broken.md", yaml_post("title: [unclosed")},
+                 {"content/en/queue/2024-05-01-broken.social.json", "{"},
+                 {"content/en/queue/empty.md", yaml_post("title: \"\"\ndescription: [a]\nexcerpt: E")},
+                 {"content/en/queue/latin1.md", "caf\xe9"}});
+
+  const auto queue = blog_posts_for_lang(load_site_posts(site), "en").queue;
+
+  ASSERT_THAT(filenames(queue), ElementsAre("2024-05-01-broken.md", "empty.md"));
+  EXPECT_EQ(queue[0].title, "broken");
+  EXPECT_EQ(queue[0].status, "draft");
+  EXPECT_EQ(queue[0].social, std::nullopt);
+  EXPECT_EQ(queue[1].title, "");
+  EXPECT_EQ(queue[1].description, "E");
+}
+
+TEST(LoadSitePosts, OnAFolderSiteTheListsFollowTheFoldersWhateverTheStatus) {
+  const Path site = make_site({{"content/en/queue/a.md", yaml_post("status: Review")},
+                               {"content/en/blog/b.md", yaml_post("status: draft")}});
+
+  const auto [queue, published] = blog_posts_for_lang(load_site_posts(site), "en");
+
+  EXPECT_THAT(queue, ElementsAre(testing::Field(&Post::status, "Review")));
+  EXPECT_THAT(published, ElementsAre(testing::Field(&Post::status, "draft")));
+}
+
+TEST(LoadSitePosts, OnAFlagSiteTheFrontMatterDecides) {
+  const Path site = make_site({{"posts/a.md", yaml_post("draft: true")},
+                               {"posts/b.md", yaml_post("draft: \"true\"")},
+                               {"posts/c.md", yaml_post("status: draft")},
+                               {"posts/d.md", yaml_post("status: review\ndraft: false")},
+                               {"content/en/queue/e.md", yaml_post("draft: true")}},
+                              flag_config());
+
+  const auto [queue, published] = blog_posts_for_lang(load_site_posts(site), "en");
+
+  EXPECT_THAT(filenames(queue), ElementsAre("a.md", "b.md", "c.md"));
+  ASSERT_THAT(filenames(published), ElementsAre("d.md"));
+  EXPECT_EQ(published[0].status, "published");
+}
+
+TEST(LoadSitePosts, LanguagesSharingAFolderAreToldApartBySuffix) {
+  const test::Files files{{"p/hello.md", ""},      {"p/hello.fr.md", ""},      {"p/hello.de.md", ""},
+                          {"p/trip/index.md", ""}, {"p/trip/index.fr.md", ""}, {"p/trip/photo.jpg", ""}};
+  ProjectConfig config{.content_paths = ContentPaths{{{"en", {"q", "p", ""}}, {"fr", {"q", "p", "fr"}}}}};
+
+  const auto posts = load_site_posts(make_site(files, config));
+  EXPECT_THAT(filenames(posts.blog.at("en").published),
+              ElementsAre("hello.de.md", "hello.md", "trip/index.md"));
+  ASSERT_THAT(filenames(posts.blog.at("fr").published), ElementsAre("hello.fr.md", "trip/index.fr.md"));
+  EXPECT_EQ(posts.blog.at("fr").published[1].title, "trip");
+
+  config.content_paths->langs["fr"].suffix = "";
+  EXPECT_EQ(load_site_posts(make_site(files, config)).blog.at("fr").published.size(), 5u);
+}
+
+TEST(LoadSitePosts, OrdersBlogPostsUndatedFirstThenByDateText) {
+  const Path site = make_site({{"content/en/blog/b.md", ""},
+                               {"content/en/blog/a.md", ""},
+                               {"content/en/blog/c.md", yaml_post("date: 2024-05-02")},
+                               {"content/en/blog/d.md", yaml_post("date: 2024-05-10")},
+                               {"content/en/blog/a2.md", yaml_post("date: 2024-05-02")}});
+  EXPECT_THAT(filenames(load_site_posts(site).blog.at("en").published),
+              ElementsAre("a.md", "b.md", "d.md", "a2.md", "c.md"));
+}
+
+TEST(LoadSitePosts, AFolderLargeEnoughForSeveralThreadsComesOutWholeAndInOrder) {
+  test::Files files;
+  std::vector<std::string> titles;
+  for (int i = 0; i < 300; ++i) {
+    titles.push_back(fmt::format("Post {}", i));
+    files.emplace_back(fmt::format("content/en/blog/{}.md", i),
+                       yaml_post(fmt::format("title: Post {}\ndate: {}-01-01", i, 2400 - i)));
+  }
+
+  std::vector<std::string> loaded;
+  for (const auto& post : blog_posts_for_lang(load_site_posts(make_site(files)), "en").published)
+    loaded.push_back(post.title);
+  EXPECT_EQ(loaded, titles);
+}
+
+TEST(LoadSitePosts, OnlyQueuedPostsTakeTheirPlanEntries) {
+  const Path site = make_site({{"content/en/queue/a.md", ""},
+                               {"content/en/blog/a.md", ""},
+                               {"content/en/x/queue/a.md", ""},
+                               {"content/en/x/published/a.md", ""},
+                               {"content/en/tiktok/queue/a.md", ""}});
+  test::must(plan_set_draft_entry(site, "en", "a.md", Stage::review, PublishTimeChange{"2026-11-02T09:00"}));
+  test::must(plan_schedule_network_post(site, Network::x, "en", "a.md", "2026-11-03T10:00"));
+
+  const auto posts = load_site_posts(site);
+
+  const auto& [queue, published] = blog_posts_for_lang(posts, "en");
+  EXPECT_EQ(queue.at(0).stage, Stage::review);
+  EXPECT_EQ(queue.at(0).publish_at, "2026-11-02T09:00");
+  EXPECT_EQ(published.at(0).stage, Stage::draft);
+  EXPECT_EQ(published.at(0).publish_at, std::nullopt);
+  EXPECT_EQ(network_posts_for_lang(posts, Network::x, "en").queue.at(0).publish_at, "2026-11-03T10:00");
+  EXPECT_EQ(network_posts_for_lang(posts, Network::x, "en").published.at(0).publish_at, std::nullopt);
+  EXPECT_EQ(network_posts_for_lang(posts, Network::tiktok, "en").queue.at(0).publish_at, std::nullopt);
+}
+
+TEST(LoadSitePosts, ReadsNetworkPostsNewestFirst) {
+  const std::string folder = "content/en/instagram/queue/";
+  const Path site = make_site(
+      {{folder + "a.md", yaml_post("date: soon\nurl: example.org\nrepurposed_from: talk\nclip_start: 12.5")},
+       {folder + "b.md", yaml_post("date: 2024-05-01T18:00")},
+       {folder + "c.mdx", yaml_post("date: 2024-05-02")},
+       {folder + "d.md",
+        yaml_post("topic: Clip\ndate: 2024-05-02T09:00\nurl: https://example.org/1\nmedia: a.png, b.png\n"
+                  "repurposed_from: talk\nclip_start: \"1e1\"\nclip_end: 42\nhook: Look\nslides: [One]")},
+       {folder + "a.png", ""}});
+
+  const auto queue = network_posts_for_lang(load_site_posts(site), Network::instagram, "en").queue;
+
+  ASSERT_THAT(filenames(queue), ElementsAre("d.md", "c.mdx", "b.md", "a.md"));
+  EXPECT_EQ(queue[0].topic, "Clip");
+  EXPECT_EQ(queue[0].body, "Text.\n");
+  EXPECT_EQ(queue[0].url, "https://example.org/1");
+  EXPECT_THAT(queue[0].media, ElementsAre("a.png", "b.png"));
+  EXPECT_EQ(queue[0].repurposed, (RepurposeOrigin{"talk", std::pair(10.0, 42.0), "", "Look", {"One"}}));
+  EXPECT_EQ(queue[1].repurposed, std::nullopt);
+  EXPECT_EQ(queue[3].topic, "a.md");
+  EXPECT_EQ(queue[3].url, std::nullopt);
+  EXPECT_EQ(queue[3].repurposed, RepurposeOrigin{"talk"});
+}
+
+TEST(SitePosts, IsGoneThroughLanguageByLanguage) {
+  SitePosts posts{.langs = {"fr", "en"}};
+  posts.blog["en"] = {{{.filename = "en-q", .tags = {"travel", "food"}}},
+                      {{.filename = "en-p", .tags = {"food", ""}}}};
+  posts.blog["fr"] = {{{.filename = "fr-q"}}, {{.filename = "fr-p"}}};
+  posts.social[Network::linkedin]["en"].queue = {{.filename = "en-linkedin"}};
+  posts.social[Network::x]["fr"] = {{{.filename = "fr-x-q"}}, {{.filename = "fr-x-p"}}};
+  const auto names = [](const auto& pointers) {
+    std::string all;
+    for (const auto* post : pointers) all += post->filename + " ";
+    return all;
+  };
+
+  EXPECT_EQ(names(each_blog_post(posts)), "fr-q fr-p en-q en-p ");
+  EXPECT_EQ(names(each_queued_blog_post(posts)), "fr-q en-q ");
+  EXPECT_EQ(names(each_published_blog_post(posts)), "fr-p en-p ");
+  EXPECT_EQ(names(each_network_post(posts)), "fr-x-q fr-x-p en-linkedin ");
+  EXPECT_THAT(each_blog_post_tag(posts.blog["en"]), ElementsAre("travel", "food", "food", ""));
+  EXPECT_THAT(blog_posts_for_lang(posts, "de").queue, IsEmpty());
+}
+
+TEST(PagePostEntries, CutsAPageAndDropsOnlyTheEntriesOwnDescriptions) {
+  const std::vector<base::Json> entries = test::must(
+      base::parse_json(R"([0, 1, "description", {"description": "d", "in": {"description": "kept"}}])"));
+  const auto page = [&](uint64_t offset, uint64_t limit) {
+    return base::Json(page_post_entries(entries, offset, limit)).dump();
+  };
+
+  EXPECT_EQ(page(2, UINT64_MAX), R"(["description",{"in":{"description":"kept"}}])");
+  EXPECT_EQ(page(1, 1), "[1]");
+  EXPECT_EQ(page(0, 0), "[]");
+  EXPECT_EQ(page(UINT64_MAX, 10), "[]");
+}
+
+}  // namespace
+}  // namespace inkharbour
