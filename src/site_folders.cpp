@@ -22,11 +22,15 @@ const LangPaths* find_lang_paths(const ProjectConfig& config, std::string_view l
 }
 
 PostFolders language_folders(const ProjectConfig& config, const Path& site, std::string_view lang) {
+  PostFolders folders;
   if (const auto* paths = find_lang_paths(config, lang)) {
-    return {join_inside(site, paths->queue), join_inside(site, paths->blog)};
+    folders = {join_inside(site, paths->queue), join_inside(site, paths->blog)};
+  } else {
+    const Path folder = join_inside(site / "content", lang);
+    folders = {folder / "queue", folder / "blog"};
   }
-  const Path folder = join_inside(site / "content", lang);
-  return {folder / "queue", folder / "blog"};
+  if (config.drafts == Drafts::flag) folders.queue = folders.published;
+  return folders;
 }
 
 PostFolders network_folders(const ProjectConfig& config, const Path& site, Network network,

@@ -35,6 +35,7 @@ std::vector<std::string> site_languages(const std::optional<ContentPaths>& conte
 /// The language's entry in the settings, or null.
 const LangPaths* find_lang_paths(const ProjectConfig& config, std::string_view lang);
 
+/// Flagged drafts lie among the published posts, so on such a site both are the blog folder.
 PostFolders language_folders(const ProjectConfig& config, const Path& site, std::string_view lang);
 PostFolders network_folders(const ProjectConfig& config, const Path& site, Network network,
                             std::string_view lang);

@@ -66,6 +66,10 @@ Body)");
   EXPECT_EQ(create("Été", config, "fr"), "posts/ete.fr.md");
 }
 
+TEST_F(NewPosts, AFlaggedDraftGoesWhereDraftsAreReadWhateverQueueTheSettingsName) {
+  EXPECT_EQ(create("A", {.drafts = Drafts::flag}), "content/en/blog/a.md");
+}
+
 TEST_F(NewPosts, NeitherExtensionNorSuffixLeadsOutOfTheQueue) {
   ProjectConfig by_suffix = flag_config();
   by_suffix.content_paths->langs["en"].suffix = "/../../../evil";
