@@ -1,0 +1,55 @@
+#include "src/screens/app.h"
+
+#include <fmt/core.h>
+
+#include "src/hearth.h"
+#include "src/screens/layout/main_layout.h"
+#include "src/screens/setup_screen.h"
+#include "src/screens/stylesheet.h"
+#include "webui/webui.h"
+
+namespace inkharbour {
+namespace {
+
+using namespace webui;
+
+AppState load_app_state(const hearthframe::ThemeState& theme) {
+  const AppState app{.config = Signal(load_app_config(platform::KeyringPrompt::allowed)), .theme = theme};
+  app.tab.set(parse_tab(app.config.peek().last_tab));
+  reload_posts(app);
+  return app;
+}
+
+void remember_last_tab(const AppState& app) {
+  const std::string_view key = kTabKeys[app.tab.read()];
+  if (app.config.peek().last_tab == key) return;
+  change_app_config(app, [&](AppConfig& config) { config.last_tab = key; });
+}
+
+Node SaveError(const Signal<std::string>& message) {
+  if (message.read().empty()) return nothing;
+  return div(cls("save-error"), attr("role", "alert"), span(message.read()),
+             button(cls("modal-close"), title("Close"), on_click([=] { message.set(""); }), "×"));
+}
+
+}  // namespace
+
+std::string window_title() { return fmt::format("{} {}", kAppName, app_version()); }
+
+Node App() { return component(AppView, use_app_state()); }
+
+AppState use_app_state() {
+  const auto theme = hearthframe::use_theme();
+  return use_once([&] { return load_app_state(theme); });
+}
+
+Node AppView(const AppState& app) {
+  use_effect([=] { remember_last_tab(app); });
+  use_effect([] { set_window_title(window_title()); });
+
+  return fragment(style_sheet(main_stylesheet()),
+                  app.config.read().project_path ? component(MainLayout, app) : component(SetupScreen, app),
+                  component(SaveError, app.save_error));
+}
+
+}  // namespace inkharbour

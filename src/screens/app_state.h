@@ -1,0 +1,66 @@
+#pragma once
+
+// The cells that the screens share. There are no globals: these records of handles are cheap to copy,
+// compare by identity and go down as properties, and a screen renders again only for the cells it reads.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "hearthframe/src/ui/theme.h"
+#include "src/app_config.h"
+#include "src/repurpose/handoff.h"
+#include "src/screens/tab.h"
+#include "src/state/posts.h"
+#include "webui/signal.h"
+
+namespace inkharbour {
+
+/// Lives as long as the window.
+struct AppState {
+  webui::Signal<AppConfig> config;
+  webui::Signal<SitePosts> posts;  ///< Of the open site.
+  webui::Signal<std::optional<Post>> selected_post;
+  webui::Signal<bool> editing;  ///< The centre panel shows the selected post, not the new-post form.
+  webui::Signal<bool> settings_open;
+  webui::Signal<Tab> tab;  ///< The tab last chosen, which the open site may not offer.
+  webui::Signal<std::optional<NetworkPost>> selected_network_post;
+  hearthframe::ThemeState theme;
+  webui::Signal<std::string> save_error;  ///< Why `config` could not be saved; shown over any screen.
+
+  bool operator==(const AppState&) const = default;
+};
+
+/// Lives as long as the main layout, so for as long as some site is open.
+struct LayoutState {
+  webui::Signal<bool> connect_open;
+  webui::Signal<bool> repurpose_open;
+  webui::Signal<std::optional<RepurposePrefill>> repurpose_request;
+  webui::Signal<std::string> lang;    ///< The language the lists show; see effective_lang.
+  webui::Signal<std::string> notice;  ///< The last one-line message to the user.
+  webui::Signal<double> left_width;
+  webui::Signal<bool> resizing;
+  webui::Signal<bool> deploying;
+
+  bool operator==(const LayoutState&) const = default;
+};
+
+/// The properties of the main layout's children.
+struct Workspace {
+  AppState app;
+  LayoutState layout;
+
+  bool operator==(const Workspace&) const = default;
+};
+
+/// The open site's folder, or the empty text. Reading it subscribes to `config`.
+std::string open_site_folder(const AppState& app);
+
+/// Reads the open site's posts from disk into `posts`.
+void reload_posts(const AppState& app);
+
+/// Changes the user's settings and saves them. When that fails the change holds for this run, and the
+/// user is told.
+void change_app_config(const AppState& app, const std::function<void(AppConfig&)>& change);
+
+}  // namespace inkharbour

@@ -1,0 +1,99 @@
+#include "src/screens/layout/main_layout.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+#include "hearthframe/src/region.h"
+#include "hearthframe/src/ui/header.h"
+#include "src/screens/layout/panels.h"
+#include "src/screens/layout/site_switcher.h"
+#include "src/screens/layout/site_watcher.h"
+#include "src/site_settings.h"
+#include "webui/webui.h"
+
+namespace inkharbour {
+namespace {
+
+using namespace webui;
+
+LayoutState use_layout_state(const AppState& app) {
+  return use_once([&] {
+    return LayoutState{.left_width = Signal(app.config.peek().left_panel_width.value_or(kDefaultLeftWidth))};
+  });
+}
+
+Node model_badge(const AppState& app) {
+  const auto region = hearthframe::region_by_id(app.config.read().provider.region);
+  return component(hearthframe::ModelBadge,
+                   {.label = std::string(region ? region->name : "zuro"),
+                    .detail = "the model posts are written with — click to change it",
+                    .onclick = [open = app.settings_open] { open.set(true); },
+                    .region = region ? std::optional(std::string(region->id)) : std::nullopt});
+}
+
+Node app_header(const Workspace& workspace) {
+  return component(hearthframe::Header,
+                   {.settings_element = model_badge(workspace.app),
+                    .on_connect = [open = workspace.layout.connect_open] { open.set(true); }});
+}
+
+Node tab_buttons(const Signal<Tab>& chosen, const std::vector<Tab>& tabs, Tab current) {
+  return div(cls("hearth-tabs"), each(tabs, [&](Tab tab) {
+               return button(cls("hearth-tab", tab == current ? "hearth-on" : ""),
+                             on_click([=] { chosen.set(tab); }), kTabLabels[tab]);
+             }));
+}
+
+Node repurpose_button(const LayoutState& layout) {
+  auto open_empty = [=] {
+    layout.repurpose_request.set(std::nullopt);
+    layout.repurpose_open.set(true);
+  };
+  return button(cls("hearth-btn"),
+                title("Turn a finished video or audio recording into clips, slides, posts and a blog draft"),
+                on_click(open_empty), "Repurpose");
+}
+
+Node reload_button(const AppState& app) {
+  return button(cls("hearth-btn hearth-icon"), title("Read the posts from disk again"),
+                on_click([=] { reload_posts(app); }), "↻");
+}
+
+/// Keyed, so that another site's or network's panels start without this one's search and unsent forms.
+Node tab_content(const Workspace& workspace, const std::string& site, Tab tab) {
+  switch (tab) {
+    case Tab::blog: return fragment(component(PanelResizer, workspace)).key(site);
+    case Tab::linkedin:
+    case Tab::x:
+    case Tab::instagram:
+    case Tab::tiktok:
+      return fragment(component(PanelResizer, workspace)).key(fmt::format("{}-{}", site, kTabKeys[tab]));
+    case Tab::library: return div(cls("library-pane"));
+    case Tab::board:
+    case Tab::calendar: break;
+  }
+  return nothing;
+}
+
+}  // namespace
+
+Node MainLayout(const AppState& app) {
+  const Workspace workspace{app, use_layout_state(app)};
+  use_task(open_post_from_handoff_task, workspace);
+
+  const std::string site = open_site_folder(app);
+  const ProjectConfig settings = load_project_config(site);
+  const std::vector<Tab> tabs = shown_tabs(settings);
+  // A tab that this site does not offer stays chosen, and comes back with a site that does.
+  const Tab current = std::ranges::count(tabs, app.tab.read()) ? app.tab.read() : tabs.front();
+
+  return div(cls("layout"), app_header(workspace),
+             component(hearthframe::Toolbar,
+                       {fragment(component(SiteSwitcher, workspace), tab_buttons(app.tab, tabs, current),
+                                 span(cls("hearth-spacer")), repurpose_button(workspace.layout),
+                                 reload_button(app))}),
+             component(Panels, {workspace, tab_content(workspace, site, current)}));
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,65 @@
+#include "src/screens/layout/site_watcher.h"
+
+#include "hearthframe/src/handoff.h"
+#include "src/hearth.h"
+#include "src/library_mirror.h"
+#include "src/screens/select_post.h"
+#include "src/state/site_stamps.h"
+
+namespace inkharbour {
+namespace {
+
+using namespace webui;
+
+constexpr std::chrono::seconds kPause{2};
+
+struct SiteScan {
+  std::string site;
+  std::vector<FileStamp> stamps;
+
+  bool operator==(const SiteScan&) const = default;
+};
+
+std::optional<std::string> take_path_to_open() {
+  const auto request = hearthframe::handoff_take(kAppId, "open");
+  return request ? base::text_member(*request, "open") : std::nullopt;
+}
+
+Task<> take_handoffs(Workspace workspace) {
+  // While the repurpose window is busy with one recording, the next waits in its file.
+  if (!workspace.layout.repurpose_open.peek()) {
+    const auto request = AWAIT(blocking([] { return read_repurpose_handoff(); }));
+    if (request) {
+      workspace.layout.repurpose_request.set(request);
+      workspace.layout.repurpose_open.set(true);
+    }
+  }
+  const auto path = AWAIT(blocking([] { return take_path_to_open(); }));
+  if (path) open_library_post(workspace, *path);
+}
+
+}  // namespace
+
+Task<> open_post_from_handoff_task(Workspace workspace) {
+  const AppState& app = workspace.app;
+  SiteScan previous;
+  while (true) {
+    AWAIT(sleep_for(kPause));
+    const std::optional<std::string> site = app.config.peek().project_path;
+    if (!site) continue;
+    SiteScan scan = AWAIT(blocking([site] { return SiteScan{*site, site_file_stamps(*site)}; }));
+    if (app.config.peek().project_path != site) continue;
+
+    // Also in the first cycle, since files may have changed after the window read them; and before the
+    // hand-offs, which may name a post that was only just written.
+    std::optional<SitePosts> loaded;
+    if (scan != previous) loaded = load_site_posts(*site);
+    if (loaded && *loaded != app.posts.peek()) app.posts.set(*loaded);
+
+    AWAIT(take_handoffs(workspace));
+    if (loaded) AWAIT(blocking([site, posts = std::move(*loaded)] { sync_media_library(*site, posts); }));
+    previous = std::move(scan);
+  }
+}
+
+}  // namespace inkharbour

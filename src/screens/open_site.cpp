@@ -1,0 +1,26 @@
+#include "src/screens/open_site.h"
+
+namespace inkharbour {
+namespace {
+
+void start_afresh(const AppState& app) {
+  app.selected_post.set(std::nullopt);
+  app.selected_network_post.set(std::nullopt);
+  app.editing.set(false);
+  reload_posts(app);
+}
+
+}  // namespace
+
+void open_site(const AppState& app, const std::string& folder) {
+  change_app_config(app, [&](AppConfig& config) { remember_recent_project(config, folder); });
+  start_afresh(app);
+}
+
+void forget_open_site(const AppState& app) {
+  change_app_config(
+      app, [](AppConfig& config) { forget_recent_project(config, config.project_path.value_or("")); });
+  start_afresh(app);
+}
+
+}  // namespace inkharbour

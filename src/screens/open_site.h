@@ -1,0 +1,17 @@
+#pragma once
+
+// Changing which site is open. The root component picks its screen from the settings, so these also
+// take the window from the setup screen to the main layout and back.
+
+#include <string>
+
+#include "src/screens/app_state.h"
+
+namespace inkharbour {
+
+/// Makes the folder the open site, whether or not it has a settings file.
+void open_site(const AppState& app, const std::string& folder);
+/// Takes the open site off the known ones and opens the next, if there is one.
+void forget_open_site(const AppState& app);
+
+}  // namespace inkharbour

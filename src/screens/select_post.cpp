@@ -1,0 +1,62 @@
+#include "src/screens/select_post.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+#include "base/text.h"
+
+namespace inkharbour {
+namespace {
+
+Path comparable(std::string_view path) { return platform::normalize(base::replace_all(path, "\\", "/")); }
+
+/// The folder that holds a network's queue and published folders.
+Path grandparent(const Path& path) { return path.parent_path().parent_path(); }
+
+/// The post at `path`, else the first one of its name that `may_have_moved`.
+template <class AnyPost, class Predicate>
+const AnyPost* find_post(const std::vector<const AnyPost*>& posts, const Path& path,
+                         Predicate may_have_moved) {
+  const std::string name = platform::file_name_of(path);
+  auto found =
+      std::ranges::find(posts, path, [](const AnyPost* post) { return comparable(post->path.native()); });
+  if (found == posts.end()) {
+    found = std::ranges::find_if(
+        posts, [&](const AnyPost* post) { return post->filename == name && may_have_moved(*post); });
+  }
+  return found == posts.end() ? nullptr : *found;
+}
+
+}  // namespace
+
+void open_blog_post(const Workspace& workspace, const Post& post) {
+  workspace.layout.lang.set(post.lang);
+  workspace.app.selected_post.set(post);
+  workspace.app.editing.set(true);
+  workspace.app.tab.set(Tab::blog);
+}
+
+bool select_post_by_path(const Workspace& workspace, std::string_view path) {
+  const SitePosts& posts = workspace.app.posts.peek();
+  const Path wanted = comparable(path);
+
+  if (const Post* post = find_post(each_blog_post(posts), wanted, [](const Post&) { return true; })) {
+    open_blog_post(workspace, *post);
+    return true;
+  }
+  const NetworkPost* post = find_post(each_network_post(posts), wanted, [&](const NetworkPost& candidate) {
+    return grandparent(comparable(candidate.path.native())) == grandparent(wanted);
+  });
+  if (!post) return false;
+  workspace.app.tab.set(network_tab(post->network));
+  workspace.app.selected_network_post.set(*post);
+  return true;
+}
+
+void open_library_post(const Workspace& workspace, std::string_view path) {
+  if (select_post_by_path(workspace, path)) return;
+  workspace.layout.notice.set(fmt::format("{} isn't among this site's posts: open its site first.", path));
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,83 @@
+#include "src/site_settings.h"
+#include "tests/screens/fixture.h"
+
+namespace inkharbour {
+namespace {
+
+using testing::ElementsAre;
+using testing::SizeIs;
+
+class SetupScreen : public ScreenTest {
+ protected:
+  const Path social_folder = test::sandbox() / "home/Documents/Inkharbour";
+};
+
+TEST_F(SetupScreen, OpensThePickedFolder) {
+  const Path site = test::copy_fixture("field_notes");
+  launch();
+  EXPECT_FALSE(page->has(".setup-sites"));
+
+  page->find_text("Open a site's folder").click();
+  EXPECT_EQ(page->folder_dialog(), "Select blog project folder");
+  page->answer_folder_dialog(std::nullopt);
+
+  page->find_text("Open a site's folder").click();
+  page->answer_folder_dialog(site);
+  EXPECT_FALSE(page->has(".setup-screen"));
+  EXPECT_TRUE(page->has(".layout"));
+  EXPECT_THAT(loaded_drafts(), SizeIs(2));
+  EXPECT_EQ(load_app_config().project_path, site);
+}
+
+TEST_F(SetupScreen, OffersTheKnownSitesThatStillExist) {
+  const Path notes = test::copy_fixture("field_notes");
+  const Path plain = test::make_folder("plain");
+  launch({.recent_projects = {notes, test::sandbox() / "gone", plain}});
+  EXPECT_THAT(page->texts(".setup-site-name"), ElementsAre("Field Notes", "plain"));
+  EXPECT_THAT(page->texts(".setup-site-path"), ElementsAre(notes, plain));
+
+  page->find_all(".setup-site")[1].click();
+  EXPECT_EQ(load_app_config().project_path, plain);
+  EXPECT_THAT(test::files_in(plain), ElementsAre());
+}
+
+TEST_F(SetupScreen, MakesAFolderForSocialPostsAmongTheDocuments) {
+  launch();
+  const auto button = page->find_text("Just social posts");
+  EXPECT_EQ(button.attribute("title"), "Makes " + social_folder.string() + " if it isn't there");
+
+  button.click();
+  EXPECT_FALSE(load_project_config(social_folder).blog);
+  EXPECT_EQ(page->find(".hearth-tab.hearth-on").text(), "LinkedIn");
+}
+
+TEST_F(SetupScreen, APickedSocialFolderKeepsItsSettings) {
+  const Path site = test::copy_fixture("field_notes");
+  const std::string settings = test::read(site / "inkharbour.yaml");
+  launch();
+
+  page->find_text("…in another folder").click();
+  EXPECT_EQ(page->folder_dialog(), "Pick a folder for your social posts");
+  page->answer_folder_dialog(site);
+  EXPECT_EQ(load_app_config().project_path, site);
+  EXPECT_EQ(test::read(site / "inkharbour.yaml"), settings);
+}
+
+TEST_F(SetupScreen, StaysWhenTheFolderCannotBeMade) {
+  test::write(social_folder.parent_path(), "a file in the way");
+  launch();
+
+  page->find_text("Just social posts").click();
+  EXPECT_EQ(page->find(".setup-social .status-msg").text(),
+            "Couldn't make " + social_folder.string() + ": Not a directory");
+  EXPECT_EQ(load_app_config().project_path, std::nullopt);
+}
+
+TEST_F(SetupScreen, WithoutAHomeTheUserPicksTheSocialFolder) {
+  test::set_env("HOME", std::nullopt);
+  launch();
+  EXPECT_THAT(page->texts(".setup-social button"), ElementsAre("Pick a folder for social posts"));
+}
+
+}  // namespace
+}  // namespace inkharbour
