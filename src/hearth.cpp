@@ -1,11 +1,15 @@
 #include "src/hearth.h"
 
+#include <fmt/format.h>
+
 #include "base/unicode.h"
 #include "platform/http.h"
 
 namespace inkharbour {
 
 std::string_view app_version() { return INKHARBOUR_VERSION; }
+
+std::string user_agent() { return fmt::format("{}/{}", kAppName, app_version()); }
 
 hearthframe::AppIdentity app_identity() {
   return {.id = std::string(kAppId),

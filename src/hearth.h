@@ -3,6 +3,7 @@
 // What Inkharbour hands to hearthframe: who it is, and how to send a request.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "hearthframe/src/identity.h"
@@ -16,6 +17,8 @@ inline constexpr std::string_view kAppDataId = "vellum-quire";
 
 /// The project's version in the top CMakeLists.txt.
 std::string_view app_version();
+/// How the program names itself to other services.
+std::string user_agent();
 
 hearthframe::AppIdentity app_identity();
 

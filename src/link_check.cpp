@@ -34,12 +34,11 @@ bool is_fine(const Result<http::Response>& answer) {
 
 std::optional<std::string> check_link(const std::string& url, std::chrono::milliseconds timeout) {
   const auto ask = [&](std::string method) {
-    return http::send(
-        {.method = std::move(method),
-         .url = url,
-         .headers = {{"User-Agent", fmt::format("{}/{} (link check)", kAppName, app_version())}},
-         .timeout = timeout,
-         .status_only = true});
+    return http::send({.method = std::move(method),
+                       .url = url,
+                       .headers = {{"User-Agent", user_agent() + " (link check)"}},
+                       .timeout = timeout,
+                       .status_only = true});
   };
   if (is_fine(ask("HEAD"))) return std::nullopt;
   // Many servers refuse or mishandle HEAD, so only a GET can condemn an address.

@@ -4,6 +4,7 @@
 
 #include "src/library_mirror.h"
 #include "src/mcp/arguments.h"
+#include "src/mcp/posts/crossposting.h"
 #include "src/mcp/posts/editing.h"
 #include "src/mcp/posts/planning.h"
 #include "src/mcp/posts/publishing.h"
@@ -34,6 +35,7 @@ constexpr Tool kTools[] = {
     {"set_social", set_social, Access::writes},
     {"publish_post", publish_post, Access::writes},
     {"schedule_post", schedule_post, Access::writes},
+    {"crosspost_post", crosspost_post, Access::writes},
     {"delete_post", delete_post, Access::writes},
     {"set_date", set_date, Access::writes},
     {"repurpose", repurpose, Access::writes},

@@ -1,0 +1,44 @@
+#include "src/crosspost/exchange.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "base/unicode.h"
+#include "src/hearth.h"
+
+namespace inkharbour {
+namespace {
+
+constexpr std::chrono::seconds kTimeLimit{30};
+constexpr size_t kQuotedChars = 300;
+
+}  // namespace
+
+std::string service_base(std::string_view typed_address) {
+  return std::string(base::trim_end(base::trim(typed_address), "/"));
+}
+
+Result<base::Json> send_crosspost_request(const CrosspostRequest& request) {
+  return send_social_request(request, request.url);
+}
+
+Result<base::Json> send_social_request(const CrosspostRequest& request, std::string_view service) {
+  platform::http::Request outgoing{
+      .method = request.method, .url = request.url, .headers = request.headers, .timeout = kTimeLimit};
+  outgoing.headers.emplace_back("User-Agent", user_agent());
+  if (request.method != "GET") {
+    outgoing.headers.emplace_back("Content-Type", "application/json");
+    outgoing.body = base::compact_json(request.body);
+  }
+
+  const auto response =
+      TRY(with_context(platform::http::send(outgoing), fmt::format("{} couldn't be reached", service)));
+  const auto text = base::lossy_utf8(response.body);
+  if (!response.ok()) {
+    return fail(fmt::format("{}: {}", platform::http::status_text(response.status),
+                            base::first_chars(text, kQuotedChars)));
+  }
+  return with_context(base::parse_json(text), "the answer wasn't JSON");
+}
+
+}  // namespace inkharbour
