@@ -106,14 +106,19 @@ Result<Response> send(const Request& request) {
   }
 
   const CURLcode code = curl_easy_perform(curl.get());
-  if (code != CURLE_OK && !transfer.hung_up) {
-    Error error{*detail ? detail : curl_easy_strerror(code)};
-    if (code == CURLE_OPERATION_TIMEDOUT) error.code = make_error_code(std::errc::timed_out);
-    return fail(error);
-  }
   long status = 0;
   curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
   transfer.response.status = static_cast<int>(status);
+  if (code != CURLE_OK && !transfer.hung_up) {
+    // After a redirect's status, what failed was the next request and not a body.
+    const bool answered = transfer.response.ok() || status >= 400;
+    if (!request.body_optional || !answered) {
+      Error error{*detail ? detail : curl_easy_strerror(code)};
+      if (code == CURLE_OPERATION_TIMEDOUT) error.code = make_error_code(std::errc::timed_out);
+      return fail(error);
+    }
+    transfer.response.body.clear();
+  }
   return std::move(transfer.response);
 }
 

@@ -27,8 +27,10 @@ constexpr int64_t kDefaultTokensPerCredit = 10000;
 http::Request gateway_request(std::string method, std::string_view path, const std::string& access_key) {
   return {.method = std::move(method),
           .url = hearthframe::gateway_base_url().append(path),
-          .headers = {
-              {"Authorization", "Bearer " + access_key}, {"X-Client-App", "inkharbour"}, {"X-Task", "text"}}};
+          .headers = {{"Authorization", "Bearer " + access_key},
+                      {"X-Client-App", "inkharbour"},
+                      {"X-Task", "text"}},
+          .body_optional = true};
 }
 
 std::string_view provider_label(const LlmProvider& provider) {

@@ -90,6 +90,15 @@ TEST(Gateway, Unreachable) {
   EXPECT_THAT(query_gateway_status().error().message, StartsWith("zuro is unreachable: "));
 }
 
+TEST(Gateway, ABodyThatBreaksOffStillShowsTheStatus) {
+  FakeGateway gateway;
+  const test::Reply broken{503, "no chunk", {{"Transfer-Encoding", "chunked"}}};
+  gateway.on("POST", FakeGateway::kChatPath, broken);
+  gateway.on("GET", FakeGateway::kModelsPath, broken);
+  EXPECT_EQ(error_of(chat_in("europe")), "Europe error 503 Service Unavailable: ");
+  EXPECT_EQ(error_of(query_gateway_status()), "zuro returned 503 Service Unavailable: ");
+}
+
 class GatewayStatus : public testing::Test {
  protected:
   Result<std::vector<GatewayModel>> status_from(std::string body, int status = 200) {

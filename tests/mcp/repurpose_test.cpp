@@ -58,9 +58,9 @@ TEST_F(Repurpose, WritesEveryDraftOfATimedTranscript) {
   const auto answer =
       must(repurpose(R"({"networks":["x","x","instagram","linkedin","tiktok"],"title":"Tides"})"));
   EXPECT_EQ(answer, json(R"({"drafts": [
-      {"kind": "tiktok", "filename": "clip-1-0-12-0-48-the-moon-did-it.md",
+      {"kind": "tiktok", "filename": "clip-1-012048-the-moon-did-it.md",
        "topic": "Clip 1 · 0:12–0:48 · The moon did it", "clip": {"start": 12, "end": 48.25}},
-      {"kind": "tiktok", "filename": "clip-2-1-40-2-00-twice.md", "topic": "Clip 2 · 1:40–2:00 · Twice",
+      {"kind": "tiktok", "filename": "clip-2-140200-twice.md", "topic": "Clip 2 · 1:40–2:00 · Twice",
        "clip": {"start": 100, "end": 120}},
       {"kind": "instagram", "filename": "carousel-why-tides-turn.md", "topic": "Carousel · Why tides turn",
        "clip": null},
@@ -72,11 +72,11 @@ TEST_F(Repurpose, WritesEveryDraftOfATimedTranscript) {
   EXPECT_EQ(answer["drafts"][1]["clip"].dump(), R"({"end":120.0,"start":100.0})");
 
   const Texts drafts = {
-      {"tiktok/queue/clip-1-0-12-0-48-the-moon-did-it.md",
+      {"tiktok/queue/clip-1-012048-the-moon-did-it.md",
        network_draft("Clip 1 · 0:12–0:48 · The moon did it",
                      "hook: \"The moon did it\"\nclip_start: \"12.0\"\nclip_end: \"48.2\"\n",
                      "Blame the moon #tides")},
-      {"tiktok/queue/clip-2-1-40-2-00-twice.md",
+      {"tiktok/queue/clip-2-140200-twice.md",
        network_draft("Clip 2 · 1:40–2:00 · Twice",
                      "hook: \"Twice\"\nclip_start: \"100.0\"\nclip_end: \"120.0\"\n", "Two tides")},
       {"instagram/queue/carousel-why-tides-turn.md",
