@@ -19,7 +19,8 @@ Result<std::string> required_str_arg(const Json& arguments, std::string_view nam
 
 std::optional<size_t> count_arg(const Json& arguments, std::string_view name) {
   const auto& value = base::member(arguments, name);
-  if (!value.is_number_unsigned()) return std::nullopt;
+  const bool is_count = value.is_number_unsigned() || (value.is_number_integer() && value >= 0);
+  if (!is_count) return std::nullopt;
   return value.get<size_t>();
 }
 

@@ -101,17 +101,6 @@ Result<std::optional<std::vector<Path>>> media_list_arg(const Json& arguments) {
   return paths;
 }
 
-std::optional<std::string> optional_str_arg(const Json& arguments, std::string_view name) {
-  const auto text = base::text_member(arguments, name);
-  if (!text || base::is_blank(*text)) return std::nullopt;
-  return std::string(base::trim(*text));
-}
-
-Result<std::string> required_str_arg(const Json& arguments, std::string_view name) {
-  if (auto text = optional_str_arg(arguments, name)) return *std::move(text);
-  return fail(fmt::format("{} is required", name));
-}
-
 Result<std::optional<PostMoment>> optional_date_arg(const Json& arguments, std::string_view name) {
   const auto text = optional_str_arg(arguments, name);
   if (!text) return std::nullopt;
@@ -121,12 +110,5 @@ Result<std::optional<PostMoment>> optional_date_arg(const Json& arguments, std::
 }
 
 bool flag_arg(const Json& arguments, std::string_view name) { return base::member(arguments, name) == true; }
-
-std::optional<size_t> count_arg(const Json& arguments, std::string_view name) {
-  const Json& value = base::member(arguments, name);
-  const bool is_count = value.is_number_unsigned() || (value.is_number_integer() && value >= 0);
-  if (!is_count) return std::nullopt;
-  return value.get<size_t>();
-}
 
 }  // namespace inkharbour::mcp

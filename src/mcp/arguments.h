@@ -12,6 +12,7 @@
 
 #include "base/json.h"
 #include "hearthframe/src/mcp.h"
+#include "hearthframe/src/mcp_arguments.h"
 #include "src/post_dates.h"
 #include "src/project_config.h"
 #include "src/site_folders.h"
@@ -19,6 +20,9 @@
 namespace inkharbour::mcp {
 
 using base::Json;
+using hearthframe::count_arg;
+using hearthframe::optional_str_arg;
+using hearthframe::required_str_arg;
 using hearthframe::ToolOutcome;
 
 /// The network a post is for; none for a blog post.
@@ -58,14 +62,8 @@ Result<Place> where_arg(const Json& arguments, Place fallback = Place::queue);
 /// `media`: absolute paths and bare file names. Any other type than a list or null is an error.
 Result<std::optional<std::vector<Path>>> media_list_arg(const Json& arguments);
 
-/// Trimmed; none when it is blank.
-std::optional<std::string> optional_str_arg(const Json& arguments, std::string_view name);
-/// Trimmed and not blank.
-Result<std::string> required_str_arg(const Json& arguments, std::string_view name);
 Result<std::optional<PostMoment>> optional_date_arg(const Json& arguments, std::string_view name);
 /// Only the JSON value true counts.
 bool flag_arg(const Json& arguments, std::string_view name);
-/// A whole number that is not negative.
-std::optional<size_t> count_arg(const Json& arguments, std::string_view name);
 
 }  // namespace inkharbour::mcp
