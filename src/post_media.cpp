@@ -58,6 +58,17 @@ Result<> check_network_rules(Network network, const std::vector<Path>& media) {
   return {};
 }
 
+Result<> check_media(Network network, const std::vector<Path>& wanted, const Names& listed,
+                     const Path& folder) {
+  TRY(check_network_rules(network, wanted));
+  for (const Path& path : wanted) {
+    if (!attached_media_name(listed, folder, path) && !platform::is_file(path)) {
+      return fail(fmt::format("{} is not a file", path_text(path)));
+    }
+  }
+  return {};
+}
+
 Result<std::string> copy_media(const Path& source, const Path& folder) {
   const Path copy = media_copy_path(folder, source);
   TRY(with_context(platform::copy_file(source, copy), path_text(source)));
@@ -99,18 +110,17 @@ Path media_copy_path(const Path& folder, const Path& source) {
   return free_copy_path(folder, source, "media");
 }
 
+Result<> check_new_post_media(Network network, const std::vector<Path>& wanted) {
+  return check_media(network, wanted, {}, {});
+}
+
 Result<Names> set_post_media(const Path& post, Network network, const std::vector<Path>& wanted) {
   if (!post.has_relative_path()) return fail("a post is in a folder");
   const Path folder = post.parent_path();
   const std::string text = TRY(with_context(platform::read_text(post), path_text(post)));
   const Names listed = media_list(text);
 
-  TRY(check_network_rules(network, wanted));
-  for (const Path& path : wanted) {
-    if (!attached_media_name(listed, folder, path) && !platform::is_file(path)) {
-      return fail(fmt::format("{} is not a file", path_text(path)));
-    }
-  }
+  TRY(check_media(network, wanted, listed, folder));
 
   Names names;
   for (const Path& path : wanted) {

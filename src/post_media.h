@@ -23,6 +23,9 @@ std::optional<MediaKind> media_kind_of_path(const Path& path);
 Result<std::vector<std::string>> set_post_media(const Path& post, Network network,
                                                 const std::vector<Path>& wanted);
 
+/// What set_post_media would say to `wanted` for a post that has no media yet.
+Result<> check_new_post_media(Network network, const std::vector<Path>& wanted);
+
 /// The name of `path` when it is one of the `listed` media of a post in `post_folder`.
 std::optional<std::string> attached_media_name(const std::vector<std::string>& listed,
                                                const Path& post_folder, const Path& path);

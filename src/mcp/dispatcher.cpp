@@ -6,6 +6,7 @@
 #include "src/mcp/arguments.h"
 #include "src/mcp/posts/crossposting.h"
 #include "src/mcp/posts/editing.h"
+#include "src/mcp/posts/network_drafts.h"
 #include "src/mcp/posts/planning.h"
 #include "src/mcp/posts/publishing.h"
 #include "src/mcp/posts/reading.h"
@@ -38,6 +39,10 @@ constexpr Tool kTools[] = {
     {"crosspost_post", crosspost_post, Access::writes},
     {"delete_post", delete_post, Access::writes},
     {"set_date", set_date, Access::writes},
+    {"queue_linkedin", queue_on<Network::linkedin>, Access::writes},
+    {"queue_x", queue_on<Network::x>, Access::writes},
+    {"queue_instagram", queue_on<Network::instagram>, Access::writes},
+    {"queue_tiktok", queue_on<Network::tiktok>, Access::writes},
     {"repurpose", repurpose, Access::writes},
 };
 

@@ -1,0 +1,120 @@
+#include "src/mcp/posts/network_drafts.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "base/unicode.h"
+#include "platform/files.h"
+#include "src/api/post_text.h"
+#include "src/api/writers.h"
+#include "src/library_mirror.h"
+#include "src/mcp/model_access.h"
+#include "src/mcp/post_lookup.h"
+#include "src/network_rules.h"
+#include "src/new_posts.h"
+#include "src/post_media.h"
+#include "src/publish.h"
+
+namespace inkharbour::mcp {
+namespace {
+
+using platform::path_text;
+
+struct Draft {
+  std::string topic;
+  std::string text;
+  std::vector<Path> media;
+  std::optional<PostMoment> published_at;
+};
+
+/// Everything is checked before the model is asked, so that a call bound to fail costs no credits.
+Result<Draft> read_draft(const Json& arguments, const SiteArgs& args, Network network) {
+  const auto topic = optional_str_arg(arguments, "topic");
+  const auto body = optional_str_arg(arguments, "body");
+  std::optional<ModelAccess> model;
+  if (!body) {
+    if (!flag_arg(arguments, "generate")) {
+      return fail(
+          "give body, or generate: true (with a topic and an angle) to have Inkharbour's model write it");
+    }
+    if (!topic) return fail("generate needs a topic");
+    model = TRY(load_model_access());
+  }
+
+  Draft draft;
+  draft.published_at = TRY(optional_date_arg(arguments, "published_at"));
+  draft.media = TRY(media_list_arg(arguments)).value_or(std::vector<Path>());
+  TRY(check_new_post_media(network, draft.media));
+
+  draft.topic = topic ? *topic : topic_from_post_text(*body);
+  if (body) {
+    draft.text = *body;
+  } else {
+    const NetworkPostBrief brief{.network = network,
+                                 .lang = args.lang,
+                                 .topic = *topic,
+                                 .angle = base::text_member(arguments, "angle").value_or(""),
+                                 .link = base::text_member(arguments, "link").value_or("")};
+    draft.text = TRY(write_network_post(*model, args.config, brief));
+  }
+  return draft;
+}
+
+std::vector<std::string> advice_on(const Draft& draft, Network network) {
+  std::vector<std::string> advice;
+  const auto label = kNetworkLabels[network];
+  const auto limit = network_character_limit(network);
+  if (const auto characters = base::char_count(draft.text); characters > limit) {
+    advice.push_back(fmt::format("{} characters: {} takes {}{}", characters, label, limit,
+                                 network == Network::x ? ", longer posts only with X Premium" : ""));
+  }
+  if (const auto hashtags = count_hashtags(draft.text);
+      network == Network::instagram && hashtags > kInstagramHashtagLimit) {
+    advice.push_back(
+        fmt::format("{} hashtags: {} takes at most {}, the rest may be ignored or the post refused", hashtags,
+                    label, kInstagramHashtagLimit));
+  }
+  if (is_caption_network(network) && draft.media.empty()) {
+    advice.push_back(
+        fmt::format("no media yet: {} shows no post without a photo or a video, so attach one with media, "
+                    "or the user adds it in Inkharbour",
+                    label));
+  }
+  return advice;
+}
+
+}  // namespace
+
+ToolOutcome queue_network_post(const Json& arguments, Network network) {
+  const auto args = TRY(read_site_args(arguments));
+  const auto draft = TRY(read_draft(arguments, args, network));
+
+  const auto path =
+      TRY(create_network_post(args.site, args.config, network, draft.topic, args.lang, draft.text));
+  const auto media = set_post_media(path, network, draft.media);
+  if (!media) {
+    (void)platform::remove_file(path);
+    return fail(media.error());
+  }
+  register_post_media(path, network, draft.media);
+
+  Json answer = {{"words", base::count_words(draft.text)},
+                 {"characters", base::char_count(draft.text)},
+                 {"media", *media}};
+  if (draft.published_at) {
+    const auto filename = platform::file_name_of(path);
+    // Without this an assistant would try again, and queue the post twice.
+    TRY(with_context(
+        publish_network_post(args.site, args.config, network, args.lang, filename, draft.published_at),
+        fmt::format("the post stayed queued at {}, as it couldn't be marked posted", path_text(path))));
+    answer["published"] = path_text(post_folder_for(args, network, Place::published) / filename);
+    answer["date"] = format_post_moment(*draft.published_at);
+  } else {
+    answer["queued"] = path_text(path);
+  }
+  if (const auto advice = advice_on(draft, network); !advice.empty())
+    answer["note"] = base::join(advice, "; ");
+  return answer;
+}
+
+}  // namespace inkharbour::mcp
