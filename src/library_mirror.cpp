@@ -67,7 +67,7 @@ class SiteMirror {
     for (const auto& lang : posts.langs) mirror_language(posts, lang);
     // A folder on an unplugged drive looks like a site without posts.
     if (!platform::list_folder(site_)) return;
-    std::ignore = library::prune_app_items(kApp, id_prefix_, mirrored_ids_);
+    (void)library::prune_app_items(kApp, id_prefix_, mirrored_ids_);
     update_links_to_posts();
   }
 
@@ -104,7 +104,7 @@ class SiteMirror {
       auto url = post_public_url(config_, lang, post.filename, post.content, post.moment->date);
       if (url.starts_with("http")) item->url = std::move(url);
     }
-    std::ignore = library::merge_item(folder_, *std::move(item));
+    (void)library::upsert_item(*std::move(item));
   }
 
   void mirror(const NetworkPost& post, const std::string& lang, Status status) {
@@ -122,7 +122,7 @@ class SiteMirror {
       const auto file = platform::normalize(post.path.parent_path() / name);
       item->files.push_back({file, role_of_media(file)});
     }
-    std::ignore = library::merge_item(folder_, *std::move(item));
+    (void)library::upsert_item(*std::move(item));
   }
 
   std::string item_id(std::string_view channel, std::string_view lang, std::string_view filename) const {
@@ -153,7 +153,7 @@ class SiteMirror {
     link_recordings(items);
     for (size_t i = 0; i < items.size(); ++i) {
       if (items[i].app != kApp) refresh_links(items[i]);
-      if (items[i] != stored[i]) std::ignore = library::save_item(std::move(items[i]));
+      if (items[i] != stored[i]) (void)library::save_item(std::move(items[i]));
     }
   }
 
@@ -219,7 +219,7 @@ void register_post_media(const Path& post, Network network, std::span<const Path
   const auto post_folder = platform::normalize(post).parent_path();
   for (const auto& file : media) {
     if (platform::normalize(file).parent_path() == post_folder) continue;
-    std::ignore = library::link_media_to_post(file, link, Status::queued);
+    (void)library::link_media_to_post(file, link, Status::queued);
   }
 }
 

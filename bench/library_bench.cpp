@@ -1,0 +1,108 @@
+// A site of 10,000 posts and the media library of 10,000 items that mirrors it, against merely reading
+// the item files.
+
+#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include "hearthframe/src/library/item_files.h"
+#include "hearthframe/src/library/search.h"
+#include "platform/files.h"
+#include "src/library_mirror.h"
+#include "src/state/posts.h"
+#include "src/state/site_stamps.h"
+
+namespace inkharbour {
+namespace {
+
+namespace library = hearthframe::library;
+
+constexpr size_t kPosts = 10'000;
+
+/// Half of the posts are drafts; the others went out today, so that every one gets an item.
+struct MirroredSite {
+  Path root = std::filesystem::temp_directory_path() / fmt::format("inkharbour-library-bench-{}", getpid());
+  Path site = root / "site";
+  Path items = root / "library";
+  SitePosts posts;
+
+  MirroredSite() {
+    setenv("TOVELUND_LIBRARY", items.c_str(), 1);
+    write("inkharbour.yaml", "preset: inkharbour\nsite_url: https://blog.example\n");
+    for (size_t number = 0; number < kPosts; ++number) {
+      write(
+          fmt::format("content/en/{}/harbour-notes-{}.md", number % 2 ? "blog" : "queue", number),
+          fmt::format("---\ntitle: Harbour notes, part {}\ndate: {}\ntags: [harbour, tag-{}]\n---\n\nText.\n",
+                      number, library::today_text(), number % 40));
+    }
+    posts = load_site_posts(site);
+    sync_media_library(site, posts);
+    if (library::load_library_items().size() != kPosts) std::abort();
+  }
+  ~MirroredSite() { (void)platform::remove_folder(root); }
+
+  void write(const Path& name, std::string_view text) const {
+    platform::write_file(site / name, text, {.create_folders = true}).value();
+  }
+};
+
+const MirroredSite& mirrored() {
+  static const MirroredSite fixture;
+  return fixture;
+}
+
+void ReadItemFilesRaw(benchmark::State& state) {
+  const auto& folder = mirrored().items;
+  for (auto _ : state) {
+    for (const auto& entry : platform::folder_entries(folder)) {
+      benchmark::DoNotOptimize(platform::read_bytes(folder / entry.name));
+    }
+  }
+}
+
+void ListItems(benchmark::State& state) {
+  const auto& folder = mirrored().items;
+  for (auto _ : state) benchmark::DoNotOptimize(library::list_library_items(folder));
+}
+
+void SearchItems(benchmark::State& state) {
+  const auto items = library::list_library_items(mirrored().items);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(library::items_matching_query(items, {}, {}, {}, "HARBOUR tag-7"));
+}
+
+void Fingerprint(benchmark::State& state) {
+  mirrored();
+  for (auto _ : state) benchmark::DoNotOptimize(library::library_fingerprint());
+}
+
+void MirrorUnchangedSite(benchmark::State& state) {
+  const auto& fixture = mirrored();
+  for (auto _ : state) sync_media_library(fixture.site, fixture.posts);
+}
+
+void MirrorIntoEmptyLibrary(benchmark::State& state) {
+  const auto& fixture = mirrored();
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::remove_folder(fixture.items).value();
+    state.ResumeTiming();
+    sync_media_library(fixture.site, fixture.posts);
+  }
+}
+
+void SiteStamps(benchmark::State& state) {
+  const auto& site = mirrored().site;
+  for (auto _ : state) benchmark::DoNotOptimize(site_file_stamps(site));
+}
+
+BENCHMARK(ReadItemFilesRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fingerprint)->Unit(benchmark::kMillisecond);
+BENCHMARK(MirrorUnchangedSite)->Unit(benchmark::kMillisecond);
+BENCHMARK(MirrorIntoEmptyLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(SiteStamps)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace inkharbour
