@@ -111,6 +111,20 @@ TEST(McpServer, ListsTheProgramsToolsAndThenTheLibrarys) {
               ElementsAre(R"({"id":1,"jsonrpc":"2.0","result":{"tools":)" + tools.dump() + "}}"));
 }
 
+TEST(McpServer, EveryListedToolAnswers) {
+  const auto tools = mcp_request("tools/list").at("tools");
+  ASSERT_FALSE(tools.empty());
+  for (const auto& tool : tools) {
+    const std::string name = tool["name"];
+    const auto error = error_of(call_tool(name));
+    if (tool["inputSchema"]["properties"].contains("project")) {
+      EXPECT_THAT(error, testing::StartsWith("no site is open")) << name;
+    } else {
+      EXPECT_NE(error, "no tool " + name);
+    }
+  }
+}
+
 class McpCalls : public McpSiteTest {
  protected:
   /// A line that calls the tool on the draft neap.md.
