@@ -1,7 +1,6 @@
 #include "webui/window.h"
 
-#include <nlohmann/json.hpp>
-
+#include "base/json.h"
 #include "webui/runtime.h"
 
 namespace webui {
@@ -24,8 +23,6 @@ Future<std::optional<std::filesystem::path>> choose_folder(const std::string& ti
 
 void run_script(std::string source) { Runtime::current().schedule_script(std::move(source), {}); }
 
-std::string js_string(std::string_view text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+std::string js_string(std::string_view text) { return base::json_quote(text); }
 
 }  // namespace webui

@@ -1,0 +1,116 @@
+// A small real window that works itself with the X server's mouse and keyboard, and prints what it
+// finds, one line a step. With any argument it just stays open, for trying drops and dialogs by hand.
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "platform/process.h"
+#include "webui/gtk/gtk_host.h"
+#include "webui/script.h"
+#include "webui/webui.h"
+
+using namespace webui;
+using namespace std::chrono_literals;
+
+namespace {
+
+void say(const std::string& line) {
+  fmt::print("{}\n", line);
+  std::fflush(stdout);
+}
+
+Task<std::string> ask(std::string source) {
+  ScriptValue value = AWAIT(evaluate(source).result());
+  co_return value ? value->dump() : "failed: " + value.error().message;
+}
+
+Task<> report(std::string name, std::string source) {
+  std::string answer = AWAIT(ask(source));
+  say(name + ": " + answer);
+}
+
+Task<> wait_until(std::string condition) {
+  while (true) {
+    std::string met = AWAIT(ask("return " + condition));
+    if (met == "true") co_return;
+    AWAIT(sleep_for(20ms));
+  }
+}
+
+Task<> xdotool(std::string arguments) {
+  AWAIT(blocking([arguments] { return platform::run_shell("xdotool " + arguments, "."); }));
+}
+
+Task<> work_the_window() {
+  AWAIT(wait_until("innerWidth === 600 && document.visibilityState === 'visible'"));
+  AWAIT(report("rendered",
+               "return [count.textContent, document.querySelector('rect') instanceof SVGElement,"
+               " choice.value, document.activeElement.id]"));
+
+  AWAIT(xdotool("mousemove 110 25 click 1"));
+  AWAIT(wait_until("count.textContent === 'Clicked 1'"));
+
+  AWAIT(xdotool("mousemove 110 60 click 1 key Home type --delay 0 'typed at full speed '"));
+  AWAIT(wait_until("echo.textContent === 'typed at full speed end'"));
+  AWAIT(report("caret", "return [field.value, field.selectionStart]"));
+
+  bool copied = set_clipboard_text("päste ").has_value();
+  if (copied) AWAIT(xdotool("key ctrl+v"));
+  AWAIT(wait_until("echo.textContent === 'typed at full speed päste end'"));
+
+  AWAIT(report("thrown", "throw new Error('no')"));
+  std::string unparsed = AWAIT(ask("return ("));
+  say(unparsed.contains("SyntaxError") ? "syntax error reported" : unparsed);
+  Script channel = evaluate("setTimeout(() => send({late: '\\ud800é'}), 10)");
+  ScriptValue message = AWAIT(channel.receive());
+  say("sent: " + message->dump());
+
+  AWAIT(ask("document.querySelector('#preview a').click(); location.href = 'about:blank?elsewhere'"));
+  AWAIT(sleep_for(200ms));
+  AWAIT(report("preview", "return preview.innerHTML"));
+  close_window();
+}
+
+void say_files(Event& event) { say("files: " + base::join(event.files, " ")); }
+
+Task<> say_folder() {
+  auto folder = AWAIT(choose_folder("Folder"));
+  say("folder: " + folder.value_or("none").string());
+}
+
+Node Demo(const bool& by_hand) {
+  auto clicks = use_signal(0);
+  auto text = use_signal("end");
+  use_effect([by_hand] {
+    if (!by_hand) spawn(work_the_window());
+  });
+  use_drop([] { say("unmounted"); });
+  auto count_click = [=](Event& event) {
+    say(fmt::format("click: {},{} in {},{}", event.client.x, event.client.y, event.element.x,
+                    event.element.y));
+    clicks.set(clicks.peek() + 1);
+  };
+  return fragment(style_sheet("body { margin: 10px 100px } body > :not(style) { display: block; margin: 0; "
+                              "box-sizing: border-box; width: 400px; height: 40px }"),
+                  button(id("count"), on_click(count_click), fmt::format("Clicked {}", clicks.read())),
+                  input(id("field"), autofocus(), bind_value(text)),
+                  textarea(prevent_default(EventType::dragover), prevent_default(EventType::drop),
+                           on_drop(say_files), placeholder("Drop files here")),
+                  label("Choose files", input(type("file"), flag("hidden"), multiple(),
+                                              attr("accept", ".png"), on_change(say_files))),
+                  button("Choose a folder", on_click([] { spawn(say_folder()); })),
+                  select(id("choice"), value("b"), option("a"), option("b")), p(id("echo"), text.read()),
+                  svg(element("rect", attr("width", "20"), attr("height", "20"))),
+                  div(id("preview"),
+                      raw_html("<a href='https://example.com/' onclick='x()'>link</a><script>x()</script>")));
+}
+
+}  // namespace
+
+int main(int argument_count, char**) {
+  WindowOptions options{.title = "Demo", .width = 600, .height = 400};
+  options.open_url = [](const std::string& address) { say("link: " + address); };
+  Result<> outcome = run_window(options, component(Demo, argument_count > 1));
+  if (!outcome) say(outcome.error().full());
+  return outcome ? 0 : 1;
+}

@@ -1,0 +1,139 @@
+// The page's half of the component layer: applies edits, reports events and runs the program's scripts.
+// It lives in a script world of its own, the only one that has the message handler. page_protocol.cpp
+// is the other half.
+'use strict';
+
+window.webui = (() => {
+  const SVG = 'http://www.w3.org/2000/svg';
+  const ROOT = 1;
+  const EVENTS = [
+    'click', 'dblclick', 'contextmenu', 'mousedown', 'mousemove', 'mouseup', 'mouseenter', 'mouseleave',
+    'keydown', 'input', 'change', 'paste', 'dragover', 'dragleave', 'drop',
+  ];
+
+  const nodes = new Map();        // id -> node
+  const records = new WeakMap();  // node -> {id, reported, cancelled, lastInput}
+  let eventsSent = 0;
+  let eventsSeen = 0;             // by the program, when it made the edits being applied
+
+  function post(message) {
+    // Half a surrogate pair has no UTF-8 form, and would cost the whole message.
+    const wellFormed = (key, value) =>
+      typeof value === 'string' ? value.replace(/\p{Surrogate}/gu, '\ufffd') : value;
+    window.webkit.messageHandlers.webui.postMessage(JSON.stringify(message, wellFormed));
+  }
+
+  function remember(id, node) {
+    nodes.set(id, node);
+    records.set(node, {id, reported: [], cancelled: [], lastInput: 0});
+  }
+
+  function forget(node) {
+    const record = records.get(node);
+    if (!record) return;
+    nodes.delete(record.id);
+    records.delete(node);
+    node.childNodes.forEach(forget);
+  }
+
+  function setProperty(id, name, text) {
+    const node = nodes.get(id);
+    // The user is ahead of the program, which will decide again when it has caught up.
+    if (records.get(node).lastInput > eventsSeen) return;
+    const value = name === 'value' ? text : text !== '';
+    if (node[name] !== value) node[name] = value;
+  }
+
+  function insert(id, parentId, afterId) {
+    const node = nodes.get(id);
+    const parent = nodes.get(parentId);
+    const next = afterId ? nodes.get(afterId).nextSibling : parent.firstChild;
+    if (next !== node) parent.insertBefore(node, next);
+  }
+
+  // In the order of Edit::Op.
+  const operations = [
+    (id, tag) => remember(id, document.createElement(tag)),
+    (id, tag) => remember(id, document.createElementNS(SVG, tag)),
+    (id, _, text) => remember(id, document.createTextNode(text)),
+    (id, _, text) => { nodes.get(id).data = text; },
+    (id, name, value) => nodes.get(id).setAttribute(name, value),
+    (id, name) => nodes.get(id).removeAttribute(name),
+    setProperty,
+    (id, _, html) => { nodes.get(id).innerHTML = html; },
+    (id, reported, cancelled) => Object.assign(
+      records.get(nodes.get(id)), {reported: reported.split(' '), cancelled: cancelled.split(' ')}),
+    insert,
+    (id) => {
+      const node = nodes.get(id);
+      forget(node);
+      node.remove();
+    },
+    (id) => nodes.get(id).focus(),
+  ];
+
+  function apply(seen, edits) {
+    eventsSeen = seen;
+    for (const [operation, id, first, second] of edits) operations[operation](id, first, second);
+  }
+
+  // The program's elements that the event reaches, innermost first.
+  function pathOf(event) {
+    const bubbles = event.type !== 'mouseenter' && event.type !== 'mouseleave';
+    return (bubbles ? event.composedPath() : [event.target])
+      .filter((node) => node instanceof Element && records.has(node));
+  }
+
+  function describe(event, listening) {
+    const data = {ctrl: event.ctrlKey, shift: event.shiftKey, alt: event.altKey, meta: event.metaKey};
+    if (event instanceof MouseEvent) {
+      const origins = listening.map((element) => {
+        const box = element.getBoundingClientRect();
+        return [records.get(element).id, box.left, box.top];
+      });
+      return {...data, button: event.button, x: event.clientX, y: event.clientY, origins};
+    }
+    if (event.type === 'keydown') return {...data, key: event.key};
+    if (event.type === 'paste') return {value: event.clipboardData?.getData('text/plain')};
+    return {value: event.target.value, checked: event.target.checked};
+  }
+
+  function report(event) {
+    const path = pathOf(event);
+    if (path.some((element) => records.get(element).cancelled.includes(event.type))) event.preventDefault();
+    const listening = path.filter((element) => records.get(element).reported.includes(event.type));
+    if (listening.length === 0) return;
+    const target = records.get(path[0]);
+    const serial = ++eventsSent;
+    if (event.type === 'input' || event.type === 'change') target.lastInput = serial;
+    post({kind: 'event', type: event.type, target: target.id, serial, ...describe(event, listening)});
+  }
+
+  // Links and file inputs are the program's business: the page never navigates, and would not be told
+  // the full paths of files.
+  function divertClick(event) {
+    const element = event.target.closest?.('a[href], input[type=file]');
+    if (!element || event.defaultPrevented) return;
+    event.preventDefault();
+    if (element.matches('a')) {
+      post({kind: 'link', address: element.getAttribute('href')});
+    } else {
+      post({kind: 'files', target: records.get(element).id, accept: element.accept, multiple: element.multiple});
+    }
+  }
+
+  async function run(script, body) {
+    try {
+      const value = await body((value) => post({kind: 'sent', script, value}));
+      post({kind: 'returned', script, value});
+    } catch (error) {
+      post({kind: 'threw', script, error: String(error)});
+    }
+  }
+
+  remember(ROOT, document.body);
+  for (const type of EVENTS) document.addEventListener(type, report, true);
+  document.addEventListener('click', divertClick, true);
+  post({kind: 'ready'});
+  return {apply, run};
+})();

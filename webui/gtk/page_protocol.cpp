@@ -1,0 +1,65 @@
+#include "webui/gtk/page_protocol.h"
+
+#include <fmt/format.h>
+
+namespace webui::gtk {
+namespace {
+
+double number(const base::Json& value) { return value.is_number() ? value.get<double>() : 0; }
+
+MouseButton mouse_button(double code) {
+  if (code == 0) return MouseButton::primary;
+  if (code == 1) return MouseButton::middle;
+  return code == 2 ? MouseButton::secondary : MouseButton::other;
+}
+
+}  // namespace
+
+std::string apply_call(std::span<const Edit> edits, std::uint64_t events_seen) {
+  std::string call = fmt::format("webui.apply({},[", events_seen);
+  auto out = std::back_inserter(call);
+  for (const Edit& edit : edits) {
+    fmt::format_to(out, "[{},{},", static_cast<int>(edit.op), edit.id);
+    if (edit.op == Edit::Op::insert) {
+      fmt::format_to(out, "{},{}],", edit.parent, edit.after);
+    } else {
+      fmt::format_to(out, "{},{}],", base::json_quote(edit.name), base::json_quote(edit.value));
+    }
+  }
+  return call + "])";
+}
+
+std::string run_call(ScriptId id, std::string_view source) {
+  return fmt::format("void webui.run({}, async (send) => {{{}\n}})", id, source);
+}
+
+std::optional<PageEvent> read_event(const base::Json& message) {
+  auto type = event_named(base::text_member(message, "type").value_or(""));
+  if (!type) return std::nullopt;
+  PageEvent read{.target = static_cast<NodeId>(number_member(message, "target"))};
+  read.event = {
+      .type = *type,
+      .value = base::text_member(message, "value").value_or(""),
+      .checked = flag_member(message, "checked"),
+      .key = base::text_member(message, "key").value_or(""),
+      .modifiers = {flag_member(message, "ctrl"), flag_member(message, "shift"), flag_member(message, "alt"),
+                    flag_member(message, "meta")},
+      .button = mouse_button(number_member(message, "button")),
+      .client = {number_member(message, "x"), number_member(message, "y")},
+  };
+  for (const base::Json& origin : base::member(message, "origins")) {
+    read.origins.emplace_back(static_cast<NodeId>(number(base::element(origin, 0))),
+                              Point{number(base::element(origin, 1)), number(base::element(origin, 2))});
+  }
+  return read;
+}
+
+double number_member(const base::Json& message, std::string_view key) {
+  return number(base::member(message, key));
+}
+
+bool flag_member(const base::Json& message, std::string_view key) {
+  return base::member(message, key) == true;
+}
+
+}  // namespace webui::gtk
