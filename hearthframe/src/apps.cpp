@@ -5,17 +5,12 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "hearthframe/src/service_addresses.h"
 #include "platform/desktop.h"
-#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
 namespace hearthframe {
-
-std::string maker_site_url() {
-  const auto setting = platform::env_or("TOVELUND_SITE_URL", "https://tovelund.example");
-  return std::string(base::trim_end(base::trim(setting), "/"));
-}
 
 std::string app_display_name(std::string_view id) {
   if (id == "inkharbour") return "Inkharbour";

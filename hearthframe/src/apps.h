@@ -1,6 +1,6 @@
 #pragma once
 
-// The maker's web site and applications.
+// The maker's applications, by id.
 
 #include <string>
 #include <string_view>
@@ -8,9 +8,6 @@
 #include "base/result.h"
 
 namespace hearthframe {
-
-/// $TOVELUND_SITE_URL or the built-in address, without a trailing slash.
-std::string maker_site_url();
 
 /// The application's name, which is also its program folder's; an unknown id stands for itself.
 std::string app_display_name(std::string_view id);

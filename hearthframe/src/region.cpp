@@ -4,8 +4,8 @@
 
 #include "base/json.h"
 #include "base/text.h"
-#include "hearthframe/src/gateway_address.h"
 #include "hearthframe/src/http.h"
+#include "hearthframe/src/service_addresses.h"
 
 namespace hearthframe {
 namespace {

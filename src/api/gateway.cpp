@@ -8,8 +8,8 @@
 #include "base/json.h"
 #include "base/text.h"
 #include "base/unicode.h"
-#include "hearthframe/src/gateway_address.h"
 #include "hearthframe/src/region.h"
+#include "hearthframe/src/service_addresses.h"
 #include "platform/environment.h"
 #include "platform/http.h"
 

@@ -1,8 +1,8 @@
 #include "hearthframe/src/ui/header.h"
 
 #include "base/text.h"
-#include "hearthframe/src/apps.h"
 #include "hearthframe/src/identity.h"
+#include "hearthframe/src/service_addresses.h"
 #include "hearthframe/src/ui/regions.h"
 #include "hearthframe/src/ui/styles.h"
 #include "webui/html.h"
