@@ -9,10 +9,13 @@ void reload_posts(const AppState& app) {
   app.posts.set(site ? load_site_posts(*site) : SitePosts{});
 }
 
+void report_save(const AppState& app, const Result<>& saved) {
+  app.save_error.set(saved ? "" : "Couldn't save: " + saved.error().full());
+}
+
 void change_app_config(const AppState& app, const std::function<void(AppConfig&)>& change) {
   app.config.with_mut(change);
-  const auto saved = save_app_config(app.config.peek());
-  app.save_error.set(saved ? "" : "Couldn't save: " + saved.error().full());
+  report_save(app, save_app_config(app.config.peek()));
 }
 
 }  // namespace inkharbour

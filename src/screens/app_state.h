@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "hearthframe/src/ui/theme.h"
@@ -26,7 +27,7 @@ struct AppState {
   webui::Signal<Tab> tab;  ///< The tab last chosen, which the open site may not offer.
   webui::Signal<std::optional<NetworkPost>> selected_network_post;
   hearthframe::ThemeState theme;
-  webui::Signal<std::string> save_error;  ///< Why `config` could not be saved; shown over any screen.
+  webui::Signal<std::string> save_error;  ///< Why settings could not be saved; shown over any screen.
 
   bool operator==(const AppState&) const = default;
 };
@@ -41,6 +42,8 @@ struct LayoutState {
   webui::Signal<double> left_width;
   webui::Signal<bool> resizing;
   webui::Signal<bool> deploying;
+  webui::Signal<std::set<Path>> publishing;  ///< The drafts that the list is publishing right now.
+  webui::Scope scope;  ///< The main layout's own, for tasks that must outlast the panel that starts them.
 
   bool operator==(const LayoutState&) const = default;
 };
@@ -58,6 +61,9 @@ std::string open_site_folder(const AppState& app);
 
 /// Reads the open site's posts from disk into `posts`.
 void reload_posts(const AppState& app);
+
+/// Tells the user when settings could not be saved, and takes that back when they could.
+void report_save(const AppState& app, const Result<>& saved);
 
 /// Changes the user's settings and saves them. When that fails the change holds for this run, and the
 /// user is told.

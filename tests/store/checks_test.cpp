@@ -1,7 +1,7 @@
 #include "src/checks.h"
 
 #include "src/markdown_scan.h"
-#include "tests/store/sites.h"
+#include "tests/support/sites.h"
 
 namespace inkharbour {
 namespace {

@@ -1,6 +1,6 @@
 #include "src/new_posts.h"
 
-#include "tests/store/sites.h"
+#include "tests/support/sites.h"
 
 namespace inkharbour {
 namespace {

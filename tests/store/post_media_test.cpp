@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "tests/store/sites.h"
+#include "tests/support/sites.h"
 
 namespace inkharbour {
 namespace {
@@ -90,7 +90,7 @@ TEST(PostMedia, ARefusedListChangesNothing) {
 TEST(PostMedia, WhenThePostCannotBeWrittenItsOldFilesStay) {
   const Path folder = test::make_folder("queue", {{"a.md", yaml_post("media: [old.png]")}, {"old.png", ""}});
 
-  // A size limit stops the write for every user; permissions would not stop root.
+  // A size limit stops the write and, unlike a read-only folder, still lets files be deleted.
   rlimit usual;
   getrlimit(RLIMIT_FSIZE, &usual);
   const rlimit tiny{1, usual.rlim_max};

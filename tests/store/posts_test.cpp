@@ -3,7 +3,7 @@
 #include <fmt/core.h>
 
 #include "src/state/post_paging.h"
-#include "tests/store/sites.h"
+#include "tests/support/sites.h"
 
 namespace inkharbour {
 namespace {

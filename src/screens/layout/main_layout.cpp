@@ -6,9 +6,12 @@
 
 #include "hearthframe/src/region.h"
 #include "hearthframe/src/ui/header.h"
+#include "src/screens/layout/deploy_control.h"
 #include "src/screens/layout/panels.h"
+#include "src/screens/layout/scheduler.h"
 #include "src/screens/layout/site_switcher.h"
 #include "src/screens/layout/site_watcher.h"
+#include "src/screens/post_list.h"
 #include "src/site_settings.h"
 #include "webui/webui.h"
 
@@ -19,7 +22,8 @@ using namespace webui;
 
 LayoutState use_layout_state(const AppState& app) {
   return use_once([&] {
-    return LayoutState{.left_width = Signal(app.config.peek().left_panel_width.value_or(kDefaultLeftWidth))};
+    return LayoutState{.left_width = Signal(app.config.peek().left_panel_width.value_or(kDefaultLeftWidth)),
+                       .scope = Scope::current()};
   });
 }
 
@@ -63,7 +67,8 @@ Node reload_button(const AppState& app) {
 /// Keyed, so that another site's or network's panels start without this one's search and unsent forms.
 Node tab_content(const Workspace& workspace, const std::string& site, Tab tab) {
   switch (tab) {
-    case Tab::blog: return fragment(component(PanelResizer, workspace)).key(site);
+    case Tab::blog:
+      return fragment(component(PostList, workspace), component(PanelResizer, workspace)).key(site);
     case Tab::linkedin:
     case Tab::x:
     case Tab::instagram:
@@ -80,6 +85,7 @@ Node tab_content(const Workspace& workspace, const std::string& site, Tab tab) {
 
 Node MainLayout(const AppState& app) {
   const Workspace workspace{app, use_layout_state(app)};
+  use_task(scheduled_publish_task, workspace);
   use_task(open_post_from_handoff_task, workspace);
 
   const std::string site = open_site_folder(app);
@@ -88,12 +94,13 @@ Node MainLayout(const AppState& app) {
   // A tab that this site does not offer stays chosen, and comes back with a site that does.
   const Tab current = std::ranges::count(tabs, app.tab.read()) ? app.tab.read() : tabs.front();
 
-  return div(cls("layout"), app_header(workspace),
-             component(hearthframe::Toolbar,
-                       {fragment(component(SiteSwitcher, workspace), tab_buttons(app.tab, tabs, current),
-                                 span(cls("hearth-spacer")), repurpose_button(workspace.layout),
-                                 reload_button(app))}),
-             component(Panels, {workspace, tab_content(workspace, site, current)}));
+  return div(
+      cls("layout"), app_header(workspace),
+      component(hearthframe::Toolbar,
+                {fragment(component(SiteSwitcher, workspace), tab_buttons(app.tab, tabs, current),
+                          span(cls("hearth-spacer")), repurpose_button(workspace.layout), reload_button(app),
+                          settings.blog ? component(DeployControl, workspace) : nothing)}),
+      component(Panels, {workspace, tab_content(workspace, site, current)}));
 }
 
 }  // namespace inkharbour

@@ -1,0 +1,77 @@
+#include "src/screens/publish_flow.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+#include "src/checks.h"
+#include "src/publish.h"
+#include "src/site_settings.h"
+#include "webui/webui.h"
+
+namespace inkharbour {
+namespace {
+
+using namespace webui;
+
+Task<> publish_from_list_task(Workspace workspace, Path site, Post post) {
+  const auto outcome = AWAIT(blocking([site, lang = post.lang, filename = post.filename] {
+    return publish_post_file(site, lang, filename, load_project_config(site));
+  }));
+  workspace.layout.publishing.with_mut([&](auto& paths) { paths.erase(post.path); });
+  workspace.layout.notice.set(outcome ? describe_publish_outcome(*outcome)
+                                      : "Couldn't publish: " + outcome.error().full());
+  reload_posts(workspace.app);
+}
+
+void start_publish_from_list(const Workspace& workspace, const Post& post) {
+  const LayoutState& layout = workspace.layout;
+  if (!layout.publishing.with_mut([&](auto& paths) { return paths.insert(post.path).second; })) return;
+  layout.notice.set(fmt::format("Publishing {}…", post.title));
+  spawn(layout.scope, publish_from_list_task(workspace, open_site_folder(workspace.app), post));
+}
+
+/// Ends the hold and gives the draft as it is now: it may have been edited since. When it has been
+/// published or deleted instead, the user is told.
+std::optional<Post> release_held_post(const Workspace& workspace, const HeldPostCell& held) {
+  const auto released = held.take();
+  if (!released) return std::nullopt;
+  const auto& drafts = blog_posts_for_lang(workspace.app.posts.peek(), released->post.lang).queue;
+  const auto draft = std::ranges::find(drafts, released->post.path, &Post::path);
+  if (draft != drafts.end()) return *draft;
+  workspace.layout.notice.set(fmt::format("“{}” is no longer a draft.", released->post.title));
+  return std::nullopt;
+}
+
+void fix_held_post_click(const Workspace& workspace, const HeldPostCell& held) {
+  if (auto post = release_held_post(workspace, held)) workspace.app.selected_post.set(std::move(post));
+}
+
+void publish_anyway_click(const Workspace& workspace, const HeldPostCell& held) {
+  if (const auto post = release_held_post(workspace, held)) start_publish_from_list(workspace, *post);
+}
+
+}  // namespace
+
+void publish_click(const Workspace& workspace, const HeldPostCell& held, const Post& post) {
+  const Path site = open_site_folder(workspace.app);
+  auto problems = problem_messages(check_post(post, site, load_project_config(site)));
+  if (problems.empty()) {
+    start_publish_from_list(workspace, post);
+  } else {
+    held.set(HeldPost{post, std::move(problems)});
+  }
+}
+
+Node held_notice(const Workspace& workspace, const HeldPostCell& held) {
+  if (!held.read()) return nothing;
+  const auto& [post, problems] = *held.read();
+  return div(cls("list-notice held"), strong(fmt::format("“{}” isn't ready:", post.title)),
+             each(problems, [](const std::string& problem) { return div("· " + problem); }),
+             div(cls("held-actions"),
+                 button(cls("btn-micro"), on_click([=] { fix_held_post_click(workspace, held); }), "Fix it"),
+                 button(cls("btn-micro btn-delete"), on_click([=] { publish_anyway_click(workspace, held); }),
+                        "Publish anyway")));
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,104 @@
+#include "src/screens/post_list.h"
+
+#include "tests/screens/fixture.h"
+#include "tests/support/sites.h"
+
+namespace inkharbour {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class PostListTest : public ScreenTest {
+ protected:
+  PostListTest() {
+    test::must(
+        plan_set_draft_entry(site, "en", "anger.md", Stage::review, PublishTimeChange{"2999-03-05T14:30"}));
+    launch_on(site);
+  }
+
+  webui::Element row(std::string_view title) { return page->find_text(title, ".post-item-title").parent(); }
+  std::vector<std::string> titles() { return page->texts(".post-item-title"); }
+  std::vector<std::string> headings() { return page->texts(".section-label"); }
+
+  const Path site = make_site(
+      {{"q/anger.md", yaml_post("title: Ärger\ndate: 2024-05-02\ntags: [beta, Alpha]")},
+       {"q/guide.md",
+        yaml_post("title: Lisbon\ndate: 2024-05-01\ndescription: A guide\ntags: [alpha, travel, beta]")},
+       {"b/old.md", yaml_post("title: Old\ntags: [Travel]", "Long published.")},
+       {"fr/q/bonjour.md", yaml_post("title: Bonjour")}},
+      {.content_paths = ContentPaths{{{"en", {"q", "b"}}, {"fr", {"fr/q", "fr/b"}}}}});
+};
+
+TEST_F(PostListTest, ShowsDraftsWithTheirPlanAndButtonsAndPublishedPostsWithout) {
+  EXPECT_THAT(headings(), ElementsAre("Drafts (2)", "Published (1)"));
+  EXPECT_THAT(titles(), ElementsAre("Ärger", "Lisbon", "Old"));
+  EXPECT_THAT(row("Ärger").texts("span"), ElementsAre("Review", "⏱ Mar 5, 14:30"));
+  EXPECT_THAT(row("Lisbon").texts("> div"), ElementsAre("Lisbon", "A guide", "2024-05-01", "Publish✕"));
+  EXPECT_FALSE(row("Old").has("button"));
+  EXPECT_THAT(page->texts(".list-filters option"),
+              ElementsAre("All tags", "Alpha", "alpha", "beta", "travel", "Travel"));
+}
+
+TEST_F(PostListTest, FiltersByEveryWordAndTheExactTag) {
+  const struct {
+    const char *search, *tag;
+    std::vector<std::string> titles, headings;
+  } cases[] = {
+      {"  ", "", {"Ärger", "Lisbon", "Old"}, {"Drafts (2)", "Published (1)"}},
+      {"Travel  GUIDE", "", {"Lisbon"}, {"Drafts (1 found)", "Published (0 found)"}},
+      {"ärger", "", {"Ärger"}, {"Drafts (1 found)", "Published (0 found)"}},
+      {"pub", "", {"Old"}, {"Drafts (0 found)", "Published (1 found)"}},
+      {"", "Travel", {"Old"}, {"Drafts (0 found)", "Published (1 found)"}},
+      {"lisbon", "Alpha", {}, {"Drafts (0 found)", "Published (0 found)"}},
+  };
+  for (const auto& c : cases) {
+    page->find(".list-filters input").fill(c.search);
+    page->find(".list-filters select").fill(c.tag);
+    EXPECT_EQ(titles(), c.titles) << c.search << c.tag;
+    EXPECT_EQ(headings(), c.headings) << c.search << c.tag;
+  }
+}
+
+TEST_F(PostListTest, AChosenTagOutlastsALanguageSwitchAndCanStillBeLifted) {
+  page->find(".list-filters select").fill("beta");
+  page->find_text("FR").click();
+  EXPECT_THAT(titles(), IsEmpty());
+
+  page->find(".list-filters select").fill("");
+  EXPECT_THAT(titles(), ElementsAre("Bonjour"));
+  EXPECT_FALSE(page->has(".list-filters select"));
+}
+
+TEST_F(PostListTest, TheSelectionSurvivesAReloadInWhichThePostChanged) {
+  row("Lisbon").click();
+  test::write(site / "q/guide.md", yaml_post("title: Porto"));
+  reload_posts(app);
+  EXPECT_THAT(page->texts(".selected .post-item-title"), ElementsAre("Porto"));
+}
+
+TEST_F(PostListTest, DeletingClearsTheSelectionOnlyWhenItWasThatDraft) {
+  row("Lisbon").click();
+  app.editing.set(true);
+
+  row("Ärger").find_text("✕").click();
+  EXPECT_EQ(app.selected_post.peek().value().title, "Lisbon");
+  EXPECT_TRUE(app.editing.peek());
+
+  row("Lisbon").find_text("✕").click();
+  EXPECT_EQ(app.selected_post.peek(), std::nullopt);
+  EXPECT_FALSE(app.editing.peek());
+  EXPECT_THAT(titles(), ElementsAre("Old"));
+  EXPECT_THAT(test::files_in(site / "q"), IsEmpty());
+}
+
+TEST_F(PostListTest, AFailedDeleteIsReportedAndChangesNothing) {
+  row("Lisbon").click();
+  remove(site / "q/guide.md");
+  row("Lisbon").find_text("✕").click();
+  EXPECT_EQ(page->find(".list-notice").text(), "Couldn't delete: No such file or directory");
+  EXPECT_TRUE(row("Lisbon").has_class("selected"));
+}
+
+}  // namespace
+}  // namespace inkharbour
