@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "platform/dotenv.h"
+#include "src/desktop/desktop.h"
 #include "src/hearth.h"
 #include "src/mcp/server.h"
 #include "src/publish_due.h"
@@ -18,5 +19,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argument(1) == "publish-due") return inkharbour::publish_due(argument(2));
-  return 0;
+  return inkharbour::run_desktop();
 }
