@@ -73,7 +73,8 @@ Node tab_content(const Workspace& workspace, const std::string& site, Tab tab) {
     case Tab::x:
     case Tab::instagram:
     case Tab::tiktok:
-      return fragment(div(cls("panel panel-left")), component(PanelResizer, workspace)).key(fmt::format("{}-{}", site, kTabKeys[tab]));
+      return fragment(div(cls("panel panel-left")), component(PanelResizer, workspace))
+          .key(fmt::format("{}-{}", site, kTabKeys[tab]));
     case Tab::library: return div(cls("library-pane"));
     case Tab::board:
     case Tab::calendar: break;
