@@ -19,6 +19,7 @@ TEST(GtkHost, RendersTakesInputAndRunsScriptsInARealWindow) {
   EXPECT_EQ(demo.out, R"(rendered: ["Clicked 0",true,"b","field"]
 click: 110,25 in 10,15
 caret: ["typed at full speed end",20]
+picture: ["field","data:image/png;base64,iVBORw0K"]
 thrown: failed: Error: no
 syntax error reported
 sent: {"late":"�é"}

@@ -99,6 +99,7 @@ window.webui = (() => {
   }
 
   function report(event) {
+    if (event.type === 'paste' && !event.isTrusted) return;  // The repeat made by pastePicture.
     const path = pathOf(event);
     if (path.some((element) => records.get(element).cancelled.includes(event.type))) event.preventDefault();
     const listening = path.filter((element) => records.get(element).reported.includes(event.type));
@@ -122,6 +123,24 @@ window.webui = (() => {
     }
   }
 
+  // WebKitGTK hides a picture on the clipboard from the page. So the program is asked for it, and the
+  // paste is announced to scripts once more, looking as it does in other browsers.
+  function askForPastedPicture({isTrusted, clipboardData}) {
+    if (isTrusted && clipboardData.files.length === 0 && !clipboardData.getData('text/plain')) {
+      post({kind: 'picture'});
+    }
+  }
+
+  function pastePicture(base64) {
+    const type = 'image/png';
+    const file = new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'image.png', {type});
+    const event = new Event('paste', {bubbles: true, cancelable: true});
+    event.clipboardData = {
+      types: ['Files'], files: [file], items: [{kind: 'file', type, getAsFile: () => file}], getData: () => '',
+    };
+    document.activeElement.dispatchEvent(event);
+  }
+
   async function run(script, body) {
     try {
       const value = await body((value) => post({kind: 'sent', script, value}));
@@ -134,6 +153,7 @@ window.webui = (() => {
   remember(ROOT, document.body);
   for (const type of EVENTS) document.addEventListener(type, report, true);
   document.addEventListener('click', divertClick, true);
+  document.addEventListener('paste', askForPastedPicture, true);
   post({kind: 'ready'});
-  return {apply, run};
+  return {apply, run, pastePicture};
 })();

@@ -16,6 +16,8 @@ using namespace gtk;
 
 constexpr std::chrono::seconds patience_with_jobs{5};
 
+void warn(const std::string& error) { g_warning("the page bridge failed: %s", error.c_str()); }
+
 class GtkHost final : public Host {
  public:
   explicit GtkHost(const WindowOptions& options)
@@ -52,10 +54,7 @@ class GtkHost final : public Host {
     });
   }
 
-  void apply(std::span<const Edit> edits) override {
-    evaluate(apply_call(edits, events_seen_),
-             [](const std::string& error) { g_warning("the page refused an edit: %s", error.c_str()); });
-  }
+  void apply(std::span<const Edit> edits) override { evaluate(apply_call(edits, events_seen_), warn); }
 
   void start_script(ScriptId id, const std::string& source) override {
     evaluate(run_call(id, base::lossy_utf8(source)), [this, id](std::string error) {
@@ -99,6 +98,13 @@ class GtkHost final : public Host {
     return true;  // The window is destroyed with the host.
   }
 
+  static void on_clipboard_picture(GtkClipboard*, GdkPixbuf* picture, gpointer self) {
+    g_autofree char* png = nullptr;
+    gsize size = 0;
+    if (!picture || !gdk_pixbuf_save_to_buffer(picture, &png, &size, "png", nullptr, nullptr)) return;
+    static_cast<GtkHost*>(self)->evaluate(paste_picture_call({png, size}), warn);
+  }
+
   void evaluate(std::string script, Function<void(std::string)> failed) {
     if (page_ready_) return view_.evaluate(script, std::move(failed));
     early_scripts_.emplace_back(std::move(script), std::move(failed));
@@ -120,6 +126,8 @@ class GtkHost final : public Host {
       if (open_url_) open_url_(base::text_member(*message, "address").value_or(""));
     } else if (kind == "files") {
       choose_files(*message);
+    } else if (kind == "picture") {
+      gtk_clipboard_request_image(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), on_clipboard_picture, this);
     } else if (auto listener = script_listener(number_member(*message, "script"))) {
       if (kind == "sent") listener->sent(base::member(*message, "value"));
       if (kind == "returned") listener->ended(base::member(*message, "value"));

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/encoding.h"
+
 namespace webui::gtk {
 namespace {
 
@@ -31,6 +33,10 @@ std::string apply_call(std::span<const Edit> edits, std::uint64_t events_seen) {
 
 std::string run_call(ScriptId id, std::string_view source) {
   return fmt::format("void webui.run({}, async (send) => {{{}\n}})", id, source);
+}
+
+std::string paste_picture_call(std::string_view png) {
+  return fmt::format("webui.pastePicture('{}')", base::base64_encode(png));
 }
 
 std::optional<PageEvent> read_event(const base::Json& message) {

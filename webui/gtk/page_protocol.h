@@ -13,6 +13,8 @@ extern const std::string_view bridge_script;
 std::string apply_call(std::span<const Edit> edits, std::uint64_t events_seen);
 /// The script that runs `source` and reports on it.
 std::string run_call(ScriptId id, std::string_view source);
+/// The script that answers a message of the kind "picture".
+std::string paste_picture_call(std::string_view png);
 
 /// A message of the kind "event".
 std::optional<PageEvent> read_event(const base::Json& message);

@@ -2,6 +2,7 @@
 // finds, one line a step. With any argument it just stays open, for trying drops and dialogs by hand.
 
 #include <fmt/format.h>
+#include <gtk/gtk.h>
 
 #include "base/text.h"
 #include "platform/process.h"
@@ -41,6 +42,26 @@ Task<> xdotool(std::string arguments) {
   AWAIT(blocking([arguments] { return platform::run_shell("xdotool " + arguments, "."); }));
 }
 
+void copy_picture() {
+  g_autoptr(GdkPixbuf) picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, false, 8, 3, 2);
+  gdk_pixbuf_fill(picture, 0);
+  gtk_clipboard_set_image(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), picture);
+}
+
+Task<> paste_picture() {
+  AWAIT(ask(R"(document.addEventListener('paste', ({target, clipboardData}) => {
+    for (const item of clipboardData.items) {
+      const reader = new FileReader();
+      reader.onload = () => window.pasted = [target.id, reader.result.slice(0, 30)];
+      if (item.kind === 'file') reader.readAsDataURL(item.getAsFile());
+    }
+  }))"));
+  copy_picture();
+  AWAIT(xdotool("key ctrl+v"));
+  AWAIT(wait_until("'pasted' in window"));
+  AWAIT(report("picture", "return pasted"));
+}
+
 Task<> work_the_window() {
   AWAIT(wait_until("innerWidth === 600 && document.visibilityState === 'visible'"));
   AWAIT(report("rendered",
@@ -57,6 +78,7 @@ Task<> work_the_window() {
   bool copied = set_clipboard_text("päste ").has_value();
   if (copied) AWAIT(xdotool("key ctrl+v"));
   AWAIT(wait_until("echo.textContent === 'typed at full speed päste end'"));
+  AWAIT(paste_picture());
 
   AWAIT(report("thrown", "throw new Error('no')"));
   std::string unparsed = AWAIT(ask("return ("));
