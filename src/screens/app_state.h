@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "hearthframe/src/ui/library_items.h"
 #include "hearthframe/src/ui/theme.h"
 #include "src/app_config.h"
 #include "src/repurpose/handoff.h"
@@ -39,6 +40,7 @@ struct LayoutState {
   webui::Signal<std::optional<RepurposePrefill>> repurpose_request;
   webui::Signal<std::string> lang;    ///< The language the lists show; see effective_lang.
   webui::Signal<std::string> notice;  ///< The last one-line message to the user.
+  hearthframe::LibraryItems library_items;
   webui::Signal<double> left_width;
   webui::Signal<bool> resizing;
   webui::Signal<bool> deploying;

@@ -21,8 +21,10 @@ namespace {
 using namespace webui;
 
 LayoutState use_layout_state(const AppState& app) {
+  const hearthframe::LibraryItems library_items = hearthframe::use_library_items();
   return use_once([&] {
-    return LayoutState{.left_width = Signal(app.config.peek().left_panel_width.value_or(kDefaultLeftWidth)),
+    return LayoutState{.library_items = library_items,
+                       .left_width = Signal(app.config.peek().left_panel_width.value_or(kDefaultLeftWidth)),
                        .scope = Scope::current()};
   });
 }
