@@ -20,4 +20,15 @@ std::string percent_encode(std::string_view text) {
   return encoded;
 }
 
+std::string percent_decode(std::string_view text) {
+  std::string decoded;
+  while (!text.empty()) {
+    const bool is_escape = text.size() >= 3 && text.front() == '%';
+    const auto byte = is_escape ? parse_integer<unsigned char>(text.substr(1, 2), 16).value_or(0) : 0;
+    decoded += byte ? static_cast<char>(byte) : text.front();
+    text.remove_prefix(byte ? 3 : 1);
+  }
+  return decoded;
+}
+
 }  // namespace base

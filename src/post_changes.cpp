@@ -2,13 +2,11 @@
 
 #include <fmt/core.h>
 
-#include <algorithm>
-
 #include "base/text.h"
-#include "base/unicode.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "src/frontmatter.h"
+#include "src/local_images.h"
 #include "src/plan.h"
 #include "src/post_addresses.h"
 #include "src/post_media.h"
@@ -27,11 +25,6 @@ Result<std::string> read_post(const Path& post) {
 
 Result<> write_post(const Path& post, std::string_view text) {
   return with_context(platform::write_file(post, text), path_text(post));
-}
-
-bool is_post_image(const Path& image) {
-  constexpr std::string_view kExtensions[] = {"png", "jpg", "jpeg", "gif", "webp", "svg", "avif"};
-  return std::ranges::count(kExtensions, base::to_lower(platform::extension_of(image)));
 }
 
 /// Gives the copy's name.
@@ -96,7 +89,7 @@ Result<> move_teasers_file(const Path& old_post, const Path& new_post) {
 
 Result<std::string> add_post_image(const Path& site, const ProjectConfig& config, const Path& image,
                                    const Path& post) {
-  if (!is_post_image(image)) {
+  if (!picture_mime_type(image)) {
     return fail(
         fmt::format("{} is not an image Inkharbour adds (png, jpg, gif, webp, svg, avif)", path_text(image)));
   }

@@ -12,6 +12,7 @@
 #include "hearthframe/src/ui/theme.h"
 #include "src/app_config.h"
 #include "src/repurpose/handoff.h"
+#include "src/screens/compose_seed.h"
 #include "src/screens/tab.h"
 #include "src/state/posts.h"
 #include "webui/signal.h"
@@ -41,6 +42,7 @@ struct LayoutState {
   webui::Signal<std::string> lang;    ///< The language the lists show; see effective_lang.
   webui::Signal<std::string> notice;  ///< The last one-line message to the user.
   hearthframe::LibraryItems library_items;
+  webui::Signal<std::optional<ComposeSeed>> compose_seed;  ///< Until a compose view takes it.
   webui::Signal<double> left_width;
   webui::Signal<bool> resizing;
   webui::Signal<bool> deploying;

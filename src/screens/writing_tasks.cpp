@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "src/api/translation.h"
 #include "src/new_posts.h"
 #include "src/site_settings.h"
 
@@ -32,6 +33,16 @@ webui::Task<> generate_post_task(Path site, ModelAccess access, BlogPostBrief po
   // Of the site that is open now, which need not be the one the post was written for.
   reload_posts(app);
   report_end(cells, "Saved: " + platform::file_name_of(*file));
+}
+
+webui::Task<> translate_post_task(Path site, ModelAccess access, Post post, std::string lang,
+                                  WritingCells cells, AppState app) {
+  report_start(cells, fmt::format("Translating into {}…", language_name(lang)));
+  const auto draft = AWAIT(webui::blocking([=] { return translate_post(access, site, post, lang); }));
+  if (!draft) co_return report_end(cells, "Couldn't translate: " + draft.error().full());
+
+  reload_posts(app);
+  report_end(cells, fmt::format("{} draft saved: {}", language_name(lang), platform::file_name_of(*draft)));
 }
 
 webui::Task<> write_caption_task(Path site, ModelAccess access, NetworkPostBrief post, WritingCells cells,

@@ -21,6 +21,10 @@ struct WritingCells {
 webui::Task<> generate_post_task(Path site, ModelAccess access, BlogPostBrief post, WritingCells cells,
                                  AppState app);
 
+/// Has the model translate a blog post into a new draft of `site` and reloads the window's posts.
+webui::Task<> translate_post_task(Path site, ModelAccess access, Post post, std::string lang,
+                                  WritingCells cells, AppState app);
+
 /// Has the model write a network post into `text`. Saves nothing.
 webui::Task<> write_caption_task(Path site, ModelAccess access, NetworkPostBrief post, WritingCells cells,
                                  webui::Signal<std::string> text);

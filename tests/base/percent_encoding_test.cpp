@@ -17,5 +17,10 @@ TEST(PercentEncoding, LeavesNothingThatCouldChangeAnAddress) {
   for (const auto& [text, encoded] : cases) EXPECT_EQ(percent_encode(text), encoded);
 }
 
+TEST(PercentEncoding, DecodesOnlyWholeEscapes) {
+  EXPECT_EQ(percent_decode("%C3%a9t%C3%A9%20a+b"), "été a+b");
+  EXPECT_EQ(percent_decode("100% %zz %-1 %00 %4"), "100% %zz %-1 %00 %4");
+}
+
 }  // namespace
 }  // namespace base
