@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "src/frontmatter.h"
 #include "src/post_addresses.h"
+#include "src/post_media.h"
 #include "src/site_settings.h"
 #include "src/state/posts.h"
 
@@ -118,9 +119,8 @@ class SiteMirror {
     item->network = network;
     if (status == Status::posted) item->url = post.url;
     for (const auto& name : post.media) {
-      if (!platform::stays_inside(name)) continue;
-      const auto file = platform::normalize(post.path.parent_path() / name);
-      item->files.push_back({file, role_of_media(file)});
+      if (const auto file = post_media_path(post.path, name))
+        item->files.push_back({platform::normalize(*file), role_of_media(*file)});
     }
     (void)library::upsert_item(*std::move(item));
   }

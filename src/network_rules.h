@@ -26,6 +26,10 @@ constexpr size_t network_character_limit(Network network) {
   std::unreachable();
 }
 
+/// What counts against the limit: the characters between the white space at the ends.
+size_t network_text_length(std::string_view text);
+bool exceeds_character_limit(Network network, std::string_view text);
+
 /// Instagram and TikTok: the text is the caption of a photo or video, and its links can't be clicked.
 constexpr bool is_caption_network(Network network) {
   return network == Network::instagram || network == Network::tiktok;
@@ -45,5 +49,7 @@ constexpr std::string_view compose_url(Network network) {
 /// Whether the word is a "#" followed by a letter or digit of any script.
 bool is_hashtag(std::string_view word);
 size_t count_hashtags(std::string_view text);
+/// Only Instagram has a limit.
+bool exceeds_hashtag_limit(Network network, std::string_view text);
 
 }  // namespace inkharbour

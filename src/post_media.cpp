@@ -8,6 +8,7 @@
 #include "base/unicode.h"
 #include "platform/files.h"
 #include "src/frontmatter.h"
+#include "src/library_mirror.h"
 #include "src/post_names.h"
 
 namespace inkharbour {
@@ -97,6 +98,11 @@ std::optional<MediaKind> media_kind_of_path(const Path& path) {
   return std::nullopt;
 }
 
+std::optional<Path> post_media_path(const Path& post, std::string_view entry) {
+  if (!platform::stays_inside(entry)) return std::nullopt;
+  return post.parent_path() / entry;
+}
+
 std::optional<std::string> attached_media_name(const Names& listed, const Path& post_folder,
                                                const Path& path) {
   std::string name = platform::file_name_of(path);
@@ -131,6 +137,12 @@ Result<Names> set_post_media(const Path& post, Network network, const std::vecto
   // The list first: should it not be written, the old one must still name files that exist.
   TRY(with_context(platform::write_file(post, with_media_list(text, names)), path_text(post)));
   delete_media(folder, listed, names);
+  return names;
+}
+
+Result<Names> attach_post_media(const Path& post, Network network, const std::vector<Path>& wanted) {
+  Names names = TRY(set_post_media(post, network, wanted));
+  register_post_media(post, network, wanted);
   return names;
 }
 

@@ -17,11 +17,18 @@ enum class MediaKind { image, video };
 /// By the extension, in any case; none for a file that cannot be a post's media.
 std::optional<MediaKind> media_kind_of_path(const Path& path);
 
+/// Where an entry of the post's list lies; none when it leads out of the post's folder.
+std::optional<Path> post_media_path(const Path& post, std::string_view entry);
+
 /// Makes `wanted` the post's media, within the network's limits, and gives the new list of names.
 /// Each is one of the post's media already (by bare name or path), or a file to copy beside the post.
 /// The files that drop out of the list are deleted.
 Result<std::vector<std::string>> set_post_media(const Path& post, Network network,
                                                 const std::vector<Path>& wanted);
+
+/// set_post_media, after which the library's items that hold the files link to the post.
+Result<std::vector<std::string>> attach_post_media(const Path& post, Network network,
+                                                   const std::vector<Path>& wanted);
 
 /// What set_post_media would say to `wanted` for a post that has no media yet.
 Result<> check_new_post_media(Network network, const std::vector<Path>& wanted);

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "base/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "src/frontmatter.h"
@@ -149,6 +150,19 @@ Result<> publish_network_post(const Path& site, const ProjectConfig& config, Net
 
   plan_forget_network_post(site, network, lang, filename);
   return platform::remove_file(source);
+}
+
+Result<PostedRecord> record_network_post(const Path& site, const ProjectConfig& config, Network network,
+                                         std::string_view lang, std::string_view filename,
+                                         const std::optional<PostMoment>& moment, std::string_view url) {
+  TRY(publish_network_post(site, config, network, lang, filename, moment));
+  PostedRecord posted{network_folders(config, site, network, lang).published / filename};
+  if (const auto address = base::trim(url); address.starts_with("http")) {
+    TRY(with_context(set_post_url(posted.path, address),
+                     "the post is marked as posted, but without its address"));
+    posted.url = address;
+  }
+  return posted;
 }
 
 std::string describe_publish_outcome(const PublishOutcome& outcome) {

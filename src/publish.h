@@ -38,6 +38,17 @@ Result<> publish_network_post(const Path& site, const ProjectConfig& config, Net
                               std::string_view lang, std::string_view filename,
                               const std::optional<PostMoment>& moment = std::nullopt);
 
+struct PostedRecord {
+  Path path;
+  std::optional<std::string> url;  ///< The address that was written into the post.
+};
+
+/// publish_network_post for a post that went out by hand. `url`, where it is on the network, is kept in
+/// the post when it is a web address.
+Result<PostedRecord> record_network_post(const Path& site, const ProjectConfig& config, Network network,
+                                         std::string_view lang, std::string_view filename,
+                                         const std::optional<PostMoment>& moment, std::string_view url);
+
 /// One line for the user, such as "Published my-post.md; hugo ran. Deployed."
 std::string describe_publish_outcome(const PublishOutcome& outcome);
 

@@ -5,7 +5,6 @@
 #include "base/text.h"
 #include "platform/files.h"
 #include "src/frontmatter.h"
-#include "src/library_mirror.h"
 #include "src/mcp/post_lookup.h"
 #include "src/post_changes.h"
 #include "src/post_media.h"
@@ -74,8 +73,7 @@ ToolOutcome update_post(const Json& arguments) {
     TRY(with_context(platform::write_file(path, text), platform::path_text(path)));
   }
   if (edit.media) {
-    answer["media"] = TRY(set_post_media(path, *post.kind, *edit.media));
-    register_post_media(path, *post.kind, *edit.media);
+    answer["media"] = TRY(attach_post_media(path, *post.kind, *edit.media));
   }
   answer["words"] = base::count_words(platform::read_text(path).value_or(""));
   return answer;

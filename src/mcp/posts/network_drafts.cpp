@@ -3,11 +3,9 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
-#include "base/unicode.h"
 #include "platform/files.h"
 #include "src/api/post_text.h"
 #include "src/api/writers.h"
-#include "src/library_mirror.h"
 #include "src/mcp/model_access.h"
 #include "src/mcp/post_lookup.h"
 #include "src/network_rules.h"
@@ -63,16 +61,15 @@ Result<Draft> read_draft(const Json& arguments, const SiteArgs& args, Network ne
 std::vector<std::string> advice_on(const Draft& draft, Network network) {
   std::vector<std::string> advice;
   const auto label = kNetworkLabels[network];
-  const auto limit = network_character_limit(network);
-  if (const auto characters = base::char_count(draft.text); characters > limit) {
-    advice.push_back(fmt::format("{} characters: {} takes {}{}", characters, label, limit,
+  if (exceeds_character_limit(network, draft.text)) {
+    advice.push_back(fmt::format("{} characters: {} takes {}{}", network_text_length(draft.text), label,
+                                 network_character_limit(network),
                                  network == Network::x ? ", longer posts only with X Premium" : ""));
   }
-  if (const auto hashtags = count_hashtags(draft.text);
-      network == Network::instagram && hashtags > kInstagramHashtagLimit) {
+  if (exceeds_hashtag_limit(network, draft.text)) {
     advice.push_back(
-        fmt::format("{} hashtags: {} takes at most {}, the rest may be ignored or the post refused", hashtags,
-                    label, kInstagramHashtagLimit));
+        fmt::format("{} hashtags: {} takes at most {}, the rest may be ignored or the post refused",
+                    count_hashtags(draft.text), label, kInstagramHashtagLimit));
   }
   if (is_caption_network(network) && draft.media.empty()) {
     advice.push_back(
@@ -91,15 +88,14 @@ ToolOutcome queue_network_post(const Json& arguments, Network network) {
 
   const auto path =
       TRY(create_network_post(args.site, args.config, network, draft.topic, args.lang, draft.text));
-  const auto media = set_post_media(path, network, draft.media);
+  const auto media = attach_post_media(path, network, draft.media);
   if (!media) {
     (void)platform::remove_file(path);
     return fail(media.error());
   }
-  register_post_media(path, network, draft.media);
 
   Json answer = {{"words", base::count_words(draft.text)},
-                 {"characters", base::char_count(draft.text)},
+                 {"characters", network_text_length(draft.text)},
                  {"media", *media}};
   if (draft.published_at) {
     const auto filename = platform::file_name_of(path);

@@ -3,12 +3,11 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
-#include "base/unicode.h"
 #include "platform/files.h"
 #include "src/checks.h"
 #include "src/mcp/post_lookup.h"
 #include "src/network_rules.h"
-#include "src/post_changes.h"
+#include "src/post_media.h"
 #include "src/publish.h"
 #include "src/state/post_reader.h"
 
@@ -45,13 +44,10 @@ ToolOutcome publish_blog_draft(const PostArgs& post, const std::optional<PostMom
 
 ToolOutcome record_as_posted(const PostArgs& post, const std::optional<PostMoment>& moment,
                              const std::optional<std::string>& url) {
-  TRY(publish_network_post(post.site, post.config, *post.kind, post.lang, post.filename, moment));
-  const auto path = post_path_for(post, Place::published);
-  Json answer = {{"published", platform::path_text(path)}};
-  if (url && url->starts_with("http")) {
-    TRY(set_post_url(path, *url));
-    answer["url"] = *url;
-  }
+  const auto posted = TRY(record_network_post(post.site, post.config, *post.kind, post.lang, post.filename,
+                                              moment, url.value_or("")));
+  Json answer = {{"published", platform::path_text(posted.path)}};
+  if (posted.url) answer["url"] = *posted.url;
   return answer;
 }
 
@@ -65,14 +61,14 @@ Readiness readiness_of(const NetworkPost& post) {
   Readiness ready;
   for (const auto& entry : post.media) {
     // The assistant uploads what is listed here, so a hand-edited list must not name any other file.
-    if (!platform::stays_inside(entry)) {
+    const auto file = post_media_path(post.path, entry);
+    if (!file) {
       ready.missing.push_back(
           fmt::format("{} is outside the post's folder: attach it with update_post", entry));
       continue;
     }
-    const auto file = post.path.parent_path() / entry;
-    ready.media.push_back(platform::path_text(file));
-    if (!platform::path_exists(file)) ready.missing.push_back(ready.media.back() + " isn't there any more");
+    ready.media.push_back(platform::path_text(*file));
+    if (!platform::path_exists(*file)) ready.missing.push_back(ready.media.back() + " isn't there any more");
   }
 
   const auto label = kNetworkLabels[post.network];
@@ -80,9 +76,9 @@ Readiness readiness_of(const NetworkPost& post) {
     ready.missing.push_back(
         fmt::format("{} needs a photo or a video: attach one with update_post first", label));
   }
-  if (const auto limit = network_character_limit(post.network);
-      base::char_count(base::trim(post.body)) > limit) {
-    ready.missing.push_back(fmt::format("the text is longer than the {} characters {} takes", limit, label));
+  if (exceeds_character_limit(post.network, post.body)) {
+    ready.missing.push_back(fmt::format("the text is longer than the {} characters {} takes",
+                                        network_character_limit(post.network), label));
   }
   return ready;
 }
