@@ -13,12 +13,16 @@ FakeGateway::FakeGateway() {
   set_env("ZURO_API_KEY", kKey);
 }
 
+Reply FakeGateway::model_reply(const std::string& text) {
+  base::Json answer;
+  answer["choices"][0]["message"]["content"] = text;
+  return {.body = base::compact_json(answer)};
+}
+
 void FakeGateway::reply_with(std::vector<std::string> replies) {
   auto calls = std::make_shared<std::atomic<size_t>>(0);
   on("POST", kChatPath, [replies = std::move(replies), calls](const ReceivedRequest&) {
-    base::Json answer;
-    answer["choices"][0]["message"]["content"] = replies[std::min((*calls)++, replies.size() - 1)];
-    return Reply{.body = base::compact_json(answer)};
+    return model_reply(replies[std::min((*calls)++, replies.size() - 1)]);
   });
 }
 

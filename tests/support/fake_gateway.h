@@ -22,6 +22,8 @@ class FakeGateway : public FakeServer {
 
   FakeGateway();
 
+  /// The answer in which the model says `text`, for a route of the test's own.
+  static Reply model_reply(const std::string& text);
   /// The model's replies to the next calls, in turn; the last one repeats.
   void reply_with(std::vector<std::string> replies);
   /// Answers every model call with this status and body.

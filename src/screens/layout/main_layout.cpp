@@ -6,12 +6,14 @@
 
 #include "hearthframe/src/region.h"
 #include "hearthframe/src/ui/header.h"
+#include "src/screens/center_panel.h"
 #include "src/screens/layout/deploy_control.h"
 #include "src/screens/layout/panels.h"
 #include "src/screens/layout/scheduler.h"
 #include "src/screens/layout/site_switcher.h"
 #include "src/screens/layout/site_watcher.h"
 #include "src/screens/post_list.h"
+#include "src/screens/preview_panel.h"
 #include "src/site_settings.h"
 #include "webui/webui.h"
 
@@ -70,7 +72,9 @@ Node reload_button(const AppState& app) {
 Node tab_content(const Workspace& workspace, const std::string& site, Tab tab) {
   switch (tab) {
     case Tab::blog:
-      return fragment(component(PostList, workspace), component(PanelResizer, workspace)).key(site);
+      return fragment(component(PostList, workspace), component(PanelResizer, workspace),
+                      component(CenterPanel, workspace), component(PreviewPanel, workspace))
+          .key(site);
     case Tab::linkedin:
     case Tab::x:
     case Tab::instagram:
