@@ -33,6 +33,9 @@ std::string format_date_time(LocalDateTime moment, std::string_view pattern);
 inline std::string format_date(Date date, std::string_view pattern = "%Y-%m-%d") {
   return format_date_time({date}, pattern);
 }
+inline std::string format_time(TimeOfDay time) {
+  return format_date_time({std::chrono::sys_days(), time}, "%H:%M");
+}
 /// As in +02:00.
 std::string format_utc_offset(std::chrono::seconds offset);
 

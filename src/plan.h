@@ -21,6 +21,7 @@ namespace inkharbour {
 
 enum class Stage { idea, draft, review };
 inline constexpr auto kStageNames = base::enum_names<Stage>("idea", "draft", "review");
+inline constexpr auto kStageLabels = base::enum_names<Stage>("Idea", "Draft", "Review");
 inline std::optional<Stage> parse_stage_name(std::string_view name) { return kStageNames.parse(name); }
 
 /// One planned post.

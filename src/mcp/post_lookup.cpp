@@ -23,10 +23,7 @@ Path post_path_for(const PostArgs& post, Place place) {
 Result<Path> find_draft_file(const PostArgs& post) {
   auto path = post_path_for(post, Place::queue);
   if (!platform::is_file(path)) return no_draft(post);
-  if (!post.kind && post.config.drafts == Drafts::flag &&
-      !is_flagged_draft(parse_front_matter(platform::read_text(path).value_or("")))) {
-    return no_draft(post);
-  }
+  if (!post.kind && !is_draft_file(post.config, path)) return no_draft(post);
   return path;
 }
 

@@ -28,6 +28,14 @@ const AnyPost* find_post(const std::vector<const AnyPost*>& posts, const Path& p
   return found == posts.end() ? nullptr : *found;
 }
 
+template <class AnyPost>
+void renew_selection(const webui::Signal<std::optional<AnyPost>>& selection,
+                     const std::vector<const AnyPost*>& posts, const Path& path) {
+  if (!selection.peek() || selection.peek()->path != path) return;
+  const auto found = std::ranges::find(posts, path, &AnyPost::path);
+  if (found != posts.end()) selection.set(**found);
+}
+
 }  // namespace
 
 void open_blog_post(const Workspace& workspace, const Post& post) {
@@ -35,6 +43,11 @@ void open_blog_post(const Workspace& workspace, const Post& post) {
   workspace.app.selected_post.set(post);
   workspace.app.editing.set(true);
   workspace.app.tab.set(Tab::blog);
+}
+
+void open_network_post(const AppState& app, const NetworkPost& post) {
+  app.tab.set(network_tab(post.network));
+  app.selected_network_post.set(post);
 }
 
 bool select_post_by_path(const Workspace& workspace, std::string_view path) {
@@ -49,14 +62,19 @@ bool select_post_by_path(const Workspace& workspace, std::string_view path) {
     return grandparent(comparable(candidate.path.native())) == grandparent(wanted);
   });
   if (!post) return false;
-  workspace.app.tab.set(network_tab(post->network));
-  workspace.app.selected_network_post.set(*post);
+  open_network_post(workspace.app, *post);
   return true;
 }
 
 void open_library_post(const Workspace& workspace, std::string_view path) {
   if (select_post_by_path(workspace, path)) return;
   workspace.layout.notice.set(fmt::format("{} isn't among this site's posts: open its site first.", path));
+}
+
+void reload_changed_post(const AppState& app, const Path& path) {
+  reload_posts(app);
+  renew_selection(app.selected_post, each_blog_post(app.posts.peek()), path);
+  renew_selection(app.selected_network_post, each_network_post(app.posts.peek()), path);
 }
 
 }  // namespace inkharbour

@@ -70,6 +70,11 @@ bool is_flagged_draft(const FrontMatterMap& front_matter) {
          front_matter_text(front_matter, "status") == "draft";
 }
 
+bool is_draft_file(const ProjectConfig& config, const Path& path) {
+  if (config.drafts != Drafts::flag) return platform::is_file(path);
+  return is_flagged_draft(parse_front_matter(platform::read_text(path).value_or("")));
+}
+
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
                                    const Path& path) {
   auto filename = relative_slash_path(folder, path);

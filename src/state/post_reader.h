@@ -23,6 +23,8 @@ enum class FolderRole {
 
 /// Whether a post of a site that keeps its drafts by flag is one: `draft: true` or `status: draft`.
 bool is_flagged_draft(const FrontMatterMap& front_matter);
+/// Whether a file of a blog queue is there and, on a site that flags its drafts, has the flag.
+bool is_draft_file(const ProjectConfig& config, const Path& path);
 
 /// None when the file is not in `folder` or cannot be read as UTF-8 text.
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,

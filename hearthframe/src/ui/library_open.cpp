@@ -16,15 +16,19 @@ Result<> open_library_item(std::string_view this_app, std::string_view target_ap
   return launch_app(target_app);
 }
 
-Result<> open_item_file_or_say(std::string_view this_app, const library::Item& item,
-                               const OpenHandler& on_open) {
-  if (item.status == library::Status::planned && item.files.empty()) return {};
+Result<> open_item(std::string_view this_app, const library::Item& item, const OpenHandler& on_open) {
   if (item.app != library::kLibraryApp && !item.open.empty()) {
     return open_library_item(this_app, item.app, item.open, on_open);
   }
   const library::File* file = main_file_of_item(item);
   if (!file) return fail("It has no file to open.");
   return open_folder(file->path);
+}
+
+Result<> open_item_file_or_say(std::string_view this_app, const library::Item& item,
+                               const OpenHandler& on_open) {
+  if (item.status == library::Status::planned && item.files.empty()) return {};
+  return open_item(this_app, item, on_open);
 }
 
 }  // namespace hearthframe

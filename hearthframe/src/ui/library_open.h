@@ -19,8 +19,10 @@ using OpenHandler = webui::Callback<std::string>;
 Result<> open_library_item(std::string_view this_app, std::string_view target_app, const std::string& target,
                            const OpenHandler& on_open);
 
-/// Opens the item in the application it belongs to or, failing an `open` text, its main file. An idea
-/// without files has nothing to open yet, which is no error.
+/// Opens the item in the application it belongs to or, failing an `open` text, its main file.
+Result<> open_item(std::string_view this_app, const library::Item& item, const OpenHandler& on_open);
+
+/// The same, except that an idea without files has nothing to open yet, which is no error.
 Result<> open_item_file_or_say(std::string_view this_app, const library::Item& item,
                                const OpenHandler& on_open);
 

@@ -12,6 +12,8 @@
 #include "src/screens/layout/scheduler.h"
 #include "src/screens/layout/site_switcher.h"
 #include "src/screens/layout/site_watcher.h"
+#include "src/screens/planning/board.h"
+#include "src/screens/planning/calendar.h"
 #include "src/screens/post_list.h"
 #include "src/screens/preview_panel.h"
 #include "src/site_settings.h"
@@ -82,8 +84,8 @@ Node tab_content(const Workspace& workspace, const std::string& site, Tab tab) {
       return fragment(div(cls("panel panel-left")), component(PanelResizer, workspace))
           .key(fmt::format("{}-{}", site, kTabKeys[tab]));
     case Tab::library: return div(cls("library-pane"));
-    case Tab::board:
-    case Tab::calendar: break;
+    case Tab::board: return component(Board, workspace).key("board-" + site);
+    case Tab::calendar: return component(Calendar, workspace).key("calendar-" + site);
   }
   return nothing;
 }

@@ -1,0 +1,63 @@
+#include "src/screens/planning/reschedule.h"
+
+#include "hearthframe/src/library/store.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "src/post_changes.h"
+#include "src/site_settings.h"
+#include "src/state/post_reader.h"
+
+namespace inkharbour {
+namespace {
+
+namespace chrono = std::chrono;
+
+constexpr chrono::hours kDefaultPublishTime{9};
+
+/// To the minute, as the plan keeps it.
+base::LocalDateTime publish_time(const PostMoment& to) {
+  return {to.date, chrono::floor<chrono::minutes>(to.time.value_or(kDefaultPublishTime))};
+}
+
+/// The edit form may have been open while the draft was published or deleted.
+Result<> no_longer_queued(const std::string& filename) { return fail(filename + " isn't a draft any more"); }
+
+Result<> reschedule_draft(const Path& site, const Post& post, base::LocalDateTime time) {
+  if (time <= platform::local_now()) {
+    return fail("Pick a time to come: a draft scheduled in the past is published right away.");
+  }
+  return with_context(is_draft_file(load_project_config(site), post.path)
+                          ? plan_schedule_draft(site, post.lang, post.filename, format_local_date_time(time))
+                          : no_longer_queued(post.filename),
+                      "Couldn't reschedule it");
+}
+
+Result<> reschedule_draft(const Path& site, const NetworkPost& post, base::LocalDateTime time) {
+  return with_context(platform::is_file(post.path)
+                          ? plan_schedule_network_post(site, post.network, post.lang, post.filename,
+                                                       format_local_date_time(time))
+                          : no_longer_queued(post.filename),
+                      "Couldn't reschedule it");
+}
+
+template <class AnyPost>
+Result<> move_record(const Path& site, const AnyPost& post, bool scheduled, const PostMoment& to) {
+  if (scheduled) return reschedule_draft(site, post, publish_time(to));
+  constexpr bool short_form = std::is_same_v<AnyPost, NetworkPost>;
+  return with_context(set_post_date(post.path, short_form, to, load_project_config(site).front_matter),
+                      "Couldn't change its date");
+}
+
+Result<> move_record(const Path&, const hearthframe::library::Item& item, bool, const PostMoment& to) {
+  return with_context(hearthframe::library::set_item_date(item.id, format_post_moment(to)),
+                      "Couldn't move it");
+}
+
+}  // namespace
+
+Result<> reschedule_post(const Path& site, const DayEntry& day_entry, const PostMoment& to) {
+  return std::visit([&](const auto& record) { return move_record(site, record, day_entry.scheduled, to); },
+                    day_entry.entry);
+}
+
+}  // namespace inkharbour
