@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -66,22 +67,42 @@ Result<pid_t> spawn(const std::vector<std::string>& arguments, const Path& folde
   return child;
 }
 
-/// Reads both pipes together, so that a program that fills one never waits on us reading the other.
-void drain(const Pipe& out, const Pipe& err, ProcessOutput& output) {
-  std::array streams{pollfd{out.read_end.get(), POLLIN, 0}, pollfd{err.read_end.get(), POLLIN, 0}};
+bool has_ended(pid_t child) {
+  siginfo_t info{};
+  return ::waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
+/// Takes all that a readable pipe holds right now; false at its end.
+bool read_available(const Descriptor& pipe, std::string& text) {
+  int available = 0;
+  if (::ioctl(pipe.get(), FIONREAD, &available) != 0 || available == 0) return false;
+  std::string bytes(available, '\0');
+  const ssize_t count = TEMP_FAILURE_RETRY(::read(pipe.get(), bytes.data(), bytes.size()));
+  if (count > 0) text.append(bytes, 0, count);
+  return count > 0;
+}
+
+void discard_to_end(Descriptor pipe) {
+  char buffer[4096];
+  while (TEMP_FAILURE_RETRY(::read(pipe.get(), buffer, sizeof buffer)) > 0) continue;
+}
+
+/// Reads both pipes together, so that a program that fills one never waits on us reading the other. Stops
+/// when the program ends, as something it left in the background may hold the pipes open for good.
+void drain(pid_t child, std::array<Descriptor, 2> pipes, ProcessOutput& output) {
+  constexpr int kLookAgainMs = 100;
   const std::array texts{&output.out, &output.err};
-  while (streams[0].fd >= 0 || streams[1].fd >= 0) {
-    if (TEMP_FAILURE_RETRY(::poll(streams.data(), streams.size(), -1)) < 0) return;
+  for (bool ended = false; !ended && (pipes[0].get() >= 0 || pipes[1].get() >= 0);) {
+    ended = has_ended(child);
+    std::array streams{pollfd{pipes[0].get(), POLLIN, 0}, pollfd{pipes[1].get(), POLLIN, 0}};
+    if (TEMP_FAILURE_RETRY(::poll(streams.data(), streams.size(), ended ? 0 : kLookAgainMs)) < 0) break;
     for (size_t i = 0; i < streams.size(); ++i) {
-      if (streams[i].revents == 0) continue;
-      char buffer[16 << 10];
-      const ssize_t count = TEMP_FAILURE_RETRY(::read(streams[i].fd, buffer, sizeof buffer));
-      if (count > 0) {
-        texts[i]->append(buffer, count);
-      } else {
-        streams[i].fd = -1;
-      }
+      if (streams[i].revents != 0 && !read_available(pipes[i], *texts[i])) pipes[i].close();
     }
+  }
+  // Closing such a pipe would end the background work with SIGPIPE at its next line of output.
+  for (Descriptor& pipe : pipes) {
+    if (pipe.get() >= 0) std::thread(discard_to_end, std::move(pipe)).detach();
   }
 }
 
@@ -100,7 +121,7 @@ Result<ProcessOutput> run_program(const std::vector<std::string>& arguments, con
   out.write_end.close();
   err.write_end.close();
   ProcessOutput output;
-  drain(out, err, output);
+  drain(child, {std::move(out.read_end), std::move(err.read_end)}, output);
   output.exit_code = TRY(wait_for_exit(child));
   return output;
 }

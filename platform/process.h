@@ -21,7 +21,7 @@ struct ProcessOutput {
 };
 
 /// Runs a program (looked for on PATH) to its end, in `folder` when one is given. Fails only when it
-/// cannot be started.
+/// cannot be started. What it leaves running in the background is not waited for.
 Result<ProcessOutput> run_program(const std::vector<std::string>& arguments, const Path& folder = {});
 /// Runs a command line through /bin/sh.
 Result<ProcessOutput> run_shell(const std::string& command, const Path& folder);

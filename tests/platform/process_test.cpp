@@ -24,6 +24,16 @@ TEST(Process, DrainsBothPipesTogether) {
   EXPECT_EQ(output.out.size(), 400000);
 }
 
+TEST(Process, WhatACommandLeavesInTheBackgroundIsNeitherAwaitedNorCutOff) {
+  const Path folder = test::make_folder("site");
+  // Reading the named pipe waits until it is written to.
+  const auto output = must(run_shell(
+      "mkfifo go done; (timeout 60 cat go; /bin/echo later; timeout 60 sh -c \"echo $? >done\") & echo started",
+      folder));
+  ASSERT_EQ(output.out, "started\n");
+  EXPECT_EQ(must(run_shell(": >go; timeout 60 cat done", folder)).out, "0\n");
+}
+
 TEST(Process, ArgumentsMeetNoShell) {
   EXPECT_EQ(must(run_program({"printf", "%s", "$HOME; `id`"})).out, "$HOME; `id`");
   EXPECT_TRUE(run_program({"no-such-program"}).error().not_found());
