@@ -43,6 +43,12 @@ TEST(Http, RedirectsStayOnTheWebAndKeepCredentialsHome) {
   EXPECT_FALSE(send({.url = server.url("/loop")}));
 }
 
+TEST(Http, ACertificateThatNobodyVouchesForIsRefused) {
+  test::FakeServer server(test::Transport::self_signed_tls);
+  EXPECT_THAT(test::error_of(send({.url = server.url("/")})), testing::HasSubstr("certificate"));
+  EXPECT_THAT(server.requests(), testing::IsEmpty());
+}
+
 TEST(Http, TellsATimeOutFromOtherFailures) {
   test::FakeServer server;
   server.on("GET", "/slow", Reply{.delay = 60s});

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "src/hearth.h"
 #include "tests/support/fake_server.h"
 
@@ -42,6 +45,38 @@ TEST(LinkCheck, ASilentServerRunsOutOfTime) {
   test::FakeServer server;
   for (const char* method : {"HEAD", "GET"}) server.on(method, "/slow", Reply{.delay = kPatience});
   EXPECT_EQ(check_link(server.url("/slow"), 100ms), server.url("/slow didn't answer."));
+}
+
+TEST(LinkCheck, AsksSixteenAddressesAtOnceAndNoMore) {
+  std::mutex mutex;
+  std::condition_variable arrival;
+  int waiting = 0, most_waiting = 0;
+  bool released = false;
+  test::FakeServer server;
+  server.on("HEAD", "/page", [&](const test::ReceivedRequest&) {
+    std::unique_lock lock(mutex);
+    most_waiting = std::max(most_waiting, ++waiting);
+    arrival.notify_all();
+    // Nothing is answered until sixteen are waiting and a seventeenth has had its chance.
+    if (!arrival.wait_for(lock, kPatience, [&] { return released || most_waiting >= 16; })) released = true;
+    arrival.wait_for(lock, 300ms, [&] { return released || most_waiting > 16; });
+    released = true;
+    --waiting;
+    return Reply{};
+  });
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "[a](" + server.url("/page?" + std::to_string(i)) + ")\n";
+
+  EXPECT_THAT(check_links_task(text, 2 * kPatience).failures, testing::IsEmpty());
+  EXPECT_EQ(server.requests().size(), 40u);
+  EXPECT_EQ(most_waiting, 16);
+}
+
+TEST(LinkCheck, SendsNoCookieBack) {
+  test::FakeServer server;
+  server.on("HEAD", "/sets", Reply{302, "", {{"Location", "/next"}, {"Set-Cookie", "id=1"}}});
+  EXPECT_EQ(check_link(server.url("/sets"), kPatience), server.url("/sets answers 404 Not Found."));
+  for (const auto& request : server.requests()) EXPECT_EQ(request.header("cookie"), "") << request.target;
 }
 
 TEST(LinkCheck, TriesOnlyWebAddressesOutsideCode) {

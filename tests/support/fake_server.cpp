@@ -7,8 +7,23 @@
 #include <thread>
 
 #include "base/text.h"
+#include "platform/process.h"
+#include "tests/support/results.h"
+#include "tests/support/sandbox.h"
 
 namespace test {
+namespace {
+
+std::unique_ptr<httplib::Server> make_server(Transport transport) {
+  if (transport == Transport::plain) return std::make_unique<httplib::Server>();
+  const Path folder = make_folder("tls");
+  const auto made = must(platform::run_shell(
+      "openssl req -x509 -newkey ed25519 -nodes -keyout key.pem -out cert.pem -subj /CN=127.0.0.1", folder));
+  if (!made.succeeded()) throw std::runtime_error("no certificate: " + made.err);
+  return std::make_unique<httplib::SSLServer>((folder / "cert.pem").c_str(), (folder / "key.pem").c_str());
+}
+
+}  // namespace
 
 std::string ReceivedRequest::header(const std::string& lower_case_name) const {
   const auto found = headers.find(lower_case_name);
@@ -16,8 +31,8 @@ std::string ReceivedRequest::header(const std::string& lower_case_name) const {
 }
 
 struct FakeServer::State {
-  httplib::Server server;
-  int port = 0;
+  std::unique_ptr<httplib::Server> server;
+  std::string origin;
   std::thread listener;
 
   std::mutex mutex;
@@ -48,15 +63,17 @@ struct FakeServer::State {
   }
 };
 
-FakeServer::FakeServer() : state_(std::make_unique<State>()) {
-  auto& server = state_->server;
+FakeServer::FakeServer(Transport transport) : state_(std::make_unique<State>()) {
+  state_->server = make_server(transport);
+  auto& server = *state_->server;
   const httplib::Server::Handler answer = std::bind_front(&State::answer, state_.get());
   server.Get(".*", answer).Post(".*", answer).Put(".*", answer).Patch(".*", answer).Delete(".*", answer);
   server.new_task_queue = [] { return new httplib::ThreadPool(24); };
   server.set_keep_alive_max_count(1);
   // The library's default of sharing ports could hand two tests the same one.
   server.set_socket_options([](socket_t) {});
-  state_->port = server.bind_to_any_port("127.0.0.1");
+  state_->origin = (transport == Transport::plain ? "http://127.0.0.1:" : "https://127.0.0.1:") +
+                   std::to_string(server.bind_to_any_port("127.0.0.1"));
   state_->listener = std::thread([&server] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::yield();
 }
@@ -67,7 +84,7 @@ FakeServer::~FakeServer() {
     state_->stopping = true;
   }
   state_->stop_signal.notify_all();
-  state_->server.stop();
+  state_->server->stop();
   state_->listener.join();
 }
 
@@ -80,9 +97,7 @@ void FakeServer::on(const std::string& method, const std::string& path, Reply re
   on(method, path, [reply](const ReceivedRequest&) { return reply; });
 }
 
-std::string FakeServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(state_->port) + path;
-}
+std::string FakeServer::url(const std::string& path) const { return state_->origin + path; }
 
 std::vector<ReceivedRequest> FakeServer::requests() const {
   const std::lock_guard lock(state_->mutex);

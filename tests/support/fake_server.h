@@ -26,20 +26,22 @@ struct Reply {
   std::chrono::milliseconds delay{0};  ///< Cut short when the server is destroyed.
 };
 
+enum class Transport { plain, self_signed_tls };
+
 /// An HTTP peer on 127.0.0.1 that records what it is asked. Anything without a route answers 404.
 class FakeServer {
  public:
   /// Runs on one of the server's threads.
   using Handler = std::function<Reply(const ReceivedRequest&)>;
 
-  FakeServer();
+  explicit FakeServer(Transport transport = Transport::plain);
   ~FakeServer();
 
   /// Routes a method and an undecoded path (without query), replacing an earlier route.
   void on(const std::string& method, const std::string& path, Handler handler);
   void on(const std::string& method, const std::string& path, Reply reply);
 
-  /// http://127.0.0.1:<port> followed by `path`.
+  /// http(s)://127.0.0.1:<port> followed by `path`.
   std::string url(const std::string& path = "") const;
   std::vector<ReceivedRequest> requests() const;
 
