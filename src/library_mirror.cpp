@@ -66,8 +66,8 @@ class SiteMirror {
 
   void run(const SitePosts& posts) {
     for (const auto& lang : posts.langs) mirror_language(posts, lang);
-    // A folder on an unplugged drive looks like a site without posts.
-    if (!platform::list_folder(site_)) return;
+    // A folder on an unplugged drive looks like a site without posts, and so can one with broken settings.
+    if (!platform::list_folder(site_) || !check_project_config(site_)) return;
     (void)library::prune_app_items(kApp, id_prefix_, mirrored_ids_);
     update_links_to_posts();
   }

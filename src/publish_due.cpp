@@ -69,17 +69,20 @@ DueRun publish_due_posts(const Path& site) {
   const auto lock = lock_publishing(site);
   if (lock && !*lock) return {.skipped = true};
 
+  const auto settings_usable = check_project_config(site);
   const ProjectConfig config = load_project_config(site);
   DueRun run;
   for (const PlanKey& draft : due) {
     // An earlier draft's commands can take minutes, in which this one may be published or put off.
     if (std::ranges::count(due_drafts(site), draft) == 0) continue;
-    if (!planned_draft_path(config, site, draft)) {
+    const std::string name = draft.lang + "/" + draft.filename;
+    if (planned_draft_path(config, site, draft)) {
+      run.drafts.push_back({name, lock ? publish_checked(draft, site, config) : fail(lock.error())});
+    } else if (settings_usable) {
       plan_forget_draft(site, draft.lang, draft.filename);
-      continue;
+    } else {
+      run.drafts.push_back({name, fail(settings_usable.error())});
     }
-    run.drafts.push_back({draft.lang + "/" + draft.filename,
-                          lock ? publish_checked(draft, site, config) : fail(lock.error())});
   }
   return run;
 }

@@ -56,6 +56,12 @@ ProjectConfig load_project_config(const Path& site) {
   return config;
 }
 
+Result<> check_project_config(const Path& site) {
+  const auto path = project_config_path(site);
+  TRY(with_context(read_settings_file(path), platform::path_text(path) + " can't be read"));
+  return {};
+}
+
 Result<> save_project_config(const ProjectConfig& config, const Path& site) {
   const auto path = project_config_path(site);
   const auto name = platform::path_text(path);

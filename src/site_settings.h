@@ -20,6 +20,10 @@ ProjectConfig default_project_config(const Path& site);
 /// Never fails: a file that is missing or unusable gives the defaults. While the settings name no
 /// generator, one is looked for; its defaults are then filled in and written back, once.
 ProjectConfig load_project_config(const Path& site);
+/// Fails, naming the file, when it exists but cannot be used. The defaults that load_project_config then
+/// gives may look for the posts in the wrong folders, so a post not found must not be taken for deleted.
+Result<> check_project_config(const Path& site);
+
 /// Errors name the file. One that exists but cannot be read or parsed is left as it is.
 Result<> save_project_config(const ProjectConfig& config, const Path& site);
 

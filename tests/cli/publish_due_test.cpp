@@ -124,6 +124,30 @@ TEST(PublishDue, DropsEntriesThatNameNoFileInTheQueue) {
   EXPECT_EQ(test::read(site / "content/en/outside.md"), kDraft);
 }
 
+TEST(PublishDue, ADraftThatAMistakeInTheSettingsHidesStaysScheduled) {
+  const std::string settings = "preset: inkharbour\ncontent_paths: {langs: {en: {queue: wip, blog: out}}}\n";
+  const Path site =
+      test::make_folder("site", {{"inkharbour.yaml", settings + "bundles: yes\n"}, {"wip/a.md", kDraft}});
+  must(plan_schedule_draft(site, "en", "a.md", kPast));
+
+  expect_run({site}, {1, "",
+                      fmt::format("en/a.md: couldn't publish: {}/inkharbour.yaml can't be read: bundles: "
+                                  "expected true or false\n",
+                                  site.string())});
+
+  test::write(site / "inkharbour.yaml", settings);
+  expect_run({site}, {0, "en/a.md: Published a.md.\n"});
+}
+
+TEST(PublishDue, PublishesNothingWhenItCannotLock) {
+  const Path site = site_with_due_draft("site");
+  const Path lock = site / ".inkharbour/publish.lock";
+  create_directory(lock);
+
+  expect_run({site}, {1, "", "en/a.md: couldn't publish: " + lock.string() + ": Is a directory\n"});
+  EXPECT_THAT(planned(site), ElementsAre("en/a.md"));
+}
+
 TEST(PublishDue, NeverPublishesAFileThatIsNoDraft) {
   const std::string live = "---\ntitle: Live\ndraft: false\ndate: 2019-05-05\n---\nText.\n";
   const Path site = test::make_folder("site", {{"hugo.toml", ""}, {"content/posts/live.md", live}});

@@ -163,6 +163,18 @@ TEST_F(LibraryMirror, MissingSiteFolderCostsNoItemsOrLinks) {
   EXPECT_EQ(load_library_items(), items);
 }
 
+TEST_F(LibraryMirror, AMistakeInTheSettingsCostsNoItems) {
+  const std::string settings = "preset: inkharbour\ncontent_paths: {langs: {en: {queue: wip, blog: out}}}\n";
+  test::write(site / "inkharbour.yaml", settings);
+  test::write(site / "wip/a.md", "Text");
+  mirror();
+  must(set_item_notes(id("blog", "a.md"), "Ask Ada"));
+
+  test::write(site / "inkharbour.yaml", settings + "bundles: yes\n");
+  mirror();
+  EXPECT_EQ(stored_item(id("blog", "a.md")).notes, "Ask Ada");
+}
+
 TEST_F(LibraryMirror, RecordingFollowsItsPostWithOneLink) {
   put_items({recording("take")});
   const std::string front_matter = "topic: Hook\ndate: 2026-11-01\nrepurposed_from: /media/take.mp4";
