@@ -29,8 +29,12 @@ int64_t unix_seconds() { return chrono::floor<chrono::seconds>(now()).time_since
 base::LocalDateTime local_now() { return to_local(now()); }
 base::Date today() { return local_now().date; }
 
+chrono::seconds utc_offset_at(Instant instant) {
+  return zone_offset(chrono::floor<chrono::seconds>(instant));
+}
+
 base::LocalDateTime to_local(Instant instant) {
-  const auto shifted = instant + zone_offset(chrono::floor<chrono::seconds>(instant));
+  const auto shifted = instant + utc_offset_at(instant);
   const auto day = chrono::floor<chrono::days>(shifted);
   return {day, shifted - day};
 }

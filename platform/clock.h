@@ -18,6 +18,7 @@ base::LocalDateTime local_now();
 base::Date today();
 
 base::LocalDateTime to_local(Instant instant);
+std::chrono::seconds utc_offset_at(Instant instant);
 /// The zone's offset at a wall-clock time: the earlier one when the clocks repeat that time, none
 /// when they skip it.
 std::optional<std::chrono::seconds> utc_offset_at(base::LocalDateTime local);

@@ -157,7 +157,9 @@ Result<> rename_path(const Path& from, const Path& to) { return checked(::rename
 Result<> move_file(const Path& from, const Path& to) {
   if (rename_path(from, to)) return {};
   TRY(platform::copy_file(from, to));
-  return remove_file(from);
+  auto removed = remove_file(from);
+  if (!removed) (void)remove_file(to);
+  return removed;
 }
 
 Result<> create_folders(const Path& folder) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/percent_encoding.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "platform/files.h"
@@ -106,14 +107,24 @@ std::optional<Path> image_file(std::string_view target, const Path& post, const 
   return platform::join_inside(site, folder) / base::trim_start(*below, "/");
 }
 
+/// Markdown has no other way to name "low tide.png" than low%20tide.png.
+bool is_image_missing(std::string_view target, const Path& post, const Path& site,
+                      const ProjectConfig& config) {
+  const auto is_missing = [&](std::string_view address) {
+    const auto file = image_file(address, post, site, config);
+    return file && !platform::is_file(*file);
+  };
+  return is_missing(target) && is_missing(base::percent_decode(target));
+}
+
 void check_images(Findings& found, const Post& post, const Path& site, const ProjectConfig& config) {
   for (const auto& link : markdown_links(post.body())) {
     if (!link.image) continue;
     if (base::is_blank(link.text)) {
       found.warning("The image {} has no description (alt text) for screen readers.", link.target);
     }
-    const auto file = image_file(link.target, post.path, site, config);
-    if (file && !platform::is_file(*file)) found.problem("The image {} isn't in the site.", link.target);
+    if (is_image_missing(link.target, post.path, site, config))
+      found.problem("The image {} isn't in the site.", link.target);
   }
 }
 

@@ -50,7 +50,9 @@ Result<Path> create_blog_post(const Path& site, std::string_view title, std::str
                               std::string_view lang, std::string_view body, const ProjectConfig& config) {
   const std::string extension = TRY(post_extension(config, lang));
   const Path queue = language_folders(config, site, lang).queue;
-  const std::string slug = slugify_file_name(title);
+  std::string slug = slugify_file_name(title);
+  // A file called index is its folder's own page, and would never be listed as a post.
+  if (slug == "index" && !config.bundles) slug = "index-2";
   const std::string heading = config.title_heading ? fmt::format("# {}\n\n", title) : "";
   return write_new_post(
       config.bundles ? free_bundle_path(queue, slug) / ("index." + extension)

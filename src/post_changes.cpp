@@ -57,9 +57,12 @@ std::string_view description_key(std::string_view post_text) {
 }
 
 std::string now_in_date_style(std::string_view existing_date) {
-  const auto now = platform::local_now();
+  const auto instant = platform::now();
+  const auto now = platform::to_local(instant);
   if (!existing_date.contains('T')) return base::format_date(now.date);
-  return format_date_like({now.date, now.time}, existing_date);
+  // From the instant, since the clock time alone has two offsets in the night the clocks go back.
+  return base::format_date_time(now, "%Y-%m-%dT%H:%M:%S") +
+         base::format_utc_offset(platform::utc_offset_at(instant));
 }
 
 Result<> set_post_url(const Path& post, std::string_view url) {

@@ -155,7 +155,12 @@ Result<std::string> move_post_media(std::string_view post_text, const Path& from
     const Path source = from_folder / entry;
     if (platform::stays_inside(entry) && platform::is_file(source)) {
       const Path target = media_copy_path(to_folder, source);
-      TRY(with_context(platform::move_file(source, target), path_text(source)));
+      if (const auto outcome = platform::move_file(source, target); !outcome) {
+        // The post stays where it is, and still lists the old names.
+        for (const auto& [old_name, name] : moved)
+          (void)platform::move_file(to_folder / name, from_folder / old_name);
+        return fail(outcome.error().context(path_text(source)));
+      }
       moved[entry] = platform::file_name_of(target);
     }
     if (const auto found = moved.find(entry); found != moved.end()) entry = found->second;

@@ -39,7 +39,7 @@ std::optional<std::string> attached_media_name(const std::vector<std::string>& l
 /// The free name under which `source` is placed in `folder`.
 Path media_copy_path(const Path& folder, const Path& source);
 
-/// Moves a post's media between folders, and gives its text with the list rewritten.
+/// Moves a post's media between folders, all or none, and gives its text with the list rewritten.
 Result<std::string> move_post_media(std::string_view post_text, const Path& from_folder,
                                     const Path& to_folder);
 void delete_post_media(const Path& post);

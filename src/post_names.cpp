@@ -37,9 +37,17 @@ std::optional<char32_t> file_name_char(char32_t c) {
 
 std::optional<char32_t> text_char(char32_t c) { return base::is_alphanumeric(c) ? c : U'-'; }
 
+/// A name holds 255 bytes, and must leave room for a date, a number, a language and ".social.json".
+std::string_view fitting_stem(std::string_view stem) {
+  constexpr size_t kLongestStem = 220;
+  if (stem.size() <= kLongestStem) return stem;
+  while (stem.size() > kLongestStem) base::pop_back_char(stem);
+  return base::trim_end(stem, "-");
+}
+
 /// The first of stem+ending, stem-2+ending, ... that the folder does not hold.
 Path first_free(const Path& folder, std::string_view stem, std::string_view ending) {
-  if (stem.empty()) stem = "post";
+  stem = stem.empty() ? "post" : fitting_stem(stem);
   Path path = folder / fmt::format("{}{}", stem, ending);
   // A link takes its name even when it leads nowhere.
   std::error_code ignored;

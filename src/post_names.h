@@ -17,7 +17,7 @@ std::string slugify_file_name(std::string_view text);
 std::string slugify_text(std::string_view text);
 
 /// The first of stem.ext, stem-2.ext, ... that `folder` does not hold. An empty stem counts as "post"
-/// and an empty extension as "md".
+/// and an empty extension as "md". A stem too long for a file name is cut.
 Path free_post_path(const Path& folder, std::string_view stem, std::string_view extension);
 /// The same for a bundle's folder: stem, stem-2, ...
 Path free_bundle_path(const Path& folder, std::string_view stem);

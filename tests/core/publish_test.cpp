@@ -196,5 +196,15 @@ TEST_F(PublishNetworkPost, IsNotPostedWhenItsMediaCannotMove) {
   expect_still_queued();
 }
 
+TEST_F(PublishNetworkPost, GetsBackTheMediaThatMovedBeforeOneThatCannot) {
+  test::write(folders.queue / "launch.md", "---\nmedia: [shot.png, locked/b.png]\n---\n");
+  test::write(folders.queue / "locked/b.png", "b");
+  const test::ReadOnlyFolder locked(folders.queue / "locked");
+
+  EXPECT_FALSE(mark_posted());
+  EXPECT_THAT(test::files_in(folders.queue), ElementsAre("launch.md", "locked/b.png", "shot.png"));
+  EXPECT_THAT(test::files_in(folders.published), IsEmpty());
+}
+
 }  // namespace
 }  // namespace inkharbour

@@ -49,13 +49,18 @@ TEST(CheckPost, Findings) {
       {.more =
            "![a](beside.png#x) ![a](/images/there.png?v=2 \"Title\") ![a](https://example.org/a.png) ![a](data:image/png) "
            "![a]() ![a](/other/a.png) ![a](/images-old/a.png) [link](gone.png)"},
+      {.more = "![a](low%20tide.png) ![a](/images/%C3%A9t%C3%A9.png) ![a](50%25.png)"},
       {.more = "![ ](gone.png) ![a](/images/gone.png)",
        .findings = {"! The image gone.png isn't in the site.",
                     "! The image /images/gone.png isn't in the site.",
                     "The image gone.png has no description (alt text) for screen readers."}},
   };
   // Only an image's address is cut at a "#", not the folders it is looked for in.
-  const Path site = test::make_folder("C#", {{"queue/beside.png", ""}, {"images/there.png", ""}});
+  const Path site = test::make_folder("C#", {{"queue/beside.png", ""},
+                                             {"queue/low tide.png", ""},
+                                             {"queue/50%25.png", ""},
+                                             {"images/there.png", ""},
+                                             {"images/été.png", ""}});
   for (const auto& c : cases) {
     const Post post{.path = site / "queue/a.md",
                     .content = yaml_post("title: \"" + c.title + "\"\n" + c.description + "\ntags: " + c.tags,

@@ -1,5 +1,7 @@
 #include "src/new_posts.h"
 
+#include "src/post_changes.h"
+#include "src/publish.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {
@@ -64,6 +66,25 @@ Body)");
   config.bundles = false;
   config.extension = "";
   EXPECT_EQ(create("Été", config, "fr"), "posts/ete.fr.md");
+}
+
+TEST_F(NewPosts, ADraftCalledIndexIsStillListed) {
+  EXPECT_EQ(create("Index"), "content/en/queue/index-2.md");
+  EXPECT_EQ(create("Index", {.bundles = true}), "content/en/queue/index/index.md");
+  EXPECT_EQ(load_site_posts(site).blog.at("en").queue.size(), 2u);
+}
+
+TEST_F(NewPosts, ALongTitleGivesANameThatCanStillBePublishedWithItsTeasers) {
+  std::string title;
+  for (int i = 0; i < 100; ++i) title += "潮汐 ";
+  const ProjectConfig config{.date_in_filename = true};
+  create(title, config);
+  const Path second = site / create(title, config);
+  EXPECT_THAT(second.filename().string(), testing::EndsWith("潮-2.md"));
+  must(save_post_teasers(second, {}));
+
+  const Path published = must(publish_post_file(site, "en", second.filename().string(), config)).path;
+  EXPECT_TRUE(exists(teaser_path(published)));
 }
 
 TEST_F(NewPosts, AFlaggedDraftGoesWhereDraftsAreReadWhateverQueueTheSettingsName) {

@@ -41,6 +41,11 @@ TEST(PostChanges, NowFollowsTheStyleOfTheExistingDate) {
   test::set_clock("2026-11-02T09:30:15");
   EXPECT_EQ(now_in_date_style("2024-05-01"), "2026-11-02");
   EXPECT_EQ(now_in_date_style("2024-05-01T10:00"), "2026-11-02T09:30:15+00:00");
+
+  // The second time that the clocks show 02:30 in the night they go back.
+  test::set_clock("2026-10-25T01:30:00");
+  test::set_env("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+  EXPECT_EQ(now_in_date_style("2024-05-01T10:00"), "2026-10-25T02:30:00+01:00");
 }
 
 TEST(PostChanges, SavedTeasersLoadWithTheirPost) {
