@@ -95,9 +95,8 @@ std::string stored_config_text(const AppConfig& config, const Accounts& protecte
 }
 
 platform::SecretVault secret_vault() {
-  auto key_file = platform::local_data_folder();
-  if (key_file) *key_file = *key_file / kMaker / kAppDataId / "data" / "secrets.key";
-  return {std::string(kAppDataId), std::move(key_file)};
+  const auto folder = app_data_folder();
+  return {std::string(kAppDataId), folder ? std::optional(*folder / "secrets.key") : std::nullopt};
 }
 
 /// A secret that is no token was typed into the file by hand, and is taken as it stands.
@@ -142,6 +141,12 @@ Path app_config_path() {
   const Path folder =
       roaming && platform::local_data_folder() ? *roaming / kMaker / kAppDataId / "config" : ".";
   return folder / "config.json";
+}
+
+Result<Path> app_data_folder() {
+  const auto local = platform::local_data_folder();
+  if (!local) return fail("there is no home folder");
+  return *local / kMaker / kAppDataId / "data";
 }
 
 AppConfig load_app_config(platform::KeyringPrompt prompt) {

@@ -41,6 +41,8 @@ struct AppConfig {
 };
 
 platform::Path app_config_path();
+/// Where the program keeps files of its own on this computer. Fails for a user without a home.
+Result<platform::Path> app_data_folder();
 
 /// Never fails: a file that is missing or unusable gives the defaults. Allow the prompt only where
 /// the accounts are needed and someone is there to answer it, as when the window starts.

@@ -11,6 +11,7 @@
 #include "hearthframe/src/ui/library_items.h"
 #include "hearthframe/src/ui/theme.h"
 #include "src/app_config.h"
+#include "src/editor/editor_state.h"
 #include "src/repurpose/handoff.h"
 #include "src/screens/compose_seed.h"
 #include "src/screens/tab.h"
@@ -47,6 +48,7 @@ struct LayoutState {
   webui::Signal<bool> resizing;
   webui::Signal<bool> deploying;
   webui::Signal<std::set<Path>> publishing;  ///< The drafts that the list is publishing right now.
+  EditorState editor;
   webui::Scope scope;  ///< The main layout's own, for tasks that must outlast the panel that starts them.
 
   bool operator==(const LayoutState&) const = default;

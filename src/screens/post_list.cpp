@@ -27,8 +27,8 @@ void delete_draft_click(const Workspace& workspace, const HeldPostCell& held, co
     workspace.layout.notice.set("Couldn't delete: " + deleted.error().full());
     return;
   }
-  // An editor left open on the post would write it back.
   if (app.selected_post.peek() && app.selected_post.peek()->path == post.path) {
+    workspace.layout.editor.post.set(std::nullopt);  // Its unsaved changes go with it.
     app.selected_post.set(std::nullopt);
     app.editing.set(false);
   }
@@ -109,18 +109,29 @@ Node tag_select(const std::vector<std::string>& tags, const Signal<std::string>&
 }
 
 Node post_rows(const Workspace& workspace, const HeldPostCell& held, const std::vector<const Post*>& posts,
-               bool queued) {
-  const auto& selection = workspace.app.selected_post.read();
+               const Path& selection, bool queued) {
   const auto& publishing = workspace.layout.publishing.read();
   return each(posts, [&](const Post* post) {
     return component(PostItem, {.post = *post,
                                 .workspace = workspace,
                                 .held = held,
-                                .selected = selection && selection->path == post->path,
+                                .selected = selection == post->path,
                                 .queued = queued,
                                 .publishing = queued && publishing.contains(post->path)})
         .key(post->filename);
   });
+}
+
+/// The editor writes `selected_post` with every keystroke, which must not render every row again.
+Signal<Path> use_selected_path(const AppState& app) {
+  const auto current = [selected = app.selected_post] {
+    return selected.read() ? selected.read()->path : Path();
+  };
+  const auto path = use_signal(current);
+  use_effect([=] {
+    if (current() != path.peek()) path.set(current());
+  });
+  return path;
 }
 
 }  // namespace
@@ -129,6 +140,7 @@ Node PostList(const Workspace& workspace) {
   const auto search_text = use_signal<std::string>();
   const auto tag_filter = use_signal<std::string>();
   const HeldPostCell held = use_signal<std::optional<HeldPost>>();
+  const auto selection = use_selected_path(workspace.app);
 
   const auto shown_posts = [&]() -> const LangPosts& {
     const SitePosts& posts = workspace.app.posts.read();
@@ -148,9 +160,9 @@ Node PostList(const Workspace& workspace) {
           tag_select(tags, tag_filter)),
       notice.empty() ? nothing : p(cls("list-notice"), notice), held_notice(workspace, held),
       div(cls("section-label"), heading("Drafts", matches.drafts.size())),
-      post_rows(workspace, held, matches.drafts, true),
+      post_rows(workspace, held, matches.drafts, selection.read(), true),
       div(cls("section-label section-label-published"), heading("Published", matches.published.size())),
-      post_rows(workspace, held, matches.published, false));
+      post_rows(workspace, held, matches.published, selection.read(), false));
 }
 
 }  // namespace inkharbour

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "src/checks.h"
+#include "src/editor/saving.h"
 #include "src/publish.h"
 #include "src/site_settings.h"
 #include "webui/webui.h"
@@ -31,35 +32,49 @@ void start_publish_from_list(const Workspace& workspace, const Post& post) {
   spawn(layout.scope, publish_from_list_task(workspace, open_site_folder(workspace.app), post));
 }
 
-/// Ends the hold and gives the draft as it is now: it may have been edited since. When it has been
-/// published or deleted instead, the user is told.
-std::optional<Post> release_held_post(const Workspace& workspace, const HeldPostCell& held) {
-  const auto released = held.take();
-  if (!released) return std::nullopt;
-  const auto& drafts = blog_posts_for_lang(workspace.app.posts.peek(), released->post.lang).queue;
-  const auto draft = std::ranges::find(drafts, released->post.path, &Post::path);
+/// The draft as it is now: it may have been edited since. When it has been published or deleted instead,
+/// the user is told.
+std::optional<Post> current_draft(const Workspace& workspace, const Post& post) {
+  const auto& drafts = blog_posts_for_lang(workspace.app.posts.peek(), post.lang).queue;
+  const auto draft = std::ranges::find(drafts, post.path, &Post::path);
   if (draft != drafts.end()) return *draft;
-  workspace.layout.notice.set(fmt::format("“{}” is no longer a draft.", released->post.title));
+  workspace.layout.notice.set(fmt::format("“{}” is no longer a draft.", post.title));
   return std::nullopt;
 }
 
+/// The same with the editor's last keystrokes, without which it must not go out.
+std::optional<Post> saved_draft(const Workspace& workspace, const Post& post) {
+  const EditorState& editor = workspace.layout.editor;
+  if (editor.post.peek() && editor.post.peek()->path == post.path && !save_editor_post(workspace)) {
+    workspace.layout.notice.set(editor.file_error.peek());
+    return std::nullopt;
+  }
+  return current_draft(workspace, post);
+}
+
 void fix_held_post_click(const Workspace& workspace, const HeldPostCell& held) {
-  if (auto post = release_held_post(workspace, held)) workspace.app.selected_post.set(std::move(post));
+  const auto released = held.take();
+  if (!released) return;
+  if (auto post = current_draft(workspace, released->post)) workspace.app.selected_post.set(std::move(post));
 }
 
 void publish_anyway_click(const Workspace& workspace, const HeldPostCell& held) {
-  if (const auto post = release_held_post(workspace, held)) start_publish_from_list(workspace, *post);
+  const auto released = held.take();
+  if (!released) return;
+  if (const auto post = saved_draft(workspace, released->post)) start_publish_from_list(workspace, *post);
 }
 
 }  // namespace
 
-void publish_click(const Workspace& workspace, const HeldPostCell& held, const Post& post) {
+void publish_click(const Workspace& workspace, const HeldPostCell& held, const Post& listed) {
+  const auto post = saved_draft(workspace, listed);
+  if (!post) return;
   const Path site = open_site_folder(workspace.app);
-  auto problems = problem_messages(check_post(post, site, load_project_config(site)));
+  auto problems = problem_messages(check_post(*post, site, load_project_config(site)));
   if (problems.empty()) {
-    start_publish_from_list(workspace, post);
+    start_publish_from_list(workspace, *post);
   } else {
-    held.set(HeldPost{post, std::move(problems)});
+    held.set(HeldPost{*post, std::move(problems)});
   }
 }
 

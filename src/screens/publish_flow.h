@@ -19,7 +19,7 @@ struct HeldPost {
 using HeldPostCell = webui::Signal<std::optional<HeldPost>>;
 
 /// Publishes the draft, or puts it into `held` when its checks find problems.
-void publish_click(const Workspace& workspace, const HeldPostCell& held, const Post& post);
+void publish_click(const Workspace& workspace, const HeldPostCell& held, const Post& listed);
 
 /// The held draft's problems, with the choice to fix them or to publish anyway; nothing while none is held.
 webui::Node held_notice(const Workspace& workspace, const HeldPostCell& held);

@@ -1,0 +1,108 @@
+#include "src/editor/edited_post.h"
+
+#include <fmt/core.h>
+
+#include <array>
+
+#include "platform/files.h"
+#include "src/app_config.h"
+#include "src/frontmatter.h"
+#include "src/post_names.h"
+#include "src/site_settings.h"
+#include "src/state/post_files.h"
+
+namespace inkharbour {
+namespace {
+
+EditorInputs read_inputs(std::string_view text) {
+  return {read_editor_fields(text), std::string(front_matter_body(text))};
+}
+
+template <class Inputs>
+auto each_input(Inputs& inputs) {
+  auto& [title, description, date, tags] = inputs.fields;
+  return std::array{&title, &description, &date, &tags, &inputs.body};
+}
+
+void take_in_file_text(EditedPost& edited, std::string text) {
+  if (text == edited.file_text) return;
+  const EditorInputs old_file = read_inputs(edited.file_text);
+  const EditorInputs new_file = read_inputs(text);
+  const auto before = each_input(old_file), after = each_input(new_file);
+  const auto shown = each_input(edited.inputs), saved = each_input(edited.saved_inputs);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (*after[i] == *before[i]) continue;
+    if (*shown[i] == *saved[i]) *shown[i] = *after[i];
+    *saved[i] = *after[i];
+  }
+  edited.loaded_fields = new_file.fields;
+  edited.content = text;
+  edited.file_text = std::move(text);
+}
+
+/// The name alone would not do: a deleted draft may have shared it with another post in the blog.
+std::optional<Post> find_published(const EditedPost& draft) {
+  const std::string slug = post_slug_from_file_name(draft.filename);
+  for (Post& post : blog_posts_for_lang(load_site_posts(draft.site), draft.lang).published) {
+    if (post_slug_from_file_name(post.filename) == slug &&
+        post.body() == front_matter_body(draft.file_text) &&
+        read_editor_fields(post.content).title == read_editor_fields(draft.file_text).title) {
+      return std::move(post);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+EditedPost start_editing(const Path& site, const Post& post) {
+  const EditorInputs inputs = read_inputs(post.content);
+  return {.site = site,
+          .new_block_format = load_project_config(site).front_matter,
+          .path = post.path,
+          .lang = post.lang,
+          .filename = post.filename,
+          .content = post.content,
+          .loaded_fields = inputs.fields,
+          .file_text = post.content,
+          .inputs = inputs,
+          .saved_inputs = inputs};
+}
+
+std::string edited_text(const EditedPost& edited) {
+  if (!edited.unsaved()) return edited.file_text;
+  return write_editor_fields(edited.content, edited.loaded_fields, edited.inputs.fields, edited.inputs.body,
+                             edited.new_block_format);
+}
+
+Result<> catch_up_with_file(EditedPost& edited) {
+  auto text = TRY(platform::read_text_if_exists(edited.path));
+  if (!text) {
+    auto published = find_published(edited);
+    if (!published) return fail(fmt::format("{} was deleted or moved", edited.filename));
+    edited.path = std::move(published->path);
+    edited.filename = std::move(published->filename);
+    text = std::move(published->content);
+  }
+  take_in_file_text(edited, std::move(*text));
+  return {};
+}
+
+Result<> write_edited_post(EditedPost& edited) {
+  TRY(catch_up_with_file(edited));
+  std::string text = edited_text(edited);
+  if (text != edited.file_text) TRY(platform::write_file(edited.path, text));
+  edited.file_text = std::move(text);
+  edited.saved_inputs = edited.inputs;
+  edited.save_count = edited.edit_count;
+  return {};
+}
+
+Result<Path> keep_unsaved_copy(const EditedPost& edited) {
+  const Path folder = TRY(app_data_folder()) / "unsaved";
+  const Path copy = free_post_path(folder, post_slug_from_file_name(edited.filename), "md");
+  TRY(platform::write_file(copy, edited_text(edited), {.create_folders = true, .keep_existing = true}));
+  return copy;
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,58 @@
+#pragma once
+
+// A post while it is being edited, and how it is kept in step with its file, which an assistant, the
+// scheduler or another program may change, move or delete at any time.
+
+#include <cstdint>
+#include <string>
+
+#include "base/result.h"
+#include "src/editor/editor_fields.h"
+#include "src/state/posts.h"
+
+namespace inkharbour {
+
+/// What the editor's inputs hold.
+struct EditorInputs {
+  EditorFields fields;
+  std::string body;
+};
+
+struct EditedPost {
+  Path site;
+  Format new_block_format = Format::yaml;
+  Path path;
+  std::string lang;
+  std::string filename;
+
+  /// The text that the edits are written into. A save leaves it alone, so that a field which is changed
+  /// back gets its old line again.
+  std::string content;
+  EditorFields loaded_fields;  ///< Those of `content`.
+  std::string file_text;       ///< What the file held when it was last read or written.
+  EditorInputs inputs;
+  EditorInputs saved_inputs;  ///< Where `inputs` differs from these, the user has something to lose.
+  std::uint64_t edit_count = 0;
+  std::uint64_t save_count = 0;
+
+  bool unsaved() const { return edit_count > save_count; }
+};
+
+/// Starts from the post's `content`, which may be behind its file.
+EditedPost start_editing(const Path& site, const Post& post);
+
+/// The whole post as the editor shows it.
+std::string edited_text(const EditedPost& edited);
+
+/// Takes in what others have changed in the file, except in inputs with unsaved changes, and follows a
+/// draft that was published to its new place. Fails when the file is gone or cannot be read.
+Result<> catch_up_with_file(EditedPost& edited);
+
+/// Catches up, then writes. A file that is gone is not made again.
+Result<> write_edited_post(EditedPost& edited);
+
+/// For edits that cannot be saved where they belong: writes the post into a new file among the user's
+/// own data, and gives its path.
+Result<Path> keep_unsaved_copy(const EditedPost& edited);
+
+}  // namespace inkharbour

@@ -1,0 +1,29 @@
+#pragma once
+
+// The front matter values that the editor shows as plain inputs.
+
+#include <string>
+#include <string_view>
+
+#include "src/project_config.h"
+
+namespace inkharbour {
+
+/// Each exactly as its input shows it.
+struct EditorFields {
+  std::string title;
+  std::string description;
+  std::string date;
+  std::string tags;  ///< Separated by commas.
+
+  bool operator==(const EditorFields&) const = default;
+};
+
+EditorFields read_editor_fields(std::string_view text);
+
+/// `text` with the body replaced and the fields that differ from `loaded` written in; every other line
+/// of the front matter stays. `new_block_format` counts only when the text has no front matter yet.
+std::string write_editor_fields(std::string_view text, const EditorFields& loaded, const EditorFields& edited,
+                                std::string_view body, Format new_block_format);
+
+}  // namespace inkharbour

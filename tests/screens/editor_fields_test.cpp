@@ -1,0 +1,43 @@
+#include "src/editor/editor_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace inkharbour {
+namespace {
+
+TEST(EditorFields, AreReadAsTheirInputsShowThem) {
+  EXPECT_EQ(read_editor_fields("---\ntitle: 1984\nexcerpt: E\ndate: 2026-01-31\ntags: a,, b\n---\n"),
+            (EditorFields{"1984", "E", "2026-01-31", "a, b"}));
+  EXPECT_EQ(read_editor_fields("---\ntitle: [unclosed\n---\n"), EditorFields{});
+  EXPECT_EQ(read_editor_fields("No front matter"), EditorFields{});
+}
+
+TEST(EditorFields, OnlyWhatChangedIsWritten) {
+  struct Case {
+    std::string text;
+    std::function<void(EditorFields&)> edit;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"---\r\ntitle:   'T' # why\r\n---\r\nold", [](auto&) {}, "---\r\ntitle:   'T' # why\r\n---\r\n\nnew"},
+      {"---\nsummary: s\nx: 1\n---\n", [](auto& f) { f.description = " d "; },
+       "---\nsummary: \"d\"\nx: 1\n---\n\nnew"},
+      {"---\ntitle: T\n---\n", [](auto& f) { f = {.description = "d", .date = "soon"}; },
+       "---\ntitle: \"\"\ndescription: \"d\"\ndate: \"soon\"\n---\n\nnew"},
+      {"---\ntags:\n  - a\n---\n", [](auto& f) { f.tags = ""; }, "---\ntags: []\n---\n\nnew"},
+      {"+++\ntitle = 'T'\n+++\n", [](auto& f) { f.tags = " news,, web "; },
+       "+++\ntitle = 'T'\ntags = [\"news\", \"web\"]\n+++\n\nnew"},
+      {"old", [](auto&) {}, "new"},
+      {"old", [](auto& f) { f.title = "T"; }, "+++\ntitle = \"T\"\n+++\n\nnew"},
+  };
+  for (const auto& [text, edit, written] : cases) {
+    EditorFields edited = read_editor_fields(text);
+    edit(edited);
+    EXPECT_EQ(write_editor_fields(text, read_editor_fields(text), edited, "new", Format::toml), written);
+  }
+}
+
+}  // namespace
+}  // namespace inkharbour

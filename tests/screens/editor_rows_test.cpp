@@ -1,0 +1,183 @@
+#include "base/text.h"
+#include "src/crosspost/record.h"
+#include "tests/screens/editor_fixture.h"
+#include "tests/support/fake_server.h"
+
+namespace inkharbour {
+namespace {
+
+using namespace std::chrono_literals;
+using test::must;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+class EditorRows : public EditorTest {
+ protected:
+  Entry planned() { return plan_draft_entry(load_plan(site), "en", "tides.md"); }
+};
+
+TEST_F(EditorRows, WordsAndMinutesFollowTheText) {
+  const auto words = [](size_t count) { return base::join(std::vector<std::string>(count, "a"), " "); };
+  const std::pair<std::string, std::string> cases[] = {{"", "0 words · 1 min read"},
+                                                       {"a\tb\nc\u00a0d", "4 words · 1 min read"},
+                                                       {words(225), "225 words · 1 min read"},
+                                                       {words(226), "226 words · 2 min read"}};
+  for (const auto& [text, stats] : cases) {
+    body().fill(text);
+    EXPECT_EQ(page->find(".editor-stats").text(), stats);
+  }
+}
+
+TEST_F(EditorRows, StageAndPublishTimeAreKeptApartInThePlanAndLeaveTypingAlone) {
+  EXPECT_FALSE(page->has(".crosspost-row"));
+  EXPECT_FALSE(page->has(".schedule-row button"));
+  body().type("!");
+  field("Stage", "select").fill("review");
+  field("Publish on").fill("2026-11-28T08:30");
+  EXPECT_EQ(planned(), (Entry{Stage::review, "2026-11-28T08:30"}));
+  EXPECT_EQ(row("Tides").find(".stage-badge").text(), "Review");
+  EXPECT_EQ(app.selected_post.peek()->body(), "High water.!");
+
+  field("Stage", "select").fill("draft");
+  EXPECT_EQ(field("Publish on").value(), "2026-11-28T08:30");
+  page->find(".schedule-row button").click();
+  EXPECT_EQ(load_plan(site), Plan{});
+  EXPECT_EQ(field("Publish on").value(), "");
+
+  field("Publish on").fill("2026-11-28T08:30");
+  field("Publish on").fill("");
+  EXPECT_EQ(load_plan(site), Plan{});
+}
+
+TEST_F(EditorRows, AHalfTypedPublishTimeIsNotDue) {
+  field("Publish on").fill("0020-11-28T08:30");
+  page->advance(10s);
+  EXPECT_EQ(field("Publish on").value(), "0020-11-28T08:30");
+  field("Publish on").fill("2026-11-02T08:30");
+  page->advance(1s);
+  EXPECT_EQ(planned(), Entry{});
+  field("Publish on").fill("2026-11-28T08:30");
+  page->advance(5s);
+  EXPECT_EQ(planned().publish_at, "2026-11-28T08:30");
+
+  field("Publish on").fill("2026-11-01T08:30");
+  open("Winds");
+  page->advance(5s);
+  EXPECT_EQ(planned().publish_at, "2026-11-01T08:30") << "a past time that stands is meant";
+}
+
+TEST_F(EditorRows, APlanThatCannotBeWrittenIsReportedAndTheRowShowsWhatHolds) {
+  test::write(plan_path(site), "{");
+  field("Stage", "select").fill("idea");
+  EXPECT_THAT(status(), StartsWith("Couldn't save the schedule: "));
+  EXPECT_EQ(field("Stage", "select").value(), "draft");
+}
+
+TEST_F(EditorRows, FindingsFollowEveryKeystroke) {
+  field("Description", "textarea").fill(std::string(60, 'd'));
+  body().fill("FIXME");
+  EXPECT_THAT(page->texts(".check.problem"), ElementsAre("It still says “FIXME”."));
+  EXPECT_THAT(page->texts(".check.warning"), ElementsAre("It is 1 words long."));
+  EXPECT_FALSE(page->has(".checks-ok"));
+
+  body().fill(base::join(std::vector<std::string>(150, "word"), " "));
+  EXPECT_EQ(page->find(".checks-ok").text(), "✓ Nothing to fix");
+}
+
+TEST_F(EditorRows, TheLinkCheckTriesTheUnsavedTextAndBelongsToItsPost) {
+  page->find_text("Check links").click();
+  EXPECT_EQ(status(), "Every link answers.");
+
+  const std::string failure = std::string(test::kClosedUrl) + " couldn't be reached.";
+  body().fill(std::string("[a](") + test::kClosedUrl + ")");
+  page->find_text("Check links").click();
+  body().type("!");
+  EXPECT_THAT(page->texts(".check.warning"), Contains(failure));
+
+  page->hold_jobs();
+  page->find_text("Check links").click();
+  EXPECT_TRUE(page->find_text("Checking links…").disabled());
+  open("Winds");
+  page->release_jobs();
+  EXPECT_THAT(page->texts(".check.warning"), Not(Contains(failure)));
+  EXPECT_FALSE(page->find_text("Check links").disabled());
+}
+
+class EditorCrosspost : public EditorTest {
+ protected:
+  EditorCrosspost() {
+    blog.on("POST", "/wp-json/wp/v2/posts", {201, R"({"id": 7, "link": "https://wp.example/reefs"})"});
+    launch({.project_path = site,
+            .crosspost = {.devto_key = "key",
+                          .wordpress_url = blog.url(),
+                          .wordpress_user = "me",
+                          .wordpress_password = "secret"}});
+    open("Reefs");
+  }
+  std::vector<std::string> buttons() { return page->texts(".crosspost-row button"); }
+
+  test::FakeServer blog;
+};
+
+TEST_F(EditorRows, APublishedPostWithoutAccountsGetsAHintInPlaceOfThePlan) {
+  open("Reefs");
+  EXPECT_FALSE(page->has(".schedule-row"));
+  EXPECT_THAT(page->find(".crosspost-row .settings-hint").text(), StartsWith("Add dev.to, Hashnode"));
+}
+
+TEST_F(EditorCrosspost, SavesThenSendsAndOffersAnUpdateAfterwards) {
+  EXPECT_EQ(page->find_text("WordPress").attribute("title"),
+            "Send to WordPress as a draft, with this post's address as canonical");
+  body().fill("Fresh coral.");
+  page->hold_jobs();
+  page->find_text("WordPress").click();
+  EXPECT_THAT(test::read(site / "content/en/blog/reefs.md"), HasSubstr("Fresh coral."));
+  EXPECT_THAT(buttons(), ElementsAre("dev.to", "Sending…"));
+  EXPECT_TRUE(page->find_text("dev.to").disabled());
+  page->advance(kAutosave);
+  EXPECT_EQ(status(), "Sending to WordPress…");
+
+  page->release_jobs();
+  EXPECT_THAT(blog.requests().at(0).body, HasSubstr("Fresh coral."));
+  EXPECT_EQ(status(), "On WordPress: https://wp.example/reefs");
+  EXPECT_THAT(page->find_text("↻ WordPress").attribute("title").value(), StartsWith("Update WordPress"));
+  EXPECT_EQ(page->find(".crosspost-link").attribute("href"), "https://wp.example/reefs");
+}
+
+TEST_F(EditorCrosspost, ASendOutlastsTheEditorAndCannotBeStartedTwice) {
+  page->hold_jobs();
+  page->find_text("WordPress").click();
+  page->find_text("Calendar").click();
+  page->find_text("Blog").click();
+  EXPECT_TRUE(page->find_text("Sending…").disabled());
+
+  page->find_text("+ New post").click();
+  page->release_jobs();
+  EXPECT_EQ(notice(), "On WordPress: https://wp.example/reefs");
+}
+
+TEST_F(EditorCrosspost, AFailureThatArrivesDuringTypingIsShownAfterTheSave) {
+  blog.on("POST", "/wp-json/wp/v2/posts", {201, "{}"});
+  page->hold_jobs();
+  page->find_text("WordPress").click();
+  body().type("!");
+  page->release_jobs();
+  page->advance(kAutosave);
+  EXPECT_EQ(status(), "Couldn't send to WordPress: WordPress gave no id");
+  EXPECT_FALSE(page->find_text("WordPress").disabled());
+}
+
+TEST_F(EditorCrosspost, OnlyAPlainWebAddressBecomesALink) {
+  for (const char* url : {"", "javascript:alert(1)", "file:///etc/passwd", "https://a.example/\" b"}) {
+    must(record_crosspost(site, "en", "reefs.md", CrosspostTarget::devto, {"1", url}));
+    reload_posts(app);
+    EXPECT_THAT(buttons(), ElementsAre("↻ dev.to", "WordPress"));
+    EXPECT_FALSE(page->has(".crosspost-link")) << url;
+  }
+}
+
+}  // namespace
+}  // namespace inkharbour
