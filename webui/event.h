@@ -55,8 +55,9 @@ struct Event {
   std::string key;                           ///< keydown: "a", "Enter", "Escape", ...
   Modifiers modifiers;
   MouseButton button = MouseButton::primary;
-  Point client;   ///< The pointer within the window.
-  Point element;  ///< The pointer within the element whose listener is running.
+  bool repeated = false;  ///< click: not the first of a double or triple click.
+  Point client;           ///< The pointer within the window.
+  Point element;          ///< The pointer within the element whose listener is running.
   bool stopped = false;
 
   /// Keeps the event from the listeners of the ancestors.

@@ -55,6 +55,11 @@ Attr raw_html(std::string html) { return {Attr::Kind::raw_html, "", std::move(ht
 
 Attr on(EventType event, Listener listener) { return {Attr::Kind::listener, event, std::move(listener)}; }
 Attr on_click(Listener listener) { return on(EventType::click, std::move(listener)); }
+Attr on_first_click(Listener listener) {
+  return on_click([listener = std::move(listener)](Event& event) {
+    if (!event.repeated) listener(event);
+  });
+}
 Attr on_dblclick(Listener listener) { return on(EventType::dblclick, std::move(listener)); }
 Attr on_contextmenu(Listener listener) { return on(EventType::contextmenu, std::move(listener)); }
 Attr on_mousedown(Listener listener) { return on(EventType::mousedown, std::move(listener)); }

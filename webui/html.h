@@ -117,6 +117,8 @@ Attr raw_html(std::string html);
 /// it must capture by value.
 Attr on(EventType event, Listener listener);
 Attr on_click(Listener listener);
+/// Ignores the second click of a double click, which lands on whatever the first put under the pointer.
+Attr on_first_click(Listener listener);
 Attr on_dblclick(Listener listener);
 Attr on_contextmenu(Listener listener);
 Attr on_mousedown(Listener listener);

@@ -17,8 +17,6 @@ using library::Role;
 using library::Status;
 using platform::Path;
 
-constexpr auto kRoleLabels = base::enum_names<Role>("Recording", "Video", "Clip", "Audio", "Thumbnail",
-                                                    "Picture", "Captions", "Text", "File");
 constexpr uint64_t kSecondsPerDay = 86'400;
 
 /// What speaks for an item: the sum of its reasons, and the strongest (of equals, the latest).
@@ -87,7 +85,7 @@ std::string label_of(const Item& item, const File& file) {
 }
 
 std::string detail_of(const Item& item, const File& file) {
-  std::string detail(kRoleLabels[file.role]);
+  std::string detail(library::kRoleLabels[file.role]);
   if (item.network) detail += " · " + *item.network;
   if (!item.tags.empty()) detail += " · " + base::join(item.tags, ", ");
   return detail;

@@ -66,9 +66,10 @@ bool select_post_by_path(const Workspace& workspace, std::string_view path) {
   return true;
 }
 
-void open_library_post(const Workspace& workspace, std::string_view path) {
-  if (select_post_by_path(workspace, path)) return;
+bool open_library_post(const Workspace& workspace, std::string_view path) {
+  if (select_post_by_path(workspace, path)) return true;
   workspace.layout.notice.set(fmt::format("{} isn't among this site's posts: open its site first.", path));
+  return false;
 }
 
 void reload_changed_post(const AppState& app, const Path& path) {

@@ -18,8 +18,8 @@ void open_network_post(const AppState& app, const NetworkPost& post);
 bool select_post_by_path(const Workspace& workspace, std::string_view path);
 
 /// The same for a post that the library or another application asks for: the user is told when it is not
-/// here.
-void open_library_post(const Workspace& workspace, std::string_view path);
+/// here, and the result is false.
+bool open_library_post(const Workspace& workspace, std::string_view path);
 
 /// Reads the posts again after the one at `path` was changed from outside its editor. The selection is a
 /// copy, so where it is that post it is renewed: the editor would otherwise write the old text back.

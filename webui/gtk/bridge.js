@@ -91,7 +91,7 @@ window.webui = (() => {
         const box = element.getBoundingClientRect();
         return [records.get(element).id, box.left, box.top];
       });
-      return {...data, button: event.button, x: event.clientX, y: event.clientY, origins};
+      return {...data, button: event.button, repeated: event.detail > 1, x: event.clientX, y: event.clientY, origins};
     }
     if (event.type === 'keydown') return {...data, key: event.key};
     if (event.type === 'paste') return {value: event.clipboardData?.getData('text/plain')};

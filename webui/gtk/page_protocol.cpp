@@ -51,6 +51,7 @@ std::optional<PageEvent> read_event(const base::Json& message) {
       .modifiers = {flag_member(message, "ctrl"), flag_member(message, "shift"), flag_member(message, "alt"),
                     flag_member(message, "meta")},
       .button = mouse_button(number_member(message, "button")),
+      .repeated = flag_member(message, "repeated"),
       .client = {number_member(message, "x"), number_member(message, "y")},
   };
   for (const base::Json& origin : base::member(message, "origins")) {

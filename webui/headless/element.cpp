@@ -105,7 +105,7 @@ void Element::click(const Mouse& pointer) const {
 
 void Element::double_click() const {
   click();
-  click();
+  click({.repeated = true});
   mouse(EventType::dblclick);
 }
 
@@ -113,6 +113,7 @@ void Element::mouse(EventType event, const Mouse& pointer) const {
   fire({.type = event,
         .modifiers = pointer.modifiers,
         .button = pointer.button,
+        .repeated = pointer.repeated,
         .client = pointer.client,
         .element = pointer.element});
 }

@@ -17,6 +17,7 @@ struct Mouse {
   Point element;  ///< Within the listening element.
   MouseButton button = MouseButton::primary;
   Modifiers modifiers;
+  bool repeated = false;  ///< The second click of a double click.
 };
 
 /// An element of a HeadlessHost's page, as a test sees it. It follows the element through renders.

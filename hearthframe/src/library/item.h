@@ -36,6 +36,8 @@ inline constexpr auto kStatusLabels =
 enum class Role { source, video, clip, audio, thumbnail, image, captions, text, other };
 inline constexpr auto kRoleNames = base::enum_names<Role>("source", "video", "clip", "audio", "thumbnail",
                                                           "image", "captions", "text", "other");
+inline constexpr auto kRoleLabels = base::enum_names<Role>("Recording", "Video", "Clip", "Audio", "Thumbnail",
+                                                           "Picture", "Captions", "Text", "File");
 
 /// The `app` of files added by hand and of planned ideas.
 inline constexpr std::string_view kLibraryApp = "library";

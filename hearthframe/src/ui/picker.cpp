@@ -6,11 +6,12 @@
 #include <set>
 
 #include "base/text.h"
-#include "hearthframe/src/apps.h"
 #include "hearthframe/src/library/store.h"
 #include "hearthframe/src/open.h"
 #include "hearthframe/src/picker_files.h"
+#include "hearthframe/src/ui/drop_target.h"
 #include "hearthframe/src/ui/library_items.h"
+#include "hearthframe/src/ui/library_labels.h"
 #include "hearthframe/src/ui/styles.h"
 #include "webui/webui.h"
 
@@ -55,10 +56,6 @@ void choose(const Picker& picker, const Path& path) {
   });
 }
 
-std::string origin_of(const PickerFile& file) {
-  return file.app == library::kLibraryApp ? "Added by hand" : app_display_name(file.app);
-}
-
 std::string counted(size_t count, std::string_view noun) {
   return fmt::format("{} {}{}", count, noun, count == 1 ? "" : "s");
 }
@@ -77,14 +74,13 @@ Node description(const PickerFile& file) {
                            ? nothing
                            : span(cls("hearth-pick-used"), title(base::join(file.used_in, "\n")),
                                   "In " + counted(file.used_in.size(), "draft"));
-  return div(
-      cls("hearth-pick-main"), div(cls("hearth-pick-title"), file.label),
-      div(cls("hearth-pick-meta"), span(file.detail), span(origin_of(file)), span(file.date), used_in));
+  return div(cls("hearth-pick-main"), div(cls("hearth-pick-title"), file.label),
+             div(cls("hearth-pick-meta"), span(file.detail), span(item_origin_label(file.app)),
+                 span(file.date), used_in));
 }
 
 Node status_dot(library::Status status) {
-  return span(cls("hearth-dot", fmt::format("hearth-status-{}", library::kStatusNames[status])),
-              title(library::kStatusLabels[status]));
+  return span(cls("hearth-dot", status_class(status)), title(library::kStatusLabels[status]));
 }
 
 Node show_in_folder_button(const Picker& picker, const Path& path) {
@@ -121,7 +117,7 @@ Node sections(const Picker& picker, Files visible) {
   const size_t suggested = suggested_count(visible, picker.query.read());
   std::vector<Section> groups;
   for (const PickerFile& file : visible.subspan(suggested)) {
-    const std::string origin = origin_of(file);
+    const std::string origin = item_origin_label(file.app);
     auto group = std::ranges::find(groups, origin, &Section::heading);
     if (group == groups.end()) group = groups.insert(group, {origin});
     group->rows.push_back(picker_row(picker, file));
@@ -176,17 +172,6 @@ Attr keyboard(const Picker& picker, Files visible) {
   });
 }
 
-std::vector<Attr> drop_target(const Picker& picker) {
-  return {prevent_default(EventType::dragover), prevent_default(EventType::drop),
-          on_dragover([over = picker.drag_over] {
-            if (!over.peek()) over.set(true);  // The event repeats for as long as the drag lasts.
-          }),
-          on_dragleave([over = picker.drag_over] { over.set(false); }), on_drop([picker](Event& event) {
-            picker.drag_over.set(false);
-            keep_chosen_file(picker, event.files);
-          })};
-}
-
 Node window(const Picker& picker, const FilePickerProps& request) {
   auto visible = rank_picker_files(picker.items.read(), request, library::unix_now_seconds());
   const bool anything_fits = !visible.empty();
@@ -197,7 +182,8 @@ Node window(const Picker& picker, const FilePickerProps& request) {
   // The tabindex keeps the keys coming after a click on the window's own background.
   return div(cls("hearth-pick-window", picker.drag_over.read() ? "hearth-drop-over" : ""),
              attr("tabindex", "-1"), stop_propagation(EventType::click), keyboard(picker, visible),
-             drop_target(picker),
+             file_drop_target(picker.drag_over,
+                              [picker](const std::vector<Path>& paths) { keep_chosen_file(picker, paths); }),
              div(cls("hearth-pick-head"), h2(request.title),
                  button(cls("hearth-pick-close"), title("Close (Esc)"), on_click(picker.on_close), "×")),
              input(cls("hearth-lib-search"), type("search"), placeholder("Search by name, tag or app…"),

@@ -12,10 +12,12 @@
 #include "src/screens/layout/scheduler.h"
 #include "src/screens/layout/site_switcher.h"
 #include "src/screens/layout/site_watcher.h"
+#include "src/screens/library_pane.h"
 #include "src/screens/planning/board.h"
 #include "src/screens/planning/calendar.h"
 #include "src/screens/post_list.h"
 #include "src/screens/preview_panel.h"
+#include "src/screens/repurpose_window.h"
 #include "src/site_settings.h"
 #include "webui/webui.h"
 
@@ -83,7 +85,7 @@ Node tab_content(const Workspace& workspace, const std::string& site, Tab tab) {
     case Tab::tiktok:
       return fragment(div(cls("panel panel-left")), component(PanelResizer, workspace))
           .key(fmt::format("{}-{}", site, kTabKeys[tab]));
-    case Tab::library: return div(cls("library-pane"));
+    case Tab::library: return component(LibraryPane, workspace);
     case Tab::board: return component(Board, workspace).key("board-" + site);
     case Tab::calendar: return component(Calendar, workspace).key("calendar-" + site);
   }
@@ -109,7 +111,8 @@ Node MainLayout(const AppState& app) {
                 {fragment(component(SiteSwitcher, workspace), tab_buttons(app.tab, tabs, current),
                           span(cls("hearth-spacer")), repurpose_button(workspace.layout), reload_button(app),
                           settings.blog ? component(DeployControl, workspace) : nothing)}),
-      component(Panels, {workspace, tab_content(workspace, site, current)}));
+      component(Panels, {workspace, tab_content(workspace, site, current)}),
+      workspace.layout.repurpose_open.read() ? component(RepurposeModal, workspace) : nothing);
 }
 
 }  // namespace inkharbour
