@@ -10,6 +10,8 @@ Tab parse_tab(const std::optional<std::string>& key) {
 
 Tab network_tab(Network network) { return *kTabKeys.parse(kNetworkNames[network]); }
 
+std::optional<Network> tab_network(Tab tab) { return kNetworkNames.parse(kTabKeys[tab]); }
+
 std::vector<Tab> shown_tabs(const ProjectConfig& config) {
   std::vector<Tab> tabs;
   if (config.blog) tabs.push_back(Tab::blog);

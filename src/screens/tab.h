@@ -21,6 +21,8 @@ inline constexpr auto kTabLabels =
 /// The blog for anything that is not exactly a tab's key.
 Tab parse_tab(const std::optional<std::string>& key);
 Tab network_tab(Network network);
+/// None for a tab that is not a network's.
+std::optional<Network> tab_network(Tab tab);
 
 /// The tabs that a site offers, in their order; never empty.
 std::vector<Tab> shown_tabs(const ProjectConfig& config);

@@ -7,6 +7,9 @@
 #include "hearthframe/src/region.h"
 #include "hearthframe/src/ui/header.h"
 #include "src/screens/center_panel.h"
+#include "src/screens/channels/compose_view.h"
+#include "src/screens/channels/social_list.h"
+#include "src/screens/channels/social_preview.h"
 #include "src/screens/layout/deploy_control.h"
 #include "src/screens/layout/panels.h"
 #include "src/screens/layout/scheduler.h"
@@ -82,9 +85,12 @@ Node tab_content(const Workspace& workspace, const std::string& site, Tab tab) {
     case Tab::linkedin:
     case Tab::x:
     case Tab::instagram:
-    case Tab::tiktok:
-      return fragment(div(cls("panel panel-left")), component(PanelResizer, workspace))
+    case Tab::tiktok: {
+      const ChannelProps channel{workspace, *tab_network(tab)};
+      return fragment(component(SocialList, channel), component(PanelResizer, workspace),
+                      component(SocialCenterPanel, channel), component(SocialPreviewPanel, channel))
           .key(fmt::format("{}-{}", site, kTabKeys[tab]));
+    }
     case Tab::library: return component(LibraryPane, workspace);
     case Tab::board: return component(Board, workspace).key("board-" + site);
     case Tab::calendar: return component(Calendar, workspace).key("calendar-" + site);

@@ -1,0 +1,19 @@
+#include "src/screens/channels/char_count.h"
+
+#include <fmt/core.h>
+
+#include "src/network_rules.h"
+#include "src/screens/channels/network_look.h"
+#include "webui/html.h"
+
+namespace inkharbour {
+
+webui::Node CharCount(const CharCountProps& props) {
+  using namespace webui;
+  const auto& [text, network] = props;
+  return span(cls("char-count", exceeds_character_limit(network, text) ? "over" : ""),
+              title(network_look(network).limit_hint),
+              fmt::format("{} / {}", network_text_length(text), network_character_limit(network)));
+}
+
+}  // namespace inkharbour

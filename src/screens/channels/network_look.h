@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "src/site_folders.h"
+
+namespace inkharbour {
+
+/// What differs between the networks' screens.
+struct NetworkLook {
+  std::string_view icon;
+  std::string_view icon_class;
+  std::string_view grid_class;
+  std::string_view media_label;  ///< What a post may carry.
+  std::string_view limit_hint;
+  std::string_view placeholder;
+  std::string_view text_rows;
+};
+
+const NetworkLook& network_look(Network network);
+
+}  // namespace inkharbour
