@@ -33,7 +33,7 @@ class ChannelTest : public ScreenTest {
     open_tab(std::move(tab));
     row(topic).click();
   }
-  void press(std::string_view button) { page->find_text(button, ".panels button").click(); }
+  void press(std::string_view button) { page->find_text(button, ".panel button").click(); }
   webui::Element preview() { return page->find(".panel-right"); }
 
   const Path site = make_site(
