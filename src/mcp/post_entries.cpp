@@ -8,7 +8,7 @@ namespace {
 
 Json clock_time(const std::optional<PostMoment>& moment) {
   if (!moment || !moment->time) return nullptr;
-  return base::format_date_time({moment->date, *moment->time}, "%H:%M");
+  return base::format_time(*moment->time);
 }
 
 Json post_entry_json(const Post& post) {
