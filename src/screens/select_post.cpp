@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "hearthframe/src/library/file_lookup.h"
+#include "platform/files.h"
 
 namespace inkharbour {
 namespace {
@@ -54,22 +56,27 @@ bool select_post_by_path(const Workspace& workspace, std::string_view path) {
   const SitePosts& posts = workspace.app.posts.peek();
   const Path wanted = comparable(path);
 
-  if (const Post* post = find_post(each_blog_post(posts), wanted, [](const Post&) { return true; })) {
-    open_blog_post(workspace, *post);
+  // Network posts first: one is often named like the blog post it announces, and its folder tells it apart.
+  const NetworkPost* network_post =
+      find_post(each_network_post(posts), wanted, [&](const NetworkPost& candidate) {
+        return grandparent(comparable(candidate.path.native())) == grandparent(wanted);
+      });
+  if (network_post) {
+    open_network_post(workspace.app, *network_post);
     return true;
   }
-  const NetworkPost* post = find_post(each_network_post(posts), wanted, [&](const NetworkPost& candidate) {
-    return grandparent(comparable(candidate.path.native())) == grandparent(wanted);
+  // A file that is still there has not moved, and may be another site's post of the same name.
+  const Post* post = find_post(each_blog_post(posts), wanted, [&](const Post& candidate) {
+    return !platform::path_exists(wanted) || hearthframe::library::same_file_path(wanted, candidate.path);
   });
   if (!post) return false;
-  open_network_post(workspace.app, *post);
+  open_blog_post(workspace, *post);
   return true;
 }
 
-bool open_library_post(const Workspace& workspace, std::string_view path) {
-  if (select_post_by_path(workspace, path)) return true;
+void open_library_post(const Workspace& workspace, std::string_view path) {
+  if (select_post_by_path(workspace, path)) return;
   workspace.layout.notice.set(fmt::format("{} isn't among this site's posts: open its site first.", path));
-  return false;
 }
 
 void reload_changed_post(const AppState& app, const Path& path) {

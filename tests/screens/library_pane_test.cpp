@@ -16,10 +16,8 @@ TEST_F(LibraryTab, OpensThisSitesPostsAndSaysWhenOneBelongsToAnother) {
   page->find_text("Library", ".hearth-tab").click();
 
   page->find_text("→ Elsewhere").click();
-  EXPECT_EQ(page->find(".library-refusal").text(),
+  EXPECT_EQ(page->find(".floating-notice span").text(),
             "/other/post.md isn't among this site's posts: open its site first.");
-  page->find(".hearth-lib-search").click();
-  EXPECT_FALSE(page->has(".library-refusal"));
 
   page->find_text("→ Here").click();
   EXPECT_EQ(app.tab.peek(), Tab::blog);

@@ -81,6 +81,31 @@ TEST_F(Scheduler, RemindsOfEachDueNetworkPostOnce) {
   EXPECT_EQ(notice(), "Time to post on TikTok: later. Post now is in its preview.");
 }
 
+TEST_F(Scheduler, RemindsAlsoOnASiteWithoutABlogTab) {
+  must(save_project_config({.preset = Preset::inkharbour, .blog = false}, site));
+  schedule(Network::x, "first", "2026-11-02T08:00");
+  launch_on(site);
+  EXPECT_EQ(page->find(".floating-notice span").text(),
+            "Time to post on X: first. Post now is in its preview.");
+
+  page->find(".floating-notice button").click();
+  page->advance(30s);
+  EXPECT_FALSE(page->has(".floating-notice"));
+}
+
+TEST_F(Scheduler, OnlyNewsFloatsOverATabWithoutANoticeLine) {
+  schedule(site, "a.md", "2026-11-02T08:00");
+  schedule(site, "b.md", "2026-11-02T09:01");
+  launch_on(site);
+  EXPECT_FALSE(page->has(".floating-notice"));
+  page->find_text("Calendar").click();
+  EXPECT_FALSE(page->has(".floating-notice"));
+
+  test::set_clock("2026-11-02T09:01:00");
+  page->advance(30s);
+  EXPECT_EQ(page->find(".floating-notice span").text(), "Scheduled: Published b.md.");
+}
+
 TEST(DueNetworkPosts, GoByTheClockTimeAsWritten) {
   const std::pair<const char*, bool> cases[] = {
       {"2025-03-05", true},  {" 2025-03-05T09:00 ", true},   {"2025-03-05T09:00:00-05:00", true},

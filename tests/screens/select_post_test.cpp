@@ -9,6 +9,9 @@ TEST(SelectPost, FindsAPostByItsPathOrAfterItMoved) {
   const Path site = test::copy_fixture("field_notes");
   test::write(site / "content/fr/queue/tides.md", "Same name.");
   test::write(site / "content/en/queue/trip/index.md", "A bundle.");
+  test::write(site / "content/en/queue/walks.md", "Named like the X post.");
+  test::write(site / "../other/queue/tides.md", "Another site's.");
+  create_directory_symlink(site, site / "../link");
   const struct {
     std::string asked, shown;
     Tab tab;
@@ -19,7 +22,10 @@ TEST(SelectPost, FindsAPostByItsPathOrAfterItMoved) {
       {"en/queue/trip/index.md", "en/queue/trip/index.md", Tab::blog},
       {"en/x/queue/walks.md", "en/x/queue/walks.md", Tab::x},
       {"en/x/published/walks.md", "en/x/queue/walks.md", Tab::x},
-      {"en/tiktok/queue/walks.md", "", Tab::library},
+      {"en/queue/walks.md", "en/queue/walks.md", Tab::blog},
+      {"en/tiktok/queue/gone.md", "", Tab::library},
+      {"../../other/queue/tides.md", "", Tab::library},
+      {"../../link/content/fr/queue/tides.md", "fr/queue/tides.md", Tab::blog},
       {"en/blog/trip/index.md", "", Tab::library},
       {"..", "", Tab::library},
   };

@@ -11,6 +11,7 @@
 #include "src/screens/channels/social_list.h"
 #include "src/screens/channels/social_preview.h"
 #include "src/screens/layout/deploy_control.h"
+#include "src/screens/layout/floating_notice.h"
 #include "src/screens/layout/panels.h"
 #include "src/screens/layout/scheduler.h"
 #include "src/screens/layout/site_switcher.h"
@@ -75,6 +76,8 @@ Node reload_button(const AppState& app) {
                 on_click([=] { reload_posts(app); }), "↻");
 }
 
+bool has_notice_line(Tab tab) { return tab == Tab::blog || tab == Tab::board; }
+
 /// Keyed, so that another site's or network's panels start without this one's search and unsent forms.
 Node tab_content(const Workspace& workspace, const std::string& site, Tab tab) {
   switch (tab) {
@@ -117,6 +120,7 @@ Node MainLayout(const AppState& app) {
                 {fragment(component(SiteSwitcher, workspace), tab_buttons(app.tab, tabs, current),
                           span(cls("hearth-spacer")), repurpose_button(workspace.layout), reload_button(app),
                           settings.blog ? component(DeployControl, workspace) : nothing)}),
+      has_notice_line(current) ? nothing : component(FloatingNotice, workspace.layout.notice),
       component(Panels, {workspace, tab_content(workspace, site, current)}),
       workspace.layout.repurpose_open.read() ? component(RepurposeModal, workspace) : nothing);
 }
