@@ -10,6 +10,7 @@ run: build
 	$(BUILD_DIR)/inkharbour $(ARGS)
 
 test: configure
+	@scripts/install-deps
 	cmake --build $(BUILD_DIR)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error --timeout 120 -j $(shell nproc) $(ARGS)
 
@@ -21,7 +22,7 @@ bench: configure
 	@for program in $(BUILD_DIR)/bench/*_bench; do $$program $(ARGS) || exit 1; done
 
 configure:
-	@scripts/install-deps
+	@scripts/install-deps --no-tests
 	@test -f $(BUILD_DIR)/build.ninja || cmake --preset $(PRESET)
 
 format:
