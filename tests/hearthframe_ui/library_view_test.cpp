@@ -160,6 +160,10 @@ TEST_F(LibraryViewTest, ARowListsFourFilesAndCountsTheRestAndTheMissing) {
   EXPECT_THAT(row("idea").texts(".hearth-lib-meta > span"), ElementsAre("Added by hand", ""));
   EXPECT_EQ(row("idea").find(".hearth-lib-notes").text(), "Film at dawn");
   EXPECT_THAT(row("idea").texts(".hearth-lib-actions > button"), ElementsAre("Remove"));
+
+  test::must(platform::remove_file(talk.files[0].path));
+  click("Ready");
+  EXPECT_THAT(row("talk").texts(".hearth-missing"), Contains("3 moved or deleted"));
 }
 
 TEST_F(LibraryViewTest, APostIsLabelledByItsNetworkAndItsStatusIsNotSetHere) {

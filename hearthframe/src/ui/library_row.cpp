@@ -34,6 +34,16 @@ struct Row {
     report(outcome);
     view.items.set(load_library_items());
   }
+
+  bool operator==(const Row&) const = default;
+};
+
+struct RowProps {
+  Row row;
+  Item item;
+  std::vector<File> missing;
+
+  bool operator==(const RowProps&) const = default;
 };
 
 Node heading(const Row& row, const Item& item) {
@@ -43,10 +53,9 @@ Node heading(const Row& row, const Item& item) {
                     on_first_click(open), item.title));
 }
 
-Node item_files_list(const std::vector<File>& files) {
-  const std::vector<const File*> missing = missing_item_files(files);
+Node item_files_list(const std::vector<File>& files, const std::vector<File>& missing) {
   const auto file_span = [&](const File& file) {
-    return span(cls("hearth-lib-file", std::ranges::count(missing, &file) ? "hearth-missing" : ""),
+    return span(cls("hearth-lib-file", std::ranges::count(missing, file) ? "hearth-missing" : ""),
                 title(platform::path_text(file.path)),
                 fmt::format("{}: {}", kRoleLabels[file.role], platform::file_name_of(file.path)));
   };
@@ -115,19 +124,25 @@ Node item_actions(const Row& row, const Item& item) {
                        : nothing);
 }
 
+/// A component, so that a keystroke in the search renders none of the rows that stay.
+Node ItemRow(const RowProps& props) {
+  const auto& [row, item, missing] = props;
+  return div(
+      cls("hearth-lib-row"),
+      div(cls("hearth-lib-main"), heading(row, item),
+          div(cls("hearth-lib-meta"), span(item_origin_label(item.app)), span(item_day(item)),
+              item_files_list(item.files, missing)),
+          item.notes.empty() ? nothing : p(cls("hearth-lib-notes"), item.notes),
+          item_links_list(row, item.links)),
+      div(cls("hearth-lib-side"), status_select(row, item), tags_input(row, item), item_actions(row, item)));
+}
+
 }  // namespace
 
 Node library_item_row(const Item& item, const LibraryViewProps& view, const LibraryError& error) {
-  const Row row{view, error};
-  return div(cls("hearth-lib-row"),
-             div(cls("hearth-lib-main"), heading(row, item),
-                 div(cls("hearth-lib-meta"), span(item_origin_label(item.app)), span(item_day(item)),
-                     item_files_list(item.files)),
-                 item.notes.empty() ? nothing : p(cls("hearth-lib-notes"), item.notes),
-                 item_links_list(row, item.links)),
-             div(cls("hearth-lib-side"), status_select(row, item), tags_input(row, item),
-                 item_actions(row, item)))
-      .key(item.id);
+  RowProps props{{view, error}, item};
+  for (const File* file : missing_item_files(item.files)) props.missing.push_back(*file);
+  return component(ItemRow, std::move(props)).key(item.id);
 }
 
 }  // namespace hearthframe
