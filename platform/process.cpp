@@ -145,4 +145,16 @@ std::optional<Path> find_program(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<Path> running_program() {
+  std::error_code error;
+  const Path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  // The kernel's mark on a file that was replaced while it ran, as by an upgrade.
+  return base::strip_suffix(path.native(), " (deleted)").value_or(path.native());
+}
+
+std::string shell_quoted(std::string_view word) {
+  return "'" + base::replace_all(word, "'", R"('\'')") + "'";
+}
+
 }  // namespace platform

@@ -30,5 +30,10 @@ Result<> start_detached(const std::vector<std::string>& arguments, const Path& f
 
 /// The first executable file of that name on PATH.
 std::optional<Path> find_program(std::string_view name);
+/// The file that this process runs, in full.
+std::optional<Path> running_program();
+
+/// Any text as one word of a shell command.
+std::string shell_quoted(std::string_view word);
 
 }  // namespace platform

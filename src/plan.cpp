@@ -145,6 +145,13 @@ Result<> plan_schedule_network_post(const Path& site, Network network, std::stri
   });
 }
 
+Result<> plan_rename_language(const Path& site, const std::string& old_code, const std::string& new_code) {
+  return change_plan(site, [&](Plan& plan) {
+    rename_language_in_keys(plan.drafts, old_code, new_code);
+    for (PlanEntries& entries : plan.networks) rename_language_in_keys(entries, old_code, new_code);
+  });
+}
+
 // A plan that cannot be read loads empty, so these two find nothing to remove and leave it alone.
 
 void plan_forget_draft(const Path& site, std::string_view lang, std::string_view filename) {

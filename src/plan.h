@@ -76,6 +76,8 @@ Result<> plan_set_draft_entry(const Path& site, std::string_view lang, std::stri
 /// No time removes the post from the plan.
 Result<> plan_schedule_network_post(const Path& site, Network network, std::string_view lang,
                                     std::string_view filename, const std::optional<std::string>& publish_at);
+/// Files every entry of one language under another code.
+Result<> plan_rename_language(const Path& site, const std::string& old_code, const std::string& new_code);
 
 // Publishing and deleting must not fail because of the plan, so these two report nothing.
 

@@ -9,13 +9,9 @@
 namespace inkharbour {
 namespace {
 
-std::string shell_quoted(std::string_view word) {
-  return "'" + base::replace_all(word, "'", R"('\'')") + "'";
-}
-
 std::string command_line(std::string_view command) {
   auto arguments = base::strip_prefix(command, "node ");
-  return arguments ? fmt::format("{} {}", shell_quoted(find_node_program()), *arguments)
+  return arguments ? fmt::format("{} {}", platform::shell_quoted(find_node_program()), *arguments)
                    : std::string(command);
 }
 

@@ -47,6 +47,20 @@ std::string language_name(std::string_view code);
 void rename_site_language(std::optional<ContentPaths>& content_paths, std::string_view old_code,
                           std::string_view new_text);
 
+/// The same for a map whose keys are a language code, "/" and a post's name.
+template <class Map>
+void rename_language_in_keys(Map& entries, const std::string& old_code, const std::string& new_code) {
+  Map renamed;
+  for (const auto& [key, entry] : entries) {
+    if (key.starts_with(old_code + "/")) {
+      renamed.insert_or_assign(new_code + key.substr(old_code.size()), entry);
+    } else {
+      renamed.try_emplace(key, entry);
+    }
+  }
+  entries = std::move(renamed);
+}
+
 /// `path` below `base`, written with "/"; none when it lies elsewhere.
 std::optional<std::string> relative_slash_path(const Path& base, const Path& path);
 

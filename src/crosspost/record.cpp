@@ -5,6 +5,7 @@
 #include "base/json.h"
 #include "base/json_record.h"
 #include "platform/files.h"
+#include "src/site_folders.h"
 
 namespace inkharbour {
 namespace {
@@ -73,6 +74,14 @@ Result<> record_crosspost(const Path& site, std::string_view lang, std::string_v
   auto record = TRY(try_load_crossposts(site));
   record.posts[post_key(lang, filename)][target] = copy;
   return platform::write_file(record_path(site), record_text(record), {.create_folders = true});
+}
+
+Result<> crossposts_rename_language(const Path& site, const std::string& old_code,
+                                    const std::string& new_code) {
+  auto record = TRY(try_load_crossposts(site));
+  if (record.posts.empty()) return {};
+  rename_language_in_keys(record.posts, old_code, new_code);
+  return platform::write_file(record_path(site), record_text(record));
 }
 
 }  // namespace inkharbour

@@ -40,5 +40,8 @@ PostCopies post_copies(const Record& record, std::string_view lang, std::string_
 /// Replaces the post's earlier copy on that target. An unusable file is left as it is.
 Result<> record_crosspost(const platform::Path& site, std::string_view lang, std::string_view filename,
                           CrosspostTarget target, const Copy& copy);
+/// Files the copies of one language's posts under another code.
+Result<> crossposts_rename_language(const platform::Path& site, const std::string& old_code,
+                                    const std::string& new_code);
 
 }  // namespace inkharbour

@@ -1,7 +1,6 @@
 #include "src/screens/open_site.h"
 
 namespace inkharbour {
-namespace {
 
 void start_afresh(const AppState& app) {
   app.selected_post.set(std::nullopt);
@@ -9,8 +8,6 @@ void start_afresh(const AppState& app) {
   app.editing.set(false);
   reload_posts(app);
 }
-
-}  // namespace
 
 void open_site(const AppState& app, const std::string& folder) {
   change_app_config(app, [&](AppConfig& config) { remember_recent_project(config, folder); });

@@ -13,5 +13,9 @@ extern const std::string_view shared_styles;
 extern const std::string_view library_styles;
 /// What the file picker needs on top of `library_styles`: picker.css.
 extern const std::string_view picker_styles;
+/// The frame of a window over the screen: dialog.css.
+extern const std::string_view dialog_styles;
+/// What the assistant-connection window needs on top of `dialog_styles`: connect.css.
+extern const std::string_view connect_styles;
 
 }  // namespace hearthframe

@@ -17,11 +17,13 @@
 #include "src/screens/layout/site_switcher.h"
 #include "src/screens/layout/site_watcher.h"
 #include "src/screens/library_pane.h"
+#include "src/screens/mcp_modal.h"
 #include "src/screens/planning/board.h"
 #include "src/screens/planning/calendar.h"
 #include "src/screens/post_list.h"
 #include "src/screens/preview_panel.h"
 #include "src/screens/repurpose_window.h"
+#include "src/screens/settings/settings_modal.h"
 #include "src/site_settings.h"
 #include "webui/webui.h"
 
@@ -122,6 +124,8 @@ Node MainLayout(const AppState& app) {
                           settings.blog ? component(DeployControl, workspace) : nothing)}),
       has_notice_line(current) ? nothing : component(FloatingNotice, workspace.layout.notice),
       component(Panels, {workspace, tab_content(workspace, site, current)}),
+      app.settings_open.read() ? component(SettingsModal, app).key("settings-" + site) : nothing,
+      workspace.layout.connect_open.read() ? component(McpModal, workspace.layout.connect_open) : nothing,
       workspace.layout.repurpose_open.read() ? component(RepurposeModal, workspace) : nothing);
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+
+// What the settings window edits. Its fields write only these cells; save_settings alone writes files.
+
+#include <string>
+#include <vector>
+
+#include "src/screens/app_state.h"
+
+namespace inkharbour {
+
+struct SettingsForm {
+  // As the window found them when it opened.
+  Path site_folder;
+  Result<> site_file_readable;  ///< If not, the site's cells below hold mere defaults.
+  bool single_language = false;
+
+  // The user's settings.
+  webui::Signal<std::string> region;
+  webui::Signal<Accounts> accounts;
+
+  // The site's, as typed.
+  webui::Signal<std::string> site_name;
+  webui::Signal<std::string> site_url;
+  webui::Signal<std::string> author;
+  webui::Signal<std::string> default_tags;
+  webui::Signal<std::string> system_prompt;
+  webui::Signal<std::string> preset;  ///< Empty while no generator is recognised.
+  webui::Signal<std::string> publish_command;
+  webui::Signal<std::string> deploy_command;
+  webui::Signal<bool> deploy_after_publish;
+  webui::Signal<std::string> post_url;
+  webui::Signal<std::string> images_dir;
+  webui::Signal<std::string> images_url;
+  webui::Signal<std::string> language;
+  webui::Signal<bool> blog;
+  webui::Signal<std::vector<std::string>> hidden_networks;
+
+  webui::Signal<std::string> first_language;  ///< The stored code that `language` would replace.
+  webui::Signal<std::string> folders_summary;
+};
+
+/// The form filled with the user's settings and those of the open site.
+SettingsForm load_settings_form(const AppConfig& config);
+
+/// Chooses a generator, and shows its defaults in the fields that depend on it.
+void on_generator_change(const SettingsForm& form, const std::string& preset_id);
+
+/// Saves the user's settings and the site's, and reloads the posts. Gives what went wrong: trouble with
+/// one of the two files does not hold back the other.
+std::vector<std::string> save_settings(const AppState& app, const SettingsForm& form);
+
+}  // namespace inkharbour
