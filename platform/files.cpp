@@ -21,13 +21,17 @@ namespace fs = std::filesystem;
 Result<> checked(int status) { return status == 0 ? Result<>() : system_failure(); }
 Result<> checked(std::error_code code) { return code ? fail(Error::from(code)) : Result<>(); }
 
+/// The system ends a path at a NUL, and would work on another file than the one the caller checked.
+bool is_cut_short(const Path& path) { return path.native().contains('\0'); }
+
 std::optional<struct stat> status_of(const Path& path) {
   struct stat status;
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  if (is_cut_short(path) || ::stat(path.c_str(), &status) != 0) return std::nullopt;
   return status;
 }
 
 Result<Descriptor> open_file(const Path& path, int flags, mode_t mode = 0666) {
+  if (is_cut_short(path)) return system_failure(EINVAL);
   const int number = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   if (number < 0) return system_failure();
   return Descriptor(number);
@@ -69,6 +73,7 @@ Path behind_link(const Path& path) {
 using Fill = std::function<Result<>(const Descriptor&)>;
 
 Result<> write_through_temporary(const Path& path, WriteOptions options, const Fill& fill) {
+  if (is_cut_short(path)) return system_failure(EINVAL);
   if (options.create_folders && path.has_parent_path()) TRY(create_folders(path.parent_path()));
   const Path target = behind_link(path);
   const auto existing = status_of(target);

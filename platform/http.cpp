@@ -60,6 +60,14 @@ Result<HeaderList> header_list(const Headers& headers) {
   return list;
 }
 
+/// A 301, 302 or 303 turns a POST into a GET, whose answer says nothing about what was to be sent.
+Result<> check_post_arrived(CURL* curl) {
+  const char* method = nullptr;
+  curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_METHOD, &method);
+  if (!method || std::string_view(method) == "POST") return {};
+  return fail("the address redirects to another one, so the request didn't arrive");
+}
+
 }  // namespace
 
 std::optional<std::string> Response::header(std::string_view lower_case_name) const {
@@ -119,6 +127,7 @@ Result<Response> send(const Request& request) {
     }
     transfer.response.body.clear();
   }
+  if (request.method == "POST") TRY(check_post_arrived(curl.get()));
   return std::move(transfer.response);
 }
 

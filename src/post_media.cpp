@@ -63,7 +63,8 @@ Result<> check_media(Network network, const std::vector<Path>& wanted, const Nam
                      const Path& folder) {
   TRY(check_network_rules(network, wanted));
   for (const Path& path : wanted) {
-    if (!attached_media_name(listed, folder, path) && !platform::is_file(path)) {
+    // A bare name means one of the post's files, never one in the folder the program was started in.
+    if (!attached_media_name(listed, folder, path) && !(path.is_absolute() && platform::is_file(path))) {
       return fail(fmt::format("{} is not a file", path_text(path)));
     }
   }

@@ -23,8 +23,11 @@ Result<base::Json> send_crosspost_request(const CrosspostRequest& request) {
 }
 
 Result<base::Json> send_social_request(const CrosspostRequest& request, std::string_view service) {
-  platform::http::Request outgoing{
-      .method = request.method, .url = request.url, .headers = request.headers, .timeout = kTimeLimit};
+  platform::http::Request outgoing{.method = request.method,
+                                   .url = request.url,
+                                   .headers = request.headers,
+                                   .timeout = kTimeLimit,
+                                   .body_optional = true};
   outgoing.headers.emplace_back("User-Agent", user_agent());
   if (request.method != "GET") {
     outgoing.headers.emplace_back("Content-Type", "application/json");

@@ -23,6 +23,8 @@ bool is_media_entry(std::string_view entry) {
 
 std::string_view kind_name(PostKind kind) { return kind ? kNetworkNames[*kind] : "blog"; }
 
+std::optional<Network> parse_network_name(std::string_view name) { return kNetworkNames.parse(name); }
+
 Result<SiteArgs> read_site_args(const Json& arguments) {
   auto site = TRY(resolve_site_folder(arguments));
   auto config = load_project_config(site);
@@ -74,7 +76,7 @@ Result<std::string> filename_arg(const Json& arguments) {
 Result<PostKind> read_kind_arg(const Json& arguments) {
   const auto kind = base::text_member(arguments, "kind");
   if (!kind || kind == "blog") return PostKind();
-  if (const auto network = kNetworkNames.parse(*kind)) return network;
+  if (const auto network = parse_network_name(*kind)) return network;
   return fail(fmt::format("kind is blog, linkedin, x, instagram or tiktok, not {}", *kind));
 }
 

@@ -29,6 +29,7 @@ using hearthframe::ToolOutcome;
 using PostKind = std::optional<Network>;
 /// "blog", or the network's name.
 std::string_view kind_name(PostKind kind);
+std::optional<Network> parse_network_name(std::string_view name);
 
 /// Which of a kind's two folders a post lies in.
 enum class Place { queue, published };

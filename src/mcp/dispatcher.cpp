@@ -46,16 +46,26 @@ constexpr Tool kTools[] = {
     {"repurpose", repurpose, Access::writes},
 };
 
+const Tool* find_tool(std::string_view name) {
+  const auto* tool = std::ranges::find(kTools, name, &Tool::name);
+  return tool == std::end(kTools) ? nullptr : tool;
+}
+
+ToolOutcome call_tool(const std::string& name, const Json& arguments) {
+  const auto* tool = find_tool(name);
+  if (!tool) return fail("no tool " + name);
+  return tool->run(arguments);
+}
+
 }  // namespace
 
 ToolOutcome handle_tool_call(const hearthframe::ToolCall& call) {
-  const auto tool = std::ranges::find(kTools, call.name, &Tool::name);
-  if (tool == std::end(kTools)) return fail("no tool " + call.name);
-  if (tool->access == Access::reads) return tool->run(call.arguments);
+  const auto* tool = find_tool(call.name);
+  if (!tool || tool->access == Access::reads) return call_tool(call.name, call.arguments);
 
   // Resolved first: the window may open another site while the tool runs.
   const auto site = resolve_site_folder(call.arguments);
-  auto outcome = tool->run(call.arguments);
+  auto outcome = call_tool(call.name, call.arguments);
   if (outcome && site) mirror_posts_to_library(*site);
   return outcome;
 }

@@ -11,7 +11,7 @@ Json clock_time(const std::optional<PostMoment>& moment) {
   return base::format_time(*moment->time);
 }
 
-Json post_entry_json(const Post& post) {
+Json blog_post_entry_json(const Post& post) {
   return {
       {"filename", post.filename},
       {"title", post.title},
@@ -27,7 +27,7 @@ Json post_entry_json(const Post& post) {
   };
 }
 
-Json post_entry_json(const NetworkPost& post) {
+Json network_post_entry_json(const NetworkPost& post) {
   return {
       {"filename", post.filename},
       {"topic", post.topic},
@@ -42,10 +42,10 @@ Json post_entry_json(const NetworkPost& post) {
 }
 
 /// `lists` is a LangPosts or a NetworkPosts.
-std::vector<Json> entries_of(const auto& lists, Place place) {
+std::vector<Json> entries_of(const auto& lists, Place place, auto entry_json) {
   std::vector<Json> entries;
   for (const auto& post : place == Place::queue ? lists.queue : lists.published) {
-    entries.push_back(post_entry_json(post));
+    entries.push_back(entry_json(post));
   }
   return entries;
 }
@@ -54,8 +54,8 @@ std::vector<Json> entries_of(const auto& lists, Place place) {
 
 std::vector<Json> list_post_entries(const SitePosts& posts, std::string_view lang, PostKind kind,
                                     Place place) {
-  return kind ? entries_of(network_posts_for_lang(posts, *kind, lang), place)
-              : entries_of(blog_posts_for_lang(posts, lang), place);
+  return kind ? entries_of(network_posts_for_lang(posts, *kind, lang), place, network_post_entry_json)
+              : entries_of(blog_posts_for_lang(posts, lang), place, blog_post_entry_json);
 }
 
 }  // namespace inkharbour::mcp

@@ -27,12 +27,15 @@ Result<Path> find_draft_file(const PostArgs& post) {
   return path;
 }
 
-std::string post_public_url_of_file(const ProjectConfig& config, std::string_view lang, const Path& post) {
+std::string post_public_url_of_file(const SiteArgs& args, const Path& post) {
   auto filename = platform::file_name_of(post);
   if (is_bundle_index_name(filename)) filename = platform::file_name_of(post.parent_path()) + "/" + filename;
   const auto text = platform::read_text(post).value_or("");
-  const auto date = is_flagged_draft(parse_front_matter(text)) ? std::nullopt : post_own_date(filename, text);
-  return post_public_url(config, lang, filename, text, date);
+  const bool is_draft = args.config.drafts == Drafts::flag
+                            ? is_flagged_draft(parse_front_matter(text))
+                            : post != post_folder_for(args, std::nullopt, Place::published) / filename;
+  const auto date = is_draft ? std::nullopt : post_own_date(filename, text);
+  return post_public_url(args.config, args.lang, filename, text, date);
 }
 
 std::unexpected<Error> no_draft(const PostArgs& post) {

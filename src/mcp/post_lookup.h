@@ -14,7 +14,7 @@ Path post_path_for(const PostArgs& post, Place place);
 Result<Path> find_draft_file(const PostArgs& post);
 
 /// The blog post's address on the site; a draft's is the one it would get by going out today.
-std::string post_public_url_of_file(const ProjectConfig& config, std::string_view lang, const Path& post);
+std::string post_public_url_of_file(const SiteArgs& args, const Path& post);
 
 // The errors of a post that is not where the call says.
 

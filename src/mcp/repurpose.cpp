@@ -59,7 +59,7 @@ Result<std::vector<Network>> networks_arg(const Json& arguments, const ProjectCo
   std::vector<Network> networks;
   for (const Json& entry : entries) {
     const auto name = entry.is_string() ? entry.get<std::string>() : "";
-    const auto network = kNetworkNames.parse(name);
+    const auto network = parse_network_name(name);
     if (!network) return fail("networks are linkedin, x, instagram or tiktok, not " + name);
     if (std::ranges::count(networks, *network) == 0) networks.push_back(*network);
   }

@@ -194,6 +194,8 @@ TEST_F(Crosspost, AFailedExchangeRecordsNothing) {
   EXPECT_EQ(error_of(send(devto)), "500 Internal Server Error: " + page.substr(0, 600));
   server.on("POST", "/api/articles", test::Reply{204});
   EXPECT_THAT(error_of(send(devto)), StartsWith("the answer wasn't JSON: "));
+  server.on("POST", "/api/articles", test::Reply{503, "no chunk", {{"Transfer-Encoding", "chunked"}}});
+  EXPECT_EQ(error_of(send(devto)), "503 Service Unavailable: ");
 
   for (const std::string& address :
        {std::string(test::kClosedUrl), server.url().substr(sizeof "http://" - 1)}) {
@@ -202,6 +204,17 @@ TEST_F(Crosspost, AFailedExchangeRecordsNothing) {
                 StartsWith(address + "/wp-json/wp/v2/posts couldn't be reached: "));
   }
   EXPECT_EQ(recorded(), PostCopies());
+}
+
+TEST_F(Crosspost, AnUpdateThatARedirectTurnsIntoAReadIsNoSuccess) {
+  record(wordpress, {"7", ""});
+  answer("GET", "/moved", R"({"id": 7})");
+  server.on("POST", "/wp-json/wp/v2/posts/7", test::Reply{301, "", {{"Location", "/moved"}}});
+  EXPECT_THAT(error_of(send(wordpress)), HasSubstr("couldn't be reached: the address redirects"));
+
+  answer("POST", "/moved", R"({"id": 7})");
+  server.on("POST", "/wp-json/wp/v2/posts/7", test::Reply{308, "", {{"Location", "/moved"}}});
+  EXPECT_EQ(must(send(wordpress)).copy.id, "7");
 }
 
 TEST_F(Crosspost, SaysWhereACopyIsThatCouldNotBeRecorded) {

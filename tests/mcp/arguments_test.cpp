@@ -32,6 +32,12 @@ TEST_F(McpArguments, TheCommonOnesAreCheckedInOrder) {
       });
 }
 
+TEST_F(McpArguments, ASiteFolderWithANulIsNoFolder) {
+  const std::string folder = site.folder.native() + '\0';
+  EXPECT_EQ(error_of(site.call("project", {{"project", folder}})),
+            folder + " is not a folder (an absolute path)");
+}
+
 TEST_F(McpArguments, ALanguageCodeWithCapitalsCanBeNamed) {
   add_settings("    pt-BR: {queue: content/en/queue, blog: content/en/blog}\n");
   for (const char* lang : {"pt-BR", "pt-br"}) {

@@ -46,5 +46,12 @@ TEST_F(CrosspostPost, RefusesWhatCannotBeCopied) {
         "Ghost isn't set up: add the account in ⚙ Settings → Cross-posting"}});
 }
 
+TEST_F(CrosspostPost, WhereDraftsAreFlaggedAStatusMarksOneToo) {
+  add_settings("drafts: flag\n");
+  write(en("blog/secret.md"), "---\nstatus: draft\n---\n");
+  expect_refusals("crosspost_post", {{R"({"filename":"secret.md","target":"devto"})",
+                                      "secret.md is a draft; publish it first"}});
+}
+
 }  // namespace
 }  // namespace test

@@ -57,6 +57,12 @@ TEST_F(UpdatePost, SetsThePostedMediaOfANetworkPost) {
   EXPECT_THAT(files_in(en("instagram/published")), ElementsAre("dusk.md", "wave.png"));
 }
 
+TEST_F(UpdatePost, ABareNameIsNeverTakenFromTheCurrentFolder) {
+  write("stray.png", "png");
+  expect_refusals("update_post", {{R"({"filename":"hello.md","kind":"x","media":["stray.png"]})",
+                                   "stray.png is not a file"}});
+}
+
 TEST_F(UpdatePost, Refusals) {
   write(en("queue/binary.md"), "\xff");
   const std::string media_only = "a posted Instagram post takes media only here";

@@ -1,7 +1,6 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
-#include "hearthframe/src/library/mcp_tools.h"
 #include "src/hearth.h"
 #include "tests/mcp/site_test.h"
 #include "tests/support/program.h"
@@ -105,8 +104,7 @@ TEST(McpServer, InitializeIntroducesTheProgramAndTheLibrary) {
 
 // The wording steers assistants, so any change to it should be a deliberate one.
 TEST(McpServer, ListsTheProgramsToolsAndThenTheLibrarys) {
-  Json tools = json(read(copy_fixture("tool_list") / "tools.json"));
-  for (const auto& tool : hearthframe::library::library_tool_list()) tools.push_back(tool);
+  const Json tools = json(read(copy_fixture("tool_list") / "tools.json"));
   EXPECT_THAT(mcp_exchange(R"({"id":1,"method":"tools/list"})"),
               ElementsAre(R"({"id":1,"jsonrpc":"2.0","result":{"tools":)" + tools.dump() + "}}"));
 }

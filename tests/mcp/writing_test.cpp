@@ -122,6 +122,17 @@ TEST_F(SetSocial, TheModelWritesBothFromTheFrontMatter) {
   expect_refusals("set_social", {{arguments, "the X teaser is 281 characters; X takes 280"}});
 }
 
+TEST_F(SetSocial, OnlyAPublishedPostsDateGoesIntoItsAddress) {
+  add_settings("post_url: /{year}/{slug}\n");
+  for (const char* file : {"queue/old.md", "blog/old.md"}) write(en(file), "---\ndate: 1999-01-01\n---\n");
+  FakeGateway gateway;
+  gateway.reply_with({teasers("L", "T").dump(), teasers("L", "T").dump()});
+  must(site.call("set_social", R"({"filename":"old.md","generate":true})"));
+  must(site.call("set_social", R"({"filename":"old.md","generate":true,"where":"published"})"));
+  EXPECT_THAT(gateway.prompts().at(0).user, HasSubstr("URL: /2"));
+  EXPECT_THAT(gateway.prompts().at(1).user, HasSubstr("URL: /1999/old"));
+}
+
 TEST_F(SetSocial, Refusals) {
   write(en("queue/neap.social.json"), teasers("", std::string(400, 'x')).dump());
   expect_refusals(

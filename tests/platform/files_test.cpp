@@ -62,6 +62,15 @@ TEST(Files, MissingIsToldApartFromUnreadable) {
   for (auto name : {"latin1", "pipe", "."}) EXPECT_FALSE(read_text_if_exists(folder / name)) << name;
 }
 
+TEST(Files, APathWithANulNamesNoFile) {
+  const Path folder = test::make_folder("d", {{"secret", "old"}});
+  const Path disguised = (folder / "secret").native() + '\0' + ".png";
+  EXPECT_FALSE(is_file(disguised));
+  EXPECT_FALSE(read_bytes(disguised));
+  EXPECT_FALSE(write_file(disguised, "new"));
+  EXPECT_EQ(test::read(folder / "secret"), "old");
+}
+
 TEST(Files, ALockHasOneHolder) {
   auto lock = must(try_lock_file("lock"));
   EXPECT_TRUE(lock);

@@ -7,6 +7,7 @@
 #include "src/crosspost/send.h"
 #include "src/frontmatter.h"
 #include "src/mcp/post_lookup.h"
+#include "src/state/post_reader.h"
 
 namespace inkharbour::mcp {
 
@@ -18,9 +19,10 @@ ToolOutcome crosspost_post(const Json& arguments) {
 
   const auto text = platform::read_text(post_path_for(post, Place::published));
   if (!text) return fail(fmt::format("no published post {} in {}", post.filename, post.lang));
-  if (front_matter_bool(parse_front_matter(*text), "draft") == true) {
-    return fail(post.filename + " is a draft; publish it first");
-  }
+  const auto front_matter = parse_front_matter(*text);
+  const bool is_draft = post.config.drafts == Drafts::flag ? is_flagged_draft(front_matter)
+                                                           : front_matter_bool(front_matter, "draft") == true;
+  if (is_draft) return fail(post.filename + " is a draft; publish it first");
 
   const auto accounts = load_app_config(platform::KeyringPrompt::allowed).crosspost;
   const PostToCopy to_copy{post.lang, post.filename, *text};

@@ -37,7 +37,7 @@ ToolOutcome publish_blog_draft(const PostArgs& post, const std::optional<PostMom
   const auto outcome = TRY(publish_post_file(post.site, post.lang, post.filename, post.config, moment));
   return Json{
       {"published", platform::path_text(outcome.path)},
-      {"url", post_public_url_of_file(post.config, post.lang, outcome.path)},
+      {"url", post_public_url_of_file(post, outcome.path)},
       {"note", publish_note(outcome.publish)},
   };
 }

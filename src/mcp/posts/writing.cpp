@@ -26,8 +26,8 @@ Result<std::string> new_post_body(const Json& arguments, const ProjectConfig& co
   return generate_blog_post_body(TRY(load_model_access()), config, post);
 }
 
-Result<SocialPosts> model_teasers(const ProjectConfig& config, const BlogPostBrief& post, const Path& file) {
-  return generate_teasers(TRY(load_model_access()), post, post_public_url_of_file(config, post.lang, file));
+Result<SocialPosts> model_teasers(const SiteArgs& args, const BlogPostBrief& post, const Path& file) {
+  return generate_teasers(TRY(load_model_access()), post, post_public_url_of_file(args, file));
 }
 
 /// `teasers` with the texts that `given` holds in place of their own.
@@ -37,13 +37,13 @@ SocialPosts with_given_teasers(SocialPosts teasers, const Json& given) {
 }
 
 /// Saves the teasers that the call asks for and gives them; null when it asks for none.
-Result<Json> add_teasers(const Json& arguments, const ProjectConfig& config, const BlogPostBrief& post,
+Result<Json> add_teasers(const Json& arguments, const SiteArgs& args, const BlogPostBrief& post,
                          const Path& file) {
   SocialPosts teasers;
   if (const Json& given = base::member(arguments, "social"); given.is_object()) {
     teasers = with_given_teasers({}, given);
   } else if (flag_arg(arguments, "generate_social")) {
-    teasers = TRY(model_teasers(config, post, file));
+    teasers = TRY(model_teasers(args, post, file));
   } else {
     return Json();
   }
@@ -69,7 +69,8 @@ Result<SocialPosts> edited_teasers(const Json& arguments, const Path& file) {
 }  // namespace
 
 ToolOutcome queue_post(const Json& arguments) {
-  const auto [site, config, lang] = TRY(read_site_args(arguments));
+  const auto args = TRY(read_site_args(arguments));
+  const auto& [site, config, lang] = args;
   BlogPostBrief post{.lang = lang};
   post.title = TRY(required_str_arg(arguments, "title"));
   post.summary = TRY(required_str_arg(arguments, "summary"));
@@ -79,7 +80,7 @@ ToolOutcome queue_post(const Json& arguments) {
   const auto queued = platform::path_text(file);
   // The assistant must learn that the draft exists, or its retry would make a second one.
   const auto social = TRY(with_context(
-      add_teasers(arguments, config, post, file),
+      add_teasers(arguments, args, post, file),
       fmt::format("the draft was queued as {}, but without teasers (add them with set_social)", queued)));
   return Json{{"queued", queued}, {"social", social}, {"words", base::count_words(body)}};
 }
@@ -90,7 +91,7 @@ ToolOutcome set_social(const Json& arguments) {
   if (!platform::is_file(file)) return no_post_there(post, file);
 
   const auto teasers =
-      TRY(flag_arg(arguments, "generate") ? model_teasers(post.config, brief_of_file(file, post.lang), file)
+      TRY(flag_arg(arguments, "generate") ? model_teasers(post, brief_of_file(file, post.lang), file)
                                           : edited_teasers(arguments, file));
   const size_t limit = network_character_limit(Network::x);
   if (const size_t length = base::char_count(teasers.twitter); length > limit) {
