@@ -8,8 +8,8 @@ namespace {
 
 constexpr auto names = std::to_array<std::string_view>(
     {"click", "dblclick", "contextmenu", "mousedown", "mousemove", "mouseup", "mouseenter", "mouseleave",
-     "keydown", "input", "change", "paste", "dragover", "dragleave", "drop"});
-static_assert(names.size() == static_cast<size_t>(EventType::drop) + 1);
+     "keydown", "input", "change", "paste", "dragover", "dragleave", "drop", "focusout"});
+static_assert(names.size() == static_cast<size_t>(EventType::focusout) + 1);
 
 }  // namespace
 

@@ -25,6 +25,7 @@ enum class EventType {
   dragover,
   dragleave,
   drop,
+  focusout,
 };
 std::string_view event_name(EventType type);
 std::optional<EventType> event_named(std::string_view name);

@@ -10,9 +10,6 @@ using namespace webui;
 
 constexpr auto kStageLabels = base::enum_names<Stage>("Idea", "Draft", "Review");
 
-/// How long a publish time in the past must stand before it counts.
-constexpr std::chrono::seconds kPauseBeforePastTime{4};
-
 /// The publish time's input while it is ahead of the plan.
 using TypedTime = Signal<std::optional<std::string>>;
 
@@ -22,10 +19,7 @@ void set_post_plan(const PostRowProps& post, const std::function<void(Entry&)>& 
   const auto saved = queued ? update_plan_entry(post.site, post.lang, post.filename, change)
                             : fail(post.filename + " is not in the queue");
   if (saved) return reload_posts(post.workspace.app);
-  // A time in the past may be written after the editor has gone.
-  const LayoutState& layout = post.workspace.layout;
-  const auto& line = layout.editor.post.peek() ? layout.editor.status : layout.notice;
-  line.set("Couldn't save the schedule: " + saved.error().full());
+  post.workspace.layout.editor.status.set("Couldn't save the schedule: " + saved.error().full());
 }
 
 void set_publish_time(const PostRowProps& post, const TypedTime& typed,
@@ -36,19 +30,29 @@ void set_publish_time(const PostRowProps& post, const TypedTime& typed,
   });
 }
 
-Task<> set_past_time_task(PostRowProps post, TypedTime typed, std::string text, base::LocalDateTime moment) {
-  AWAIT(sleep_for(kPauseBeforePastTime));
-  if (typed.peek() == text) set_publish_time(post, typed, moment);
-}
-
-/// The input reports every digit, so that on the way to the 28th it says the 2nd, and on the way to 2027
-/// the year 20. The scheduler would publish such a draft on the spot.
+/// The input reports every step: on the way to the 28th it says the 2nd, and its calendar picks today with
+/// the present minute. The scheduler would publish such a draft on the spot, so a time that has passed
+/// waits until the user is done with the input.
 void publish_time_change(const PostRowProps& post, const TypedTime& typed, const std::string& text) {
   const auto moment = parse_local_date_time(text);
-  if (!moment || *moment > platform::local_now()) return set_publish_time(post, typed, moment);
-  typed.set(text);
-  if (moment->date.year() >= std::chrono::year(1000))
-    spawn(post.workspace.layout.scope, set_past_time_task(post, typed, text, *moment));
+  if (moment && *moment <= platform::local_now()) return typed.set(text);
+  set_publish_time(post, typed, moment);
+}
+
+void publish_time_done(const PostRowProps& post, const TypedTime& typed) {
+  const auto moment = parse_local_date_time(typed.take().value_or(""));
+  // A year of fewer than four digits is one that was left half typed.
+  if (moment && moment->date.year() >= std::chrono::year(1000)) set_publish_time(post, typed, moment);
+}
+
+Node publish_time_input(const PostRowProps& post, const TypedTime& typed, const std::string& planned) {
+  const std::string shown = typed.read().value_or(planned);
+  return input(type("datetime-local"), cls(shown.empty() ? "unset" : ""), value(shown),
+               on_change([=](Event& event) { publish_time_change(post, typed, event.value); }),
+               on(EventType::focusout, [=] { publish_time_done(post, typed); }),
+               on_keydown([=](Event& event) {
+                 if (event.key == "Enter") publish_time_done(post, typed);
+               }));
 }
 
 Node stage_select(const PostRowProps& post, Stage current) {
@@ -72,9 +76,7 @@ Node editor_meta_row(const MetaRowProps& props) {
   return div(cls("meta-row plan-row"),
              div(cls("field"), label("Stage"), stage_select(post, props.planned.stage)),
              div(cls("field meta-tags"), label("Publish on"),
-                 div(cls("schedule-row"),
-                     input(type("datetime-local"), value(typed.read().value_or(publish_at.value_or(""))),
-                           on_change([=](Event& event) { publish_time_change(post, typed, event.value); })),
+                 div(cls("schedule-row"), publish_time_input(post, typed, publish_at.value_or("")),
                      publish_at ? button(cls("btn-small"), title("Don't publish it automatically"),
                                          on_click([=] { set_publish_time(post, typed, std::nullopt); }), "✕")
                                 : nothing)));

@@ -52,21 +52,22 @@ TEST_F(EditorRows, StageAndPublishTimeAreKeptApartInThePlanAndLeaveTypingAlone) 
   EXPECT_EQ(load_plan(site), Plan{});
 }
 
-TEST_F(EditorRows, AHalfTypedPublishTimeIsNotDue) {
-  field("Publish on").fill("0020-11-28T08:30");
-  page->advance(10s);
-  EXPECT_EQ(field("Publish on").value(), "0020-11-28T08:30");
-  field("Publish on").fill("2026-11-02T08:30");
-  page->advance(1s);
-  EXPECT_EQ(planned(), Entry{});
-  field("Publish on").fill("2026-11-28T08:30");
-  page->advance(5s);
-  EXPECT_EQ(planned().publish_at, "2026-11-28T08:30");
+TEST_F(EditorRows, ATimeThatHasPassedCountsOnlyOnceTheUserIsDoneWithTheInput) {
+  const auto time = field("Publish on");
+  time.fill("2026-11-02T09:05");
+  page->advance(1min);
+  EXPECT_EQ(time.value(), "2026-11-02T09:05");
+  EXPECT_TRUE(exists(tides));
 
-  field("Publish on").fill("2026-11-01T08:30");
-  open("Winds");
-  page->advance(5s);
-  EXPECT_EQ(planned().publish_at, "2026-11-01T08:30") << "a past time that stands is meant";
+  time.fill("2026-11-28T08:30");
+  time.fill("0020-11-28T08:30");
+  time.leave();
+  EXPECT_EQ(planned().publish_at, "2026-11-28T08:30");
+  EXPECT_EQ(time.value(), "2026-11-28T08:30");
+
+  time.fill("2026-11-01T08:30");
+  time.leave();
+  EXPECT_EQ(planned().publish_at, "2026-11-01T08:30");
 }
 
 TEST_F(EditorRows, APlanThatCannotBeWrittenIsReportedAndTheRowShowsWhatHolds) {

@@ -8,7 +8,7 @@ window.webui = (() => {
   const ROOT = 1;
   const EVENTS = [
     'click', 'dblclick', 'contextmenu', 'mousedown', 'mousemove', 'mouseup', 'mouseenter', 'mouseleave',
-    'keydown', 'input', 'change', 'paste', 'dragover', 'dragleave', 'drop',
+    'keydown', 'input', 'change', 'paste', 'dragover', 'dragleave', 'drop', 'focusout',
   ];
 
   const nodes = new Map();        // id -> node
@@ -141,6 +141,15 @@ window.webui = (() => {
     document.activeElement.dispatchEvent(event);
   }
 
+  // WebKitGTK keeps a history of edits, but leaves the keys for it to the program.
+  function undoByShortcut(event) {
+    if (!event.ctrlKey || event.altKey || !event.target.matches?.('input, textarea')) return;
+    const key = event.key.toLowerCase();
+    if (key !== 'z' && key !== 'y') return;
+    event.preventDefault();
+    document.execCommand(key === 'z' && !event.shiftKey ? 'undo' : 'redo');
+  }
+
   async function run(script, body) {
     try {
       const value = await body((value) => post({kind: 'sent', script, value}));
@@ -154,6 +163,7 @@ window.webui = (() => {
   for (const type of EVENTS) document.addEventListener(type, report, true);
   document.addEventListener('click', divertClick, true);
   document.addEventListener('paste', askForPastedPicture, true);
+  document.addEventListener('keydown', undoByShortcut);
   post({kind: 'ready'});
   return {apply, run, pastePicture};
 })();

@@ -146,6 +146,8 @@ void Element::press(std::string_view key, Modifiers modifiers) const {
   fire({.type = EventType::keydown, .key = std::string(key), .modifiers = modifiers});
 }
 
+void Element::leave() const { fire({.type = EventType::focusout}); }
+
 void Element::paste(std::string_view text) const {
   fire({.type = EventType::paste, .value = std::string(text)});
   if (in_page() && !prevents_default(EventType::paste)) fill(value() + std::string(text));

@@ -71,6 +71,8 @@ class Element {
   /// Appends to the field's value, with an input event for each character.
   void type(std::string_view text) const;
   void press(std::string_view key, Modifiers modifiers = {}) const;
+  /// The keyboard focus leaves the element.
+  void leave() const;
   void paste(std::string_view text) const;
   /// The element must prevent the default of dragover, as in a browser.
   void drop_files(std::vector<std::filesystem::path> files) const;

@@ -78,6 +78,10 @@ Task<> work_the_window() {
   bool copied = set_clipboard_text("päste ").has_value();
   if (copied) AWAIT(xdotool("key ctrl+v"));
   AWAIT(wait_until("echo.textContent === 'typed at full speed päste end'"));
+  AWAIT(xdotool("key ctrl+z"));
+  AWAIT(wait_until("echo.textContent === 'typed at full speed end'"));
+  AWAIT(xdotool("key ctrl+shift+z"));
+  AWAIT(wait_until("echo.textContent === 'typed at full speed päste end'"));
   AWAIT(paste_picture());
 
   AWAIT(report("thrown", "throw new Error('no')"));
