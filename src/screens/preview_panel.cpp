@@ -1,4 +1,5 @@
 #include "src/screens/preview_panel.h"
+#include "src/screens/status_line.h"
 
 #include <fmt/core.h>
 
@@ -96,8 +97,7 @@ Node Teasers(const TeasersProps& props) {
              div(cls("social-card"),
                  div(cls("social-card-header"), span(cls("social-icon social-icon-x"), "𝕏"),
                      span("X / Twitter"), copy_button(Network::x, x)),
-                 p(cls("social-card-body"), x), post_on_buttons(props, status),
-                 status.read().empty() ? nothing : p(cls("status-msg"), status.read())));
+                 p(cls("social-card-body"), x), post_on_buttons(props, status), status_line(status)));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "src/screens/setup_screen.h"
+#include "src/screens/status_line.h"
 
 #include <fmt/core.h>
 
@@ -60,7 +61,7 @@ Node SocialPostsOnly(const AppState& app) {
              : nothing,
       button(cls("btn-link"), on_click([=] { spawn(pick_social_folder_task(app, setup_status)); }),
              folder ? "…in another folder" : "Pick a folder for social posts"),
-      setup_status.read().empty() ? nothing : p(cls("status-msg"), setup_status.read()));
+      status_line(setup_status));
 }
 
 }  // namespace
