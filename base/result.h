@@ -40,9 +40,9 @@ Result<T> with_context(Result<T> result, std::string outer) {
 
 /// The value of a Result, or an early return with its error: `auto text = TRY(read_text(path));`.
 /// Not for coroutines, nor inside a braced initialiser.
-#define TRY(...)                                                       \
-  ({                                                                   \
-    auto try_result_ = (__VA_ARGS__);                                  \
-    if (!try_result_) return ::fail(std::move(try_result_).error());   \
-    *std::move(try_result_);                                           \
+#define TRY(...)                                                     \
+  ({                                                                 \
+    auto try_result_ = (__VA_ARGS__);                                \
+    if (!try_result_) return ::fail(std::move(try_result_).error()); \
+    *std::move(try_result_);                                         \
   })
