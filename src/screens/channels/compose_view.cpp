@@ -45,7 +45,8 @@ std::string chosen_lang(const ComposeForm& form) {
 void apply_compose_request(const ComposeForm& form) {
   const auto& pending = form.workspace.layout.compose_seed;
   if (!pending.read() || pending.read()->network != form.network) return;
-  const ComposeSeed seed = *pending.take();
+  const ComposeSeed seed = *pending.peek();
+  pending.set(std::nullopt);
   form.text.set(seed.text);
   form.topic.set(seed.topic);
   form.angle.set(seed.angle);
