@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
-#include "src/frontmatter.h"
+#include "src/posts/frontmatter.h"
 
 namespace inkharbour {
 namespace {

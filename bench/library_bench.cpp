@@ -8,9 +8,9 @@
 #include "hearthframe/src/library/item_files.h"
 #include "hearthframe/src/library/search.h"
 #include "platform/files.h"
-#include "src/library_mirror.h"
-#include "src/state/posts.h"
-#include "src/state/site_stamps.h"
+#include "src/posts/library_mirror.h"
+#include "src/posts/posts.h"
+#include "src/posts/site_stamps.h"
 
 namespace inkharbour {
 namespace {

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "platform/files.h"
-#include "src/frontmatter.h"
-#include "src/site_settings.h"
-#include "src/state/posts.h"
+#include "src/posts/frontmatter.h"
+#include "src/site/site_settings.h"
+#include "src/posts/posts.h"
 
 namespace inkharbour {
 namespace {

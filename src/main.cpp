@@ -5,7 +5,7 @@
 #include "src/desktop/desktop.h"
 #include "src/hearth.h"
 #include "src/mcp/server.h"
-#include "src/publish_due.h"
+#include "src/publishing/publish_due.h"
 
 int main(int argc, char** argv) {
   auto argument = [&](int index) {

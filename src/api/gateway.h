@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "src/app_config.h"
+#include "src/site/app_config.h"
 
 namespace inkharbour {
 

@@ -7,9 +7,9 @@
 #include "base/text.h"
 #include "platform/files.h"
 #include "platform/parallel.h"
-#include "src/frontmatter.h"
-#include "src/post_changes.h"
-#include "src/site_settings.h"
+#include "src/posts/frontmatter.h"
+#include "src/posts/post_changes.h"
+#include "src/site/site_settings.h"
 
 namespace inkharbour {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "base/result.h"
 #include "src/api/gateway.h"
-#include "src/state/posts.h"
+#include "src/posts/posts.h"
 
 namespace inkharbour {
 

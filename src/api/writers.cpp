@@ -6,7 +6,7 @@
 
 #include "base/text.h"
 #include "src/api/post_text.h"
-#include "src/network_rules.h"
+#include "src/site/network_rules.h"
 
 namespace inkharbour {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "base/result.h"
 #include "src/api/gateway.h"
-#include "src/project_config.h"
-#include "src/site_folders.h"
-#include "src/teasers.h"
+#include "src/site/project_config.h"
+#include "src/site/site_folders.h"
+#include "src/posts/teasers.h"
 
 namespace inkharbour {
 

@@ -7,10 +7,10 @@
 #include "base/json.h"
 #include "base/text.h"
 #include "base/unicode.h"
-#include "src/frontmatter.h"
-#include "src/markdown_scan.h"
-#include "src/post_changes.h"
-#include "src/post_names.h"
+#include "src/posts/frontmatter.h"
+#include "src/posts/markdown_scan.h"
+#include "src/posts/post_changes.h"
+#include "src/posts/post_names.h"
 
 namespace inkharbour {
 namespace {

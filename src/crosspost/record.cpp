@@ -5,7 +5,7 @@
 #include "base/json.h"
 #include "base/json_record.h"
 #include "platform/files.h"
-#include "src/site_folders.h"
+#include "src/site/site_folders.h"
 
 namespace inkharbour {
 namespace {

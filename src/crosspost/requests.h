@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/accounts.h"
+#include "src/site/accounts.h"
 #include "src/crosspost/article.h"
 #include "src/crosspost/exchange.h"
 #include "src/crosspost/record.h"

@@ -8,7 +8,7 @@
 
 #include "platform/paths.h"
 #include "src/crosspost/requests.h"
-#include "src/project_config.h"
+#include "src/site/project_config.h"
 
 namespace inkharbour {
 

@@ -7,7 +7,7 @@
 
 #include "base/names.h"
 #include "base/result.h"
-#include "src/accounts.h"
+#include "src/site/accounts.h"
 
 namespace inkharbour {
 

@@ -1,7 +1,7 @@
-#include "src/checks.h"
+#include "src/publishing/checks.h"
 #include "src/editor/editor_rows.h"
-#include "src/link_check.h"
-#include "src/site_settings.h"
+#include "src/publishing/link_check.h"
+#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

@@ -5,7 +5,7 @@
 #include "src/editor/editor_rows.h"
 #include "src/editor/saving.h"
 #include "src/screens/lasting_task.h"
-#include "src/site_settings.h"
+#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

@@ -5,11 +5,11 @@
 #include <array>
 
 #include "platform/files.h"
-#include "src/app_config.h"
-#include "src/frontmatter.h"
-#include "src/post_names.h"
-#include "src/site_settings.h"
-#include "src/state/post_files.h"
+#include "src/site/app_config.h"
+#include "src/posts/frontmatter.h"
+#include "src/posts/post_names.h"
+#include "src/site/site_settings.h"
+#include "src/posts/post_files.h"
 
 namespace inkharbour {
 namespace {

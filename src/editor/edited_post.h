@@ -8,7 +8,7 @@
 
 #include "base/result.h"
 #include "src/editor/editor_fields.h"
-#include "src/state/posts.h"
+#include "src/posts/posts.h"
 
 namespace inkharbour {
 

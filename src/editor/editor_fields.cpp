@@ -1,8 +1,8 @@
 #include "src/editor/editor_fields.h"
 
 #include "base/text.h"
-#include "src/frontmatter.h"
-#include "src/post_changes.h"
+#include "src/posts/frontmatter.h"
+#include "src/posts/post_changes.h"
 
 namespace inkharbour {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/project_config.h"
+#include "src/site/project_config.h"
 
 namespace inkharbour {
 

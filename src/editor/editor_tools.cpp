@@ -9,9 +9,9 @@
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "src/app_config.h"
-#include "src/post_changes.h"
-#include "src/site_settings.h"
+#include "src/site/app_config.h"
+#include "src/posts/post_changes.h"
+#include "src/site/site_settings.h"
 #include "webui/script.h"
 #include "webui/webui.h"
 

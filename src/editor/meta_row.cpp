@@ -1,6 +1,6 @@
 #include "platform/clock.h"
 #include "src/editor/editor_rows.h"
-#include "src/site_settings.h"
+#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

@@ -7,9 +7,9 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "platform/files.h"
-#include "src/app_config.h"
-#include "src/post_names.h"
-#include "src/site_settings.h"
+#include "src/site/app_config.h"
+#include "src/posts/post_names.h"
+#include "src/site/site_settings.h"
 
 namespace inkharbour::mcp {
 namespace {

@@ -13,9 +13,9 @@
 #include "base/json.h"
 #include "hearthframe/src/mcp.h"
 #include "hearthframe/src/mcp_arguments.h"
-#include "src/post_dates.h"
-#include "src/project_config.h"
-#include "src/site_folders.h"
+#include "src/posts/post_dates.h"
+#include "src/site/project_config.h"
+#include "src/site/site_folders.h"
 
 namespace inkharbour::mcp {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/library_mirror.h"
+#include "src/posts/library_mirror.h"
 #include "src/mcp/arguments.h"
 #include "src/mcp/posts/crossposting.h"
 #include "src/mcp/posts/editing.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "src/mcp/arguments.h"
-#include "src/state/posts.h"
+#include "src/posts/posts.h"
 
 namespace inkharbour::mcp {
 

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "platform/files.h"
-#include "src/frontmatter.h"
-#include "src/post_addresses.h"
-#include "src/state/post_files.h"
-#include "src/state/post_reader.h"
+#include "src/posts/frontmatter.h"
+#include "src/posts/post_addresses.h"
+#include "src/posts/post_files.h"
+#include "src/posts/post_reader.h"
 
 namespace inkharbour::mcp {
 

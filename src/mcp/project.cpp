@@ -4,10 +4,10 @@
 
 #include "hearthframe/src/region.h"
 #include "src/api/gateway.h"
-#include "src/app_config.h"
-#include "src/network_rules.h"
-#include "src/site_settings.h"
-#include "src/state/posts.h"
+#include "src/site/app_config.h"
+#include "src/site/network_rules.h"
+#include "src/site/site_settings.h"
+#include "src/posts/posts.h"
 
 namespace inkharbour::mcp {
 namespace {

@@ -5,7 +5,7 @@
 #include "base/text.h"
 #include "platform/files.h"
 #include "src/mcp/model_access.h"
-#include "src/network_rules.h"
+#include "src/site/network_rules.h"
 #include "src/repurpose/pipeline.h"
 
 namespace inkharbour::mcp {

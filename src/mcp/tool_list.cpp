@@ -5,8 +5,8 @@
 #include "hearthframe/src/mcp_schema.h"
 #include "src/crosspost/target.h"
 #include "src/mcp/arguments.h"
-#include "src/network_rules.h"
-#include "src/plan.h"
+#include "src/site/network_rules.h"
+#include "src/publishing/plan.h"
 #include "src/repurpose/request.h"
 
 namespace inkharbour::mcp {

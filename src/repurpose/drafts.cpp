@@ -4,8 +4,8 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
-#include "src/new_posts.h"
-#include "src/plan.h"
+#include "src/posts/new_posts.h"
+#include "src/publishing/plan.h"
 
 namespace inkharbour {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
-#include "src/network_rules.h"
+#include "src/site/network_rules.h"
 
 namespace inkharbour {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/names.h"
-#include "src/project_config.h"
+#include "src/site/project_config.h"
 #include "src/repurpose/transcript.h"
-#include "src/site_folders.h"
+#include "src/site/site_folders.h"
 
 namespace inkharbour {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/markdown.h"
-#include "src/frontmatter.h"
-#include "src/post_dates.h"
+#include "src/posts/frontmatter.h"
+#include "src/posts/post_dates.h"
 #include "webui/window.h"
 
 namespace inkharbour {

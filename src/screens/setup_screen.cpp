@@ -6,7 +6,7 @@
 #include "platform/environment.h"
 #include "src/hearth.h"
 #include "src/screens/open_site.h"
-#include "src/site_settings.h"
+#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/names.h"
-#include "src/site_folders.h"
+#include "src/site/site_folders.h"
 
 namespace inkharbour {
 

@@ -1,7 +1,7 @@
 #include "src/repurpose/drafts.h"
 
-#include "src/frontmatter.h"
-#include "src/plan.h"
+#include "src/posts/frontmatter.h"
+#include "src/publishing/plan.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 

@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "src/app_config.h"
+#include "src/site/app_config.h"
 #include "src/hearth.h"
 #include "tests/support/program.h"
 #include "tests/support/results.h"

@@ -1,9 +1,9 @@
 #include <fmt/core.h>
 
 #include "platform/files.h"
-#include "src/app_config.h"
-#include "src/plan.h"
-#include "src/site_settings.h"
+#include "src/site/app_config.h"
+#include "src/publishing/plan.h"
+#include "src/site/site_settings.h"
 #include "tests/support/program.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"

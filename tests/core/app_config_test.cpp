@@ -1,4 +1,4 @@
-#include "src/app_config.h"
+#include "src/site/app_config.h"
 
 #include "base/json.h"
 #include "base/text.h"

@@ -1,4 +1,4 @@
-#include "src/frontmatter.h"
+#include "src/posts/frontmatter.h"
 
 #include <gmock/gmock.h>
 

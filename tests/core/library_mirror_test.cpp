@@ -1,8 +1,8 @@
-#include "src/library_mirror.h"
+#include "src/posts/library_mirror.h"
 
 #include "hearthframe/src/library/store.h"
 #include "platform/files.h"
-#include "src/plan.h"
+#include "src/publishing/plan.h"
 #include "tests/support/library_items.h"
 #include "tests/support/sandbox.h"
 

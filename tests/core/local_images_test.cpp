@@ -1,4 +1,4 @@
-#include "src/local_images.h"
+#include "src/posts/local_images.h"
 
 #include <gmock/gmock.h>
 

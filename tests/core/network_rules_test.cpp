@@ -1,4 +1,4 @@
-#include "src/network_rules.h"
+#include "src/site/network_rules.h"
 
 #include <gmock/gmock.h>
 

@@ -1,9 +1,9 @@
-#include "src/post_dates.h"
+#include "src/posts/post_dates.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "src/frontmatter.h"
+#include "src/posts/frontmatter.h"
 #include "tests/support/sandbox.h"
 
 namespace inkharbour {

@@ -1,4 +1,4 @@
-#include "src/state/post_files.h"
+#include "src/posts/post_files.h"
 
 #include <gmock/gmock.h>
 

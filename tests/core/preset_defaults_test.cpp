@@ -1,4 +1,4 @@
-#include "src/preset_defaults.h"
+#include "src/site/preset_defaults.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

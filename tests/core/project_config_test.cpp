@@ -1,4 +1,4 @@
-#include "src/project_config.h"
+#include "src/site/project_config.h"
 
 #include "tests/support/results.h"
 

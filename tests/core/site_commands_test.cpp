@@ -1,4 +1,4 @@
-#include "src/site_commands.h"
+#include "src/publishing/site_commands.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "src/site_detection.h"
+#include "src/site/site_detection.h"
 
 #include <gmock/gmock.h>
 

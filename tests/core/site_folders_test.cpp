@@ -1,4 +1,4 @@
-#include "src/site_folders.h"
+#include "src/site/site_folders.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
-#include "src/site_settings.h"
+#include "src/site/site_settings.h"
 
 #include "platform/files.h"
 #include "platform/process.h"
-#include "src/preset_defaults.h"
+#include "src/site/preset_defaults.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 

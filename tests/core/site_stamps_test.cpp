@@ -1,4 +1,4 @@
-#include "src/state/site_stamps.h"
+#include "src/posts/site_stamps.h"
 
 #include <gmock/gmock.h>
 

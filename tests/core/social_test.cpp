@@ -1,4 +1,4 @@
-#include "src/social.h"
+#include "src/crosspost/social.h"
 
 #include "base/json.h"
 #include "platform/clock.h"

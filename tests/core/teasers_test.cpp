@@ -1,4 +1,4 @@
-#include "src/teasers.h"
+#include "src/posts/teasers.h"
 
 #include "tests/support/results.h"
 

@@ -1,4 +1,4 @@
-#include "src/state/posts.h"
+#include "src/posts/posts.h"
 #include "tests/support/fake_gateway.h"
 #include "tests/support/library_items.h"
 #include "tests/support/mcp_client.h"

@@ -1,4 +1,4 @@
-#include "src/plan.h"
+#include "src/publishing/plan.h"
 #include "tests/mcp/site_test.h"
 
 namespace test {

@@ -1,4 +1,4 @@
-#include "src/app_config.h"
+#include "src/site/app_config.h"
 #include "tests/mcp/site_test.h"
 #include "tests/support/fake_gateway.h"
 

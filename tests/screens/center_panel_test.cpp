@@ -1,4 +1,4 @@
-#include "src/screens/center_panel.h"
+#include "src/screens/blog/center_panel.h"
 
 #include "tests/screens/fixture.h"
 #include "tests/support/fake_gateway.h"

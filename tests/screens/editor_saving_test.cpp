@@ -1,5 +1,5 @@
-#include "src/app_config.h"
-#include "src/publish.h"
+#include "src/site/app_config.h"
+#include "src/publishing/publish.h"
 #include "src/screens/open_site.h"
 #include "tests/screens/editor_fixture.h"
 #include "tests/support/read_only.h"

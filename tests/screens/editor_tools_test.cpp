@@ -3,8 +3,8 @@
 #include "base/json.h"
 #include "base/text.h"
 #include "platform/process.h"
-#include "src/app_config.h"
-#include "src/post_addresses.h"
+#include "src/site/app_config.h"
+#include "src/posts/post_addresses.h"
 #include "tests/screens/editor_fixture.h"
 
 namespace inkharbour {

@@ -1,4 +1,4 @@
-#include "src/screens/post_body.h"
+#include "src/screens/blog/post_body.h"
 
 #include <algorithm>
 

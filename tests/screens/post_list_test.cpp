@@ -1,4 +1,4 @@
-#include "src/screens/post_list.h"
+#include "src/screens/blog/post_list.h"
 
 #include "tests/screens/fixture.h"
 #include "tests/support/sites.h"

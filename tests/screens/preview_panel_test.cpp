@@ -1,4 +1,4 @@
-#include "src/screens/preview_panel.h"
+#include "src/screens/blog/preview_panel.h"
 
 #include "tests/screens/fixture.h"
 #include "tests/support/fake_server.h"

@@ -1,4 +1,4 @@
-#include "src/screens/publish_flow.h"
+#include "src/screens/blog/publish_flow.h"
 
 #include "src/screens/open_site.h"
 #include "tests/screens/fixture.h"

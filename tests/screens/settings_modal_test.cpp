@@ -1,6 +1,6 @@
 #include "src/crosspost/record.h"
-#include "src/plan.h"
-#include "src/preset_defaults.h"
+#include "src/publishing/plan.h"
+#include "src/site/preset_defaults.h"
 #include "src/screens/open_site.h"
 #include "src/screens/settings/folder_summary.h"
 #include "tests/screens/fixture.h"

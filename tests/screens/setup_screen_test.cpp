@@ -1,4 +1,4 @@
-#include "src/site_settings.h"
+#include "src/site/site_settings.h"
 #include "tests/screens/fixture.h"
 
 namespace inkharbour {

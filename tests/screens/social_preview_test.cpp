@@ -1,4 +1,4 @@
-#include "src/network_rules.h"
+#include "src/site/network_rules.h"
 #include "tests/screens/channel_fixture.h"
 #include "tests/support/fake_server.h"
 #include "tests/support/library_items.h"

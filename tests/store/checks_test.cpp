@@ -1,6 +1,6 @@
-#include "src/checks.h"
+#include "src/publishing/checks.h"
 
-#include "src/markdown_scan.h"
+#include "src/posts/markdown_scan.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {

@@ -1,4 +1,4 @@
-#include "src/link_check.h"
+#include "src/publishing/link_check.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
-#include "src/new_posts.h"
+#include "src/posts/new_posts.h"
 
-#include "src/post_changes.h"
-#include "src/publish.h"
+#include "src/posts/post_changes.h"
+#include "src/publishing/publish.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {

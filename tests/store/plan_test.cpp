@@ -1,4 +1,4 @@
-#include "src/plan.h"
+#include "src/publishing/plan.h"
 
 #include "tests/support/sites.h"
 

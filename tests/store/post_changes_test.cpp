@@ -1,4 +1,4 @@
-#include "src/post_changes.h"
+#include "src/posts/post_changes.h"
 
 #include "tests/support/sites.h"
 

@@ -1,4 +1,4 @@
-#include "src/post_media.h"
+#include "src/posts/post_media.h"
 
 #include <sys/resource.h>
 

@@ -1,8 +1,8 @@
-#include "src/state/posts.h"
+#include "src/posts/posts.h"
 
 #include <fmt/core.h>
 
-#include "src/state/post_paging.h"
+#include "src/posts/post_paging.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {

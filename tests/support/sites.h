@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "src/site_settings.h"
-#include "src/state/posts.h"
+#include "src/site/site_settings.h"
+#include "src/posts/posts.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 

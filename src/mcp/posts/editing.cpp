@@ -4,10 +4,10 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "src/frontmatter.h"
+#include "src/posts/frontmatter.h"
 #include "src/mcp/post_lookup.h"
-#include "src/post_changes.h"
-#include "src/post_media.h"
+#include "src/posts/post_changes.h"
+#include "src/posts/post_media.h"
 
 namespace inkharbour::mcp {
 namespace {

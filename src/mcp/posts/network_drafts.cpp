@@ -8,10 +8,10 @@
 #include "src/api/writers.h"
 #include "src/mcp/model_access.h"
 #include "src/mcp/post_lookup.h"
-#include "src/network_rules.h"
-#include "src/new_posts.h"
-#include "src/post_media.h"
-#include "src/publish.h"
+#include "src/site/network_rules.h"
+#include "src/posts/new_posts.h"
+#include "src/posts/post_media.h"
+#include "src/publishing/publish.h"
 
 namespace inkharbour::mcp {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "src/frontmatter.h"
+#include "src/posts/frontmatter.h"
 #include "src/mcp/post_lookup.h"
-#include "src/plan.h"
-#include "src/post_changes.h"
+#include "src/publishing/plan.h"
+#include "src/posts/post_changes.h"
 
 namespace inkharbour::mcp {
 namespace {

@@ -4,12 +4,12 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "src/checks.h"
+#include "src/publishing/checks.h"
 #include "src/mcp/post_lookup.h"
-#include "src/network_rules.h"
-#include "src/post_media.h"
-#include "src/publish.h"
-#include "src/state/post_reader.h"
+#include "src/site/network_rules.h"
+#include "src/posts/post_media.h"
+#include "src/publishing/publish.h"
+#include "src/posts/post_reader.h"
 
 namespace inkharbour::mcp {
 namespace {

@@ -4,12 +4,12 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "src/checks.h"
-#include "src/frontmatter.h"
+#include "src/publishing/checks.h"
+#include "src/posts/frontmatter.h"
 #include "src/mcp/post_entries.h"
 #include "src/mcp/post_lookup.h"
-#include "src/site_settings.h"
-#include "src/state/post_paging.h"
+#include "src/site/site_settings.h"
+#include "src/posts/post_paging.h"
 
 namespace inkharbour::mcp {
 namespace {

@@ -6,13 +6,13 @@
 #include "base/unicode.h"
 #include "platform/files.h"
 #include "src/api/writers.h"
-#include "src/frontmatter.h"
+#include "src/posts/frontmatter.h"
 #include "src/mcp/model_access.h"
 #include "src/mcp/post_lookup.h"
-#include "src/network_rules.h"
-#include "src/new_posts.h"
-#include "src/post_addresses.h"
-#include "src/post_changes.h"
+#include "src/site/network_rules.h"
+#include "src/posts/new_posts.h"
+#include "src/posts/post_addresses.h"
+#include "src/posts/post_changes.h"
 
 namespace inkharbour::mcp {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "base/text.h"
 #include "hearthframe/src/open.h"
-#include "src/network_rules.h"
-#include "src/post_media.h"
+#include "src/site/network_rules.h"
+#include "src/posts/post_media.h"
 #include "src/screens/helpers.h"
 
 namespace inkharbour {

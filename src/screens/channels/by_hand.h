@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "src/state/posts.h"
+#include "src/posts/posts.h"
 
 namespace inkharbour {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "src/network_rules.h"
+#include "src/site/network_rules.h"
 #include "src/screens/channels/network_look.h"
 #include "webui/html.h"
 

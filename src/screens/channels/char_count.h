@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src/site_folders.h"
+#include "src/site/site_folders.h"
 #include "webui/node.h"
 
 namespace inkharbour {

@@ -4,14 +4,14 @@
 
 #include "base/text.h"
 #include "src/api/post_text.h"
-#include "src/new_posts.h"
+#include "src/posts/new_posts.h"
 #include "src/screens/channels/char_count.h"
 #include "src/screens/channels/network_look.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
 #include "src/screens/status_line.h"
-#include "src/screens/writing_tasks.h"
-#include "src/site_settings.h"
+#include "src/screens/blog/writing_tasks.h"
+#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

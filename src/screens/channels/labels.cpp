@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "src/post_media.h"
+#include "src/posts/post_media.h"
 
 namespace inkharbour {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/state/posts.h"
+#include "src/posts/posts.h"
 
 namespace inkharbour {
 

@@ -4,14 +4,14 @@
 
 #include "hearthframe/src/ui/picker.h"
 #include "src/hearth.h"
-#include "src/local_images.h"
-#include "src/network_rules.h"
-#include "src/post_media.h"
+#include "src/posts/local_images.h"
+#include "src/site/network_rules.h"
+#include "src/posts/post_media.h"
 #include "src/screens/channels/by_hand.h"
 #include "src/screens/channels/channel.h"
 #include "src/screens/channels/network_look.h"
 #include "src/screens/status_line.h"
-#include "src/state/post_reader.h"
+#include "src/posts/post_reader.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

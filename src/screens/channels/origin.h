@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/state/posts.h"
+#include "src/posts/posts.h"
 #include "webui/node.h"
 
 namespace inkharbour {

@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "platform/clock.h"
-#include "src/network_rules.h"
-#include "src/post_changes.h"
-#include "src/publish.h"
+#include "src/site/network_rules.h"
+#include "src/posts/post_changes.h"
+#include "src/publishing/publish.h"
 #include "src/screens/channels/labels.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
 #include "src/screens/status_line.h"
-#include "src/site_settings.h"
+#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

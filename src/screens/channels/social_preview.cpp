@@ -5,8 +5,8 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "src/api/post_text.h"
-#include "src/network_rules.h"
-#include "src/post_changes.h"
+#include "src/site/network_rules.h"
+#include "src/posts/post_changes.h"
 #include "src/screens/channels/by_hand.h"
 #include "src/screens/channels/char_count.h"
 #include "src/screens/channels/labels.h"
@@ -15,7 +15,7 @@
 #include "src/screens/channels/origin.h"
 #include "src/screens/channels/warnings.h"
 #include "src/screens/status_line.h"
-#include "src/screens/teaser_posting.h"
+#include "src/screens/blog/teaser_posting.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

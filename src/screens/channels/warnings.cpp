@@ -6,8 +6,8 @@
 
 #include "platform/image_size.h"
 #include "src/api/post_text.h"
-#include "src/network_rules.h"
-#include "src/post_media.h"
+#include "src/site/network_rules.h"
+#include "src/posts/post_media.h"
 
 namespace inkharbour {
 namespace {

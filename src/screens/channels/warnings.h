@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/state/posts.h"
+#include "src/posts/posts.h"
 
 namespace inkharbour {
 

@@ -6,7 +6,7 @@
 
 #include "hearthframe/src/region.h"
 #include "hearthframe/src/ui/header.h"
-#include "src/screens/center_panel.h"
+#include "src/screens/blog/center_panel.h"
 #include "src/screens/channels/compose_view.h"
 #include "src/screens/channels/social_list.h"
 #include "src/screens/channels/social_preview.h"
@@ -20,11 +20,11 @@
 #include "src/screens/mcp_modal.h"
 #include "src/screens/planning/board.h"
 #include "src/screens/planning/calendar.h"
-#include "src/screens/post_list.h"
-#include "src/screens/preview_panel.h"
-#include "src/screens/repurpose_window.h"
+#include "src/screens/blog/post_list.h"
+#include "src/screens/blog/preview_panel.h"
+#include "src/screens/repurpose/repurpose_window.h"
 #include "src/screens/settings/settings_modal.h"
-#include "src/site_settings.h"
+#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

@@ -6,8 +6,8 @@
 
 #include "base/text.h"
 #include "platform/clock.h"
-#include "src/publish_due.h"
-#include "src/site_settings.h"
+#include "src/publishing/publish_due.h"
+#include "src/site/site_settings.h"
 
 namespace inkharbour {
 namespace {

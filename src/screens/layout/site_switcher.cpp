@@ -1,7 +1,7 @@
 #include "src/screens/layout/site_switcher.h"
 
 #include "src/screens/open_site.h"
-#include "src/site_settings.h"
+#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

@@ -2,9 +2,9 @@
 
 #include "hearthframe/src/handoff.h"
 #include "src/hearth.h"
-#include "src/library_mirror.h"
-#include "src/screens/select_post.h"
-#include "src/state/site_stamps.h"
+#include "src/posts/library_mirror.h"
+#include "src/screens/blog/select_post.h"
+#include "src/posts/site_stamps.h"
 
 namespace inkharbour {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
-#include "src/new_posts.h"
+#include "src/posts/new_posts.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
-#include "src/screens/select_post.h"
-#include "src/site_settings.h"
+#include "src/screens/blog/select_post.h"
+#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hearthframe/src/library/item.h"
-#include "src/state/posts.h"
+#include "src/posts/posts.h"
 
 namespace inkharbour {
 

@@ -10,7 +10,7 @@
 #include "src/hearth.h"
 #include "src/screens/channels/labels.h"
 #include "src/screens/planning/calendar_edit.h"
-#include "src/screens/select_post.h"
+#include "src/screens/blog/select_post.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

@@ -3,9 +3,9 @@
 #include "hearthframe/src/library/store.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "src/post_changes.h"
-#include "src/site_settings.h"
-#include "src/state/post_reader.h"
+#include "src/posts/post_changes.h"
+#include "src/site/site_settings.h"
+#include "src/posts/post_reader.h"
 
 namespace inkharbour {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/accounts.h"
+#include "src/site/accounts.h"
 #include "webui/node.h"
 #include "webui/signal.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src/project_config.h"
+#include "src/site/project_config.h"
 
 namespace inkharbour {
 

@@ -1,12 +1,12 @@
 #include "src/screens/settings/form.h"
 
 #include "base/text.h"
-#include "src/language_change.h"
-#include "src/post_addresses.h"
-#include "src/preset_defaults.h"
+#include "src/site/language_change.h"
+#include "src/posts/post_addresses.h"
+#include "src/site/preset_defaults.h"
 #include "src/screens/open_site.h"
 #include "src/screens/settings/folder_summary.h"
-#include "src/site_settings.h"
+#include "src/site/site_settings.h"
 
 namespace inkharbour {
 namespace {

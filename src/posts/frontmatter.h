@@ -1,0 +1,55 @@
+#pragma once
+
+// The only place that knows a post's shape: a YAML (---) or TOML (+++) block, then the body.
+// Plain functions of text that never fail.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/json.h"
+#include "src/site/project_config.h"
+
+namespace inkharbour {
+
+/// Views into the post's text.
+struct FrontMatterSplit {
+  std::string_view front_matter;  ///< The lines between the fences.
+  std::string_view body;          ///< Everything after the closing fence's line.
+  Format format;
+};
+
+using FrontMatterMap = base::Json::object_t;
+
+/// A value to write: a text, true or false, or a list of texts.
+using FieldValue = std::variant<std::string, bool, std::vector<std::string>>;
+using FieldList = std::vector<std::pair<std::string, FieldValue>>;
+
+std::optional<FrontMatterSplit> split_front_matter(std::string_view text);
+/// Empty when the text has no block or the block cannot be read.
+FrontMatterMap parse_front_matter(std::string_view text);
+/// The body without its leading line breaks; the whole text when there is no block.
+std::string_view front_matter_body(std::string_view text);
+
+/// A string, number or boolean, as text.
+std::optional<std::string> front_matter_text(const FrontMatterMap& map, std::string_view key);
+/// A boolean, or the text true or false.
+std::optional<bool> front_matter_bool(const FrontMatterMap& map, std::string_view key);
+/// An array's strings, or the items of a comma-separated text.
+std::vector<std::string> front_matter_list(const FrontMatterMap& map, std::string_view key);
+
+/// One line of a block, without its line end.
+std::string front_matter_line(Format format, std::string_view key, const FieldValue& value);
+std::string render_front_matter(Format format, const FieldList& fields, std::string_view body);
+
+/// Sets one top-level key, or removes it when `value` is none; every other line stays as its author
+/// wrote it. `new_block_format` counts only when the text has no block yet.
+std::string set_front_matter_field(std::string_view text, std::string_view key,
+                                   const std::optional<FieldValue>& value, Format new_block_format);
+/// Replaces the body and keeps the block byte for byte.
+std::string set_post_body_text(std::string_view text, std::string_view body);
+
+}  // namespace inkharbour

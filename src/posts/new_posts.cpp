@@ -1,0 +1,77 @@
+#include "src/posts/new_posts.h"
+
+#include <fmt/core.h>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "src/posts/post_names.h"
+
+namespace inkharbour {
+namespace {
+
+std::string today_text() { return base::format_date(platform::today()); }
+
+FieldList blog_fields(const ProjectConfig& config, std::string_view title, std::string_view description,
+                      std::string_view lang) {
+  FieldList fields{
+      {"title", std::string(title)}, {"description", std::string(description)}, {"date", today_text()}};
+  if (!config.author.empty()) fields.emplace_back("author", config.author);
+  if (!config.default_tags.empty()) fields.emplace_back("tags", config.default_tags);
+  if (site_languages(config.content_paths).size() > 1) fields.emplace_back("lang", std::string(lang));
+  if (config.drafts == Drafts::flag) {
+    fields.emplace_back("draft", true);
+  } else {
+    fields.emplace_back("status", std::string("draft"));
+  }
+  return fields;
+}
+
+/// Such as md, or fr.md for a language whose files carry a suffix.
+Result<std::string> post_extension(const ProjectConfig& config, std::string_view lang) {
+  std::string extension = config.extension.empty() ? "md" : config.extension;
+  const LangPaths* paths = find_lang_paths(config, lang);
+  if (paths && !paths->suffix.empty()) extension = paths->suffix + "." + extension;
+  if (extension.find_first_of("/\\") != extension.npos) {
+    return fail(fmt::format(
+        "a post's file name can't end in .{}: check the extension and the language's suffix in the site's settings",
+        extension));
+  }
+  return extension;
+}
+
+Result<Path> write_new_post(Path path, std::string_view text) {
+  TRY(platform::write_file(path, text, {.create_folders = true, .keep_existing = true}));
+  return path;
+}
+
+}  // namespace
+
+Result<Path> create_blog_post(const Path& site, std::string_view title, std::string_view description,
+                              std::string_view lang, std::string_view body, const ProjectConfig& config) {
+  const std::string extension = TRY(post_extension(config, lang));
+  const Path queue = language_folders(config, site, lang).queue;
+  std::string slug = slugify_file_name(title);
+  // A file called index is its folder's own page, and would never be listed as a post.
+  if (slug == "index" && !config.bundles) slug = "index-2";
+  const std::string heading = config.title_heading ? fmt::format("# {}\n\n", title) : "";
+  return write_new_post(
+      config.bundles ? free_bundle_path(queue, slug) / ("index." + extension)
+                     : free_post_path(queue, slug, extension),
+      render_front_matter(config.front_matter, blog_fields(config, title, description, lang),
+                          heading + std::string(body)));
+}
+
+Result<Path> create_network_post(const Path& site, const ProjectConfig& config, Network network,
+                                 std::string_view topic, std::string_view lang, std::string_view body,
+                                 const FieldList& extra_fields) {
+  FieldList fields{{"topic", std::string(topic)},
+                   {"date", today_text()},
+                   {"lang", std::string(lang)},
+                   {"status", std::string("draft")}};
+  fields.insert(fields.end(), extra_fields.begin(), extra_fields.end());
+  const Path queue = network_folders(config, site, network, lang).queue;
+  return write_new_post(free_post_path(queue, slugify_file_name(topic), "md"),
+                        render_front_matter(Format::yaml, fields, body));
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,64 @@
+#include "src/posts/post_addresses.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "src/posts/frontmatter.h"
+#include "src/posts/post_dates.h"
+#include "src/posts/post_files.h"
+
+namespace inkharbour {
+
+ImagesLocation site_images_location(const ProjectConfig& config, const Path& site) {
+  if (!config.images_dir.empty()) {
+    if (!config.images_url.empty()) return {config.images_dir, config.images_url};
+    return {config.images_dir, fmt::format("/{}", base::trim(config.images_dir, "/"))};
+  }
+  switch (config.preset.value_or(Preset::generic)) {
+    case Preset::hugo:
+    case Preset::zola: return {"static/images", "/images"};
+    case Preset::jekyll: return {"assets/images", "/assets/images"};
+    case Preset::astro:
+    case Preset::next: return {"public/images", "/images"};
+    case Preset::docusaurus: return {"static/img", "/img"};
+    case Preset::inkharbour:
+    case Preset::eleventy:
+    case Preset::generic: break;
+  }
+  if (platform::is_folder(site / "public")) return {"public/images/blog", "/images/blog"};
+  return {"images", "/images"};
+}
+
+std::string expand_post_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
+                            std::optional<base::Date> date) {
+  std::string url(config.post_url.empty() ? kDefaultPostUrl : config.post_url);
+  const auto fill = [&](std::string_view placeholder, std::string_view value) {
+    url = base::replace_all(url, placeholder, value);
+  };
+  const auto day = date ? *date : platform::today();
+  fill("{site_url}", base::trim_end(config.site_url, "/"));
+  fill("{lang}", lang);
+  fill("{slug}", post_slug_from_file_name(filename));
+  fill("{year}", base::format_date(day, "%Y"));
+  fill("{month}", base::format_date(day, "%m"));
+  fill("{day}", base::format_date(day, "%d"));
+  return url;
+}
+
+std::string post_public_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
+                            std::string_view text, std::optional<base::Date> date) {
+  const auto slug = front_matter_text(parse_front_matter(text), "slug").value_or("");
+  if (base::is_blank(slug)) return expand_post_url(config, lang, filename, date);
+  return expand_post_url(config, lang, fmt::format("{}.md", base::trim(slug)), date);
+}
+
+std::optional<base::Date> post_own_date(std::string_view filename, std::string_view text) {
+  auto moment = post_publish_moment(parse_front_matter(text));
+  if (!moment && has_date_prefix(filename)) moment = parse_post_date(filename.substr(0, 10));
+  if (!moment) return std::nullopt;
+  return moment->date;
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,36 @@
+#pragma once
+
+// Where a site serves its posts and their images.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/calendar.h"
+#include "platform/paths.h"
+#include "src/site/project_config.h"
+
+namespace inkharbour {
+
+inline constexpr std::string_view kDefaultPostUrl = "{site_url}/{lang}/blog/{slug}";
+
+struct ImagesLocation {
+  std::string folder;  ///< As the settings write it; platform::join_inside makes it a path in the site.
+  std::string url_prefix;
+
+  bool operator==(const ImagesLocation&) const = default;
+};
+
+ImagesLocation site_images_location(const ProjectConfig& config, const platform::Path& site);
+
+/// The site's address template, filled in. Without `date` it is today's, as for a post going out now.
+std::string expand_post_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
+                            std::optional<base::Date> date = std::nullopt);
+/// The same, honouring a `slug` in the front matter of the post's `text`.
+std::string post_public_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
+                            std::string_view text, std::optional<base::Date> date = std::nullopt);
+
+/// The day a post is dated: by its front matter, else by the beginning of its file name.
+std::optional<base::Date> post_own_date(std::string_view filename, std::string_view text);
+
+}  // namespace inkharbour

@@ -1,0 +1,139 @@
+#include "src/posts/post_changes.h"
+
+#include <fmt/core.h>
+
+#include "base/text.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "src/posts/frontmatter.h"
+#include "src/posts/local_images.h"
+#include "src/publishing/plan.h"
+#include "src/posts/post_addresses.h"
+#include "src/posts/post_media.h"
+#include "src/posts/post_names.h"
+#include "src/posts/post_files.h"
+#include "src/posts/post_reader.h"
+
+namespace inkharbour {
+namespace {
+
+using platform::path_text;
+
+Result<std::string> read_post(const Path& post) {
+  return with_context(platform::read_text(post), path_text(post));
+}
+
+Result<> write_post(const Path& post, std::string_view text) {
+  return with_context(platform::write_file(post, text), path_text(post));
+}
+
+/// Gives the copy's name.
+Result<std::string> copy_image(const Path& image, const Path& folder) {
+  const Path copy = free_copy_path(folder, image, "image");
+  TRY(with_context(platform::copy_file(image, copy), path_text(image)));
+  return platform::file_name_of(copy);
+}
+
+Result<Path> file_in_queue(const Path& queue, std::string_view filename) {
+  if (!platform::stays_inside(filename))
+    return fail(fmt::format("{} is not a file in the queue folder", filename));
+  return queue / filename;
+}
+
+/// Whether the bundle's folder has no reason to stay once this post is gone.
+bool is_last_post_of_bundle(const Path& file, std::string_view filename) {
+  return is_post_name(filename) && platform::is_file(file) &&
+         count_bundle_index_files(file.parent_path()) == 1;
+}
+
+}  // namespace
+
+std::string_view description_key(std::string_view post_text) {
+  const auto front_matter = parse_front_matter(post_text);
+  for (std::string_view key : kDescriptionKeys) {
+    if (front_matter.contains(key)) return key;
+  }
+  return kDescriptionKeys[0];
+}
+
+std::string now_in_date_style(std::string_view existing_date) {
+  const auto instant = platform::now();
+  const auto now = platform::to_local(instant);
+  if (!existing_date.contains('T')) return base::format_date(now.date);
+  // From the instant, since the clock time alone has two offsets in the night the clocks go back.
+  return base::format_date_time(now, "%Y-%m-%dT%H:%M:%S") +
+         base::format_utc_offset(platform::utc_offset_at(instant));
+}
+
+Result<> set_post_url(const Path& post, std::string_view url) {
+  const std::string text = TRY(read_post(post));
+  return write_post(post, set_front_matter_field(text, "url", std::string(url), Format::yaml));
+}
+
+Result<> save_post_body(const Path& post, std::string_view body) {
+  const std::string text = TRY(read_post(post));
+  return write_post(post, set_post_body_text(text, body));
+}
+
+Result<> set_post_date(const Path& post, bool short_form, const PostMoment& moment, Format new_block_format) {
+  const std::string text = TRY(read_post(post));
+  const std::string old_date = front_matter_text(parse_front_matter(text), "date").value_or("");
+  const std::string date = short_form ? format_post_moment(moment) : format_date_like(moment, old_date);
+  return platform::write_file(post, set_front_matter_field(text, "date", date, new_block_format));
+}
+
+Result<> save_post_teasers(const Path& post, const SocialPosts& teasers) {
+  return platform::write_file(teaser_path(post), write_social_posts_json(teasers));
+}
+
+Result<> move_teasers_file(const Path& old_post, const Path& new_post) {
+  return platform::copy_file(teaser_path(old_post), teaser_path(new_post));
+}
+
+Result<std::string> add_post_image(const Path& site, const ProjectConfig& config, const Path& image,
+                                   const Path& post) {
+  if (!picture_mime_type(image)) {
+    return fail(
+        fmt::format("{} is not an image Inkharbour adds (png, jpg, gif, webp, svg, avif)", path_text(image)));
+  }
+  if (is_bundle_index_name(platform::file_name_of(post))) {
+    if (!post.has_parent_path()) return fail("a bundle's post is in a folder");
+    return copy_image(image, post.parent_path());
+  }
+  const auto [folder_text, prefix] = site_images_location(config, site);
+  const Path folder = platform::join_inside(site, folder_text);
+  TRY(platform::create_folders(folder));
+  const std::string name = TRY(copy_image(image, folder));
+  return fmt::format("{}/{}", base::trim_end(prefix, "/"), name);
+}
+
+Result<> delete_draft_post(const Path& site, std::string_view lang, std::string_view filename,
+                           const ProjectConfig& config) {
+  const Path file = TRY(file_in_queue(language_folders(config, site, lang).queue, filename));
+  if (config.drafts == Drafts::flag) {
+    const std::string text = TRY(platform::read_text(file));
+    if (!is_flagged_draft(parse_front_matter(text)))
+      return fail(fmt::format("{} is published, not a draft", filename));
+  }
+  if (!filename.contains('/')) {
+    TRY(platform::remove_file(file));
+    (void)platform::remove_file(teaser_path(file));
+  } else if (is_last_post_of_bundle(file, filename)) {
+    TRY(platform::remove_folder(file.parent_path()));
+  } else {
+    TRY(platform::remove_file(file));
+  }
+  plan_forget_draft(site, lang, filename);
+  return {};
+}
+
+Result<> delete_network_post_file(const Path& site, const ProjectConfig& config, Network network,
+                                  std::string_view lang, std::string_view filename) {
+  const Path file = TRY(file_in_queue(network_folders(config, site, network, lang).queue, filename));
+  delete_post_media(file);
+  TRY(platform::remove_file(file));
+  plan_forget_network_post(site, network, lang, filename);
+  return {};
+}
+
+}  // namespace inkharbour

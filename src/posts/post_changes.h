@@ -1,0 +1,42 @@
+#pragma once
+
+// Changing and deleting existing posts, and the files that belong to them.
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "src/posts/post_dates.h"
+#include "src/site/site_folders.h"
+#include "src/posts/teasers.h"
+
+namespace inkharbour {
+
+/// The key that holds the post's description: "description", "summary" or "excerpt".
+std::string_view description_key(std::string_view post_text);
+/// Now, with time and offset when the existing date has a time after a "T", else as a bare day.
+std::string now_in_date_style(std::string_view existing_date);
+
+Result<> set_post_url(const Path& post, std::string_view url);
+/// Replaces the body and keeps the front matter byte for byte.
+Result<> save_post_body(const Path& post, std::string_view body);
+/// `short_form` writes it as format_post_moment does; otherwise it keeps the style of the old date.
+Result<> set_post_date(const Path& post, bool short_form, const PostMoment& moment, Format new_block_format);
+
+Result<> save_post_teasers(const Path& post, const SocialPosts& teasers);
+/// For when a teaser file cannot be renamed along with its post: copies it, and deletes nothing.
+Result<> move_teasers_file(const Path& old_post, const Path& new_post);
+
+/// Copies an image into the post's bundle or the site's images folder, and gives the address under
+/// which the post's Markdown shows it.
+Result<std::string> add_post_image(const Path& site, const ProjectConfig& config, const Path& image,
+                                   const Path& post);
+
+/// Deletes a blog draft with its teasers and plan entry; a bundle goes whole with its last post.
+Result<> delete_draft_post(const Path& site, std::string_view lang, std::string_view filename,
+                           const ProjectConfig& config);
+/// Deletes a queued network post with its media and plan entry.
+Result<> delete_network_post_file(const Path& site, const ProjectConfig& config, Network network,
+                                  std::string_view lang, std::string_view filename);
+
+}  // namespace inkharbour

@@ -1,0 +1,65 @@
+#include "src/posts/post_dates.h"
+
+#include "base/text.h"
+#include "platform/clock.h"
+#include "src/posts/frontmatter.h"
+
+namespace inkharbour {
+namespace {
+
+constexpr std::string_view kDay = "%Y-%m-%d";
+constexpr std::string_view kMinute = "%Y-%m-%dT%H:%M";
+constexpr std::string_view kSecond = "%Y-%m-%dT%H:%M:%S";
+
+std::optional<base::LocalDateTime> parse_any(std::string_view text,
+                                             std::initializer_list<std::string_view> patterns) {
+  text = base::trim(text);
+  for (auto pattern : patterns) {
+    if (auto moment = base::parse_date_time(text, pattern)) return moment;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PostMoment> parse_post_date(std::string_view text) {
+  text = base::trim(text);
+  if (auto day = base::parse_date_time(text, kDay)) return PostMoment{day->date};
+  auto moment = base::parse_rfc3339_clock_time(text);
+  if (!moment) moment = parse_local_date_time(text);
+  if (!moment) return std::nullopt;
+  return PostMoment{moment->date, moment->time};
+}
+
+std::optional<PostMoment> post_publish_moment(const FrontMatterMap& front_matter) {
+  const auto text_of = [&](std::string_view key) {
+    return front_matter_text(front_matter, key).value_or("");
+  };
+  const auto moment = parse_post_date(text_of("date"));
+  if (!moment || moment->time) return moment;
+  if (auto clock = parse_any(text_of("time"), {"%H:%M", "%H:%M:%S"}))
+    return PostMoment{moment->date, clock->time};
+  const auto planned = parse_post_date(text_of("publish_at"));
+  return planned && planned->date == moment->date ? planned : moment;
+}
+
+std::string format_post_moment(const PostMoment& moment) {
+  return moment.time ? format_local_date_time({moment.date, *moment.time}) : base::format_date(moment.date);
+}
+
+std::string format_date_like(const PostMoment& moment, std::string_view old_value) {
+  if (!moment.time && !old_value.contains('T')) return base::format_date(moment.date);
+  const base::LocalDateTime local{moment.date, moment.time.value_or(base::TimeOfDay::zero())};
+  const auto offset = platform::utc_offset_at(local);
+  return base::format_date_time(local, kSecond) + (offset ? base::format_utc_offset(*offset) : "");
+}
+
+std::optional<base::LocalDateTime> parse_local_date_time(std::string_view text) {
+  return parse_any(text, {kMinute, "%Y-%m-%d %H:%M", kSecond, kDay});
+}
+
+std::string format_local_date_time(base::LocalDateTime moment) {
+  return base::format_date_time(moment, kMinute);
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,176 @@
+#include "src/posts/post_media.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <map>
+
+#include "base/unicode.h"
+#include "platform/files.h"
+#include "src/posts/frontmatter.h"
+#include "src/posts/library_mirror.h"
+#include "src/posts/post_names.h"
+
+namespace inkharbour {
+namespace {
+
+using platform::path_text;
+using Names = std::vector<std::string>;
+
+constexpr size_t most_media(Network network) {
+  switch (network) {
+    case Network::x: return 4;
+    case Network::tiktok: return 35;
+    case Network::linkedin:
+    case Network::instagram: break;
+  }
+  return 20;
+}
+
+Names media_list(std::string_view post_text) {
+  return front_matter_list(parse_front_matter(post_text), "media");
+}
+
+std::string with_media_list(std::string_view post_text, const Names& names) {
+  std::optional<FieldValue> value;
+  if (!names.empty()) value = names;
+  return set_front_matter_field(post_text, "media", value, Format::yaml);
+}
+
+Result<> check_network_rules(Network network, const std::vector<Path>& media) {
+  bool has_video = false;
+  for (const Path& path : media) {
+    const auto kind = media_kind_of_path(path);
+    if (!kind) {
+      return fail(fmt::format("{} is not an image (png, jpg, gif) or a video (mp4, mov, webm, mkv, avi)",
+                              platform::file_name_of(path)));
+    }
+    has_video |= kind == MediaKind::video;
+  }
+  const std::string_view label = kNetworkLabels[network];
+  const bool mixes_freely = network == Network::instagram;
+  if (!mixes_freely && has_video && media.size() > 1) {
+    return fail(fmt::format("a post on {} has images or one video, not both or several videos", label));
+  }
+  if (media.size() > most_media(network)) {
+    return fail(fmt::format("{} takes at most {} {} in a post", label, most_media(network),
+                            mixes_freely ? "photos and videos" : "images"));
+  }
+  return {};
+}
+
+Result<> check_media(Network network, const std::vector<Path>& wanted, const Names& listed,
+                     const Path& folder) {
+  TRY(check_network_rules(network, wanted));
+  for (const Path& path : wanted) {
+    // A bare name means one of the post's files, never one in the folder the program was started in.
+    if (!attached_media_name(listed, folder, path) && !(path.is_absolute() && platform::is_file(path))) {
+      return fail(fmt::format("{} is not a file", path_text(path)));
+    }
+  }
+  return {};
+}
+
+Result<std::string> copy_media(const Path& source, const Path& folder) {
+  const Path copy = media_copy_path(folder, source);
+  TRY(with_context(platform::copy_file(source, copy), path_text(source)));
+  return platform::file_name_of(copy);
+}
+
+void delete_media(const Path& folder, const Names& listed, const Names& kept = {}) {
+  for (const auto& entry : listed) {
+    if (!platform::stays_inside(entry)) continue;
+    // By hand, a kept file can also be listed as ./name.
+    if (std::ranges::count(kept, platform::normalize(entry).string())) continue;
+    (void)platform::remove_file(folder / entry);
+  }
+}
+
+}  // namespace
+
+std::optional<MediaKind> media_kind_of_path(const Path& path) {
+  const std::string extension = base::to_lower(platform::extension_of(path));
+  for (std::string_view image : {"png", "jpg", "jpeg", "gif"}) {
+    if (extension == image) return MediaKind::image;
+  }
+  for (std::string_view video : {"mp4", "mov", "webm", "mkv", "avi"}) {
+    if (extension == video) return MediaKind::video;
+  }
+  return std::nullopt;
+}
+
+std::optional<Path> post_media_path(const Path& post, std::string_view entry) {
+  if (!platform::stays_inside(entry)) return std::nullopt;
+  return post.parent_path() / entry;
+}
+
+std::optional<std::string> attached_media_name(const Names& listed, const Path& post_folder,
+                                               const Path& path) {
+  std::string name = platform::file_name_of(path);
+  if (name.empty() || !std::ranges::count(listed, name)) return std::nullopt;
+  if (path != name && platform::normalize(path) != platform::normalize(post_folder / name))
+    return std::nullopt;
+  return name;
+}
+
+Path media_copy_path(const Path& folder, const Path& source) {
+  return free_copy_path(folder, source, "media");
+}
+
+Result<> check_new_post_media(Network network, const std::vector<Path>& wanted) {
+  return check_media(network, wanted, {}, {});
+}
+
+Result<Names> set_post_media(const Path& post, Network network, const std::vector<Path>& wanted) {
+  if (!post.has_relative_path()) return fail("a post is in a folder");
+  const Path folder = post.parent_path();
+  const std::string text = TRY(with_context(platform::read_text(post), path_text(post)));
+  const Names listed = media_list(text);
+
+  TRY(check_media(network, wanted, listed, folder));
+
+  Names names;
+  for (const Path& path : wanted) {
+    auto name = attached_media_name(listed, folder, path);
+    if (!name) name = TRY(copy_media(path, folder));
+    names.push_back(std::move(*name));
+  }
+  // The list first: should it not be written, the old one must still name files that exist.
+  TRY(with_context(platform::write_file(post, with_media_list(text, names)), path_text(post)));
+  delete_media(folder, listed, names);
+  return names;
+}
+
+Result<Names> attach_post_media(const Path& post, Network network, const std::vector<Path>& wanted) {
+  Names names = TRY(set_post_media(post, network, wanted));
+  register_post_media(post, network, wanted);
+  return names;
+}
+
+Result<std::string> move_post_media(std::string_view post_text, const Path& from_folder,
+                                    const Path& to_folder) {
+  Names entries = media_list(post_text);
+  if (entries.empty()) return std::string(post_text);
+  std::map<std::string, std::string> moved;  // A file can be listed twice.
+  for (auto& entry : entries) {
+    const Path source = from_folder / entry;
+    if (platform::stays_inside(entry) && platform::is_file(source)) {
+      const Path target = media_copy_path(to_folder, source);
+      if (const auto outcome = platform::move_file(source, target); !outcome) {
+        // The post stays where it is, and still lists the old names.
+        for (const auto& [old_name, name] : moved)
+          (void)platform::move_file(to_folder / name, from_folder / old_name);
+        return fail(outcome.error().context(path_text(source)));
+      }
+      moved[entry] = platform::file_name_of(target);
+    }
+    if (const auto found = moved.find(entry); found != moved.end()) entry = found->second;
+  }
+  return with_media_list(post_text, entries);
+}
+
+void delete_post_media(const Path& post) {
+  if (const auto text = platform::read_text(post)) delete_media(post.parent_path(), media_list(*text));
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,95 @@
+#include "src/posts/post_names.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "base/text.h"
+#include "base/unicode.h"
+#include "platform/files.h"
+#include "src/posts/post_files.h"
+
+namespace inkharbour {
+namespace {
+
+/// The lower-cased text with each character put through `map` (none drops it), and its hyphens
+/// reduced to single ones between words.
+std::string slugify(std::string_view text, std::optional<char32_t> (*map)(char32_t)) {
+  std::string slug;
+  for (char32_t original : base::to_chars(base::to_lower(text))) {
+    const auto c = map(original);
+    if (!c || (c == U'-' && (slug.empty() || slug.back() == '-'))) continue;
+    base::append_char(slug, *c);
+  }
+  if (slug.ends_with('-')) slug.pop_back();
+  return slug;
+}
+
+std::optional<char32_t> file_name_char(char32_t c) {
+  constexpr std::u32string_view kFrom = U" ./_-àáâãäåçèéêëìíîïñòóôõöøùúûüýÿ";
+  constexpr std::u32string_view kInto = U"-----aaaaaaceeeeiiiinoooooouuuuyy";
+  static_assert(kFrom.size() == kInto.size());
+  if (const size_t at = kFrom.find(c); at != kFrom.npos) return kInto[at];
+  if (base::is_alphanumeric(c)) return c;
+  return std::nullopt;
+}
+
+std::optional<char32_t> text_char(char32_t c) { return base::is_alphanumeric(c) ? c : U'-'; }
+
+/// A name holds 255 bytes, and must leave room for a date, a number, a language and ".social.json".
+std::string_view fitting_stem(std::string_view stem) {
+  constexpr size_t kLongestStem = 220;
+  if (stem.size() <= kLongestStem) return stem;
+  while (stem.size() > kLongestStem) base::pop_back_char(stem);
+  return base::trim_end(stem, "-");
+}
+
+/// The first of stem+ending, stem-2+ending, ... that the folder does not hold.
+Path first_free(const Path& folder, std::string_view stem, std::string_view ending) {
+  stem = stem.empty() ? "post" : fitting_stem(stem);
+  Path path = folder / fmt::format("{}{}", stem, ending);
+  // A link takes its name even when it leads nowhere.
+  std::error_code ignored;
+  for (size_t number = 2; exists(symlink_status(path, ignored)); ++number) {
+    path = folder / fmt::format("{}-{}{}", stem, number, ending);
+  }
+  return path;
+}
+
+bool is_plain_component(std::string_view name) {
+  return !name.empty() && !name.starts_with('.') &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == name.npos;
+}
+
+}  // namespace
+
+std::string slugify_file_name(std::string_view text) { return slugify(text, file_name_char); }
+
+std::string slugify_text(std::string_view text) { return slugify(text, text_char); }
+
+Path free_post_path(const Path& folder, std::string_view stem, std::string_view extension) {
+  return first_free(folder, stem, fmt::format(".{}", extension.empty() ? "md" : extension));
+}
+
+Path free_bundle_path(const Path& folder, std::string_view stem) { return first_free(folder, stem, ""); }
+
+Path free_copy_path(const Path& folder, const Path& source, std::string_view fallback_stem) {
+  const std::string stem = slugify_file_name(platform::path_text(source.stem()));
+  return free_post_path(folder, stem.empty() ? fallback_stem : stem,
+                        base::to_lower(platform::extension_of(source)));
+}
+
+bool is_post_name(std::string_view name) {
+  const auto bundle = base::split_once(name, "/");
+  if (!bundle) return is_plain_component(name) && is_markdown_name(name);
+  const auto [folder, file] = *bundle;
+  return is_plain_component(folder) && is_plain_component(file) && is_bundle_index_name(file);
+}
+
+size_t count_bundle_index_files(const Path& folder) {
+  return std::ranges::count_if(platform::folder_entries(folder), is_bundle_index_name,
+                               &platform::FolderEntry::name);
+}
+
+}  // namespace inkharbour

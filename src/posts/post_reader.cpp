@@ -1,0 +1,163 @@
+#include "src/posts/post_reader.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "base/text.h"
+#include "base/unicode.h"
+#include "platform/files.h"
+#include "platform/parallel.h"
+#include "src/posts/post_files.h"
+
+namespace inkharbour {
+namespace {
+
+/// Fewer files than this are read faster than another thread starts.
+constexpr size_t kFilesPerThread = 64;
+
+std::string text_or(const FrontMatterMap& front_matter, std::string_view key,
+                    std::string_view fallback = "") {
+  auto text = front_matter_text(front_matter, key);
+  return text ? std::move(*text) : std::string(fallback);
+}
+
+std::string description_of(const FrontMatterMap& front_matter) {
+  for (std::string_view key : kDescriptionKeys) {
+    if (auto text = front_matter_text(front_matter, key)) return std::move(*text);
+  }
+  return "";
+}
+
+std::string status_of(const FrontMatterMap& front_matter, FolderRole role) {
+  if (role == FolderRole::flagged) return is_flagged_draft(front_matter) ? "draft" : "published";
+  return text_or(front_matter, "status", role == FolderRole::queue ? "draft" : "published");
+}
+
+bool in_blog_order(const Post& a, const Post& b) {
+  if (a.date.empty() != b.date.empty()) return a.date.empty();
+  return std::tie(b.date, a.filename) < std::tie(a.date, b.filename);
+}
+
+bool in_network_order(const NetworkPost& a, const NetworkPost& b) {
+  return std::tie(a.moment, a.date) > std::tie(b.moment, b.date);
+}
+
+/// The posts that `read` makes of the files, sorted.
+template <class Record, class Read>
+std::vector<Record> read_sorted(const std::vector<Path>& files, Read read,
+                                bool (*in_order)(const Record&, const Record&)) {
+  static const size_t cores = std::thread::hardware_concurrency();
+  std::vector<std::optional<Record>> slots(files.size());
+  platform::parallel_for(files.size(), std::min(cores, files.size() / kFilesPerThread),
+                         [&](size_t i) { slots[i] = read(files[i]); });
+
+  // The records are large, so pointers are sorted and each record moves once.
+  std::vector<Record*> order;
+  for (auto& slot : slots) {
+    if (slot) order.push_back(&*slot);
+  }
+  std::ranges::stable_sort(order, [&](const Record* a, const Record* b) { return in_order(*a, *b); });
+  std::vector<Record> posts;
+  posts.reserve(order.size());
+  for (Record* post : order) posts.push_back(std::move(*post));
+  return posts;
+}
+
+}  // namespace
+
+bool is_flagged_draft(const FrontMatterMap& front_matter) {
+  return front_matter_bool(front_matter, "draft") == true ||
+         front_matter_text(front_matter, "status") == "draft";
+}
+
+bool is_draft_file(const ProjectConfig& config, const Path& path) {
+  if (config.drafts != Drafts::flag) return platform::is_file(path);
+  return is_flagged_draft(parse_front_matter(platform::read_text(path).value_or("")));
+}
+
+std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
+                                   const Path& path) {
+  auto filename = relative_slash_path(folder, path);
+  if (!filename) return std::nullopt;
+  auto content = platform::read_text(path);
+  if (!content) return std::nullopt;
+
+  const auto front_matter = parse_front_matter(*content);
+  auto title = front_matter_text(front_matter, "title");
+  if (!title) title = post_slug_from_file_name(*filename);
+  return Post{
+      .path = path,
+      .filename = std::move(*filename),
+      .title = std::move(*title),
+      .description = description_of(front_matter),
+      .date = text_or(front_matter, "date"),
+      .lang = std::string(lang),
+      .status = status_of(front_matter, role),
+      .tags = front_matter_list(front_matter, "tags"),
+      .content = std::move(*content),
+      .social = load_post_teasers(path).value_or(std::nullopt),
+      .moment = post_publish_moment(front_matter),
+  };
+}
+
+std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, FolderRole role,
+                                   const std::function<bool(const Path&)>& wanted) {
+  auto files = list_post_files(folder);
+  if (wanted) std::erase_if(files, std::not_fn(wanted));
+  return read_sorted(
+      files, [&](const Path& path) { return read_post_file(folder, lang, role, path); }, in_blog_order);
+}
+
+std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path) {
+  const std::string filename = path.filename().string();
+  if (filename.empty() || !base::is_valid_utf8(filename)) return std::nullopt;
+  const auto content = platform::read_text(path);
+  if (!content) return std::nullopt;
+
+  const auto front_matter = parse_front_matter(*content);
+  auto url = front_matter_text(front_matter, "url");
+  if (url && !url->starts_with("http")) url.reset();
+  return NetworkPost{
+      .network = network,
+      .path = path,
+      .filename = filename,
+      .topic = text_or(front_matter, "topic", filename),
+      .lang = std::string(lang),
+      .status = text_or(front_matter, "status", "draft"),
+      .date = text_or(front_matter, "date"),
+      .body = std::string(front_matter_body(*content)),
+      .media = front_matter_list(front_matter, "media"),
+      .url = std::move(url),
+      .moment = post_publish_moment(front_matter),
+      .repurposed = read_repurpose_front_matter(front_matter),
+  };
+}
+
+std::vector<NetworkPost> read_network_folder(const Path& folder, Network network, std::string_view lang) {
+  std::vector<Path> files;
+  for (const auto& entry : platform::folder_entries(folder)) {
+    if (entry.is_file && is_markdown_name(entry.name)) files.push_back(folder / entry.name);
+  }
+  return read_sorted(
+      files, [&](const Path& path) { return read_network_post_file(network, lang, path); }, in_network_order);
+}
+
+std::optional<RepurposeOrigin> read_repurpose_front_matter(const FrontMatterMap& front_matter) {
+  RepurposeOrigin origin{.repurposed_from = text_or(front_matter, "repurposed_from")};
+  if (origin.repurposed_from.empty()) return std::nullopt;
+  const auto start = base::parse_double(text_or(front_matter, "clip_start"));
+  const auto end = base::parse_double(text_or(front_matter, "clip_end"));
+  if (start && end) origin.clip_times = {*start, *end};
+  origin.clip_quote = text_or(front_matter, "clip_quote");
+  origin.hook = text_or(front_matter, "hook");
+  origin.slides = front_matter_list(front_matter, "slides");
+  return origin;
+}
+
+bool matches_language_suffix(std::span<const std::string> known, std::string_view suffix, const Path& post) {
+  const auto code = post_file_language_code(post);
+  const bool is_known = code && std::ranges::find(known, *code) != known.end();
+  return is_known ? *code == suffix : suffix.empty();
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,45 @@
+#pragma once
+
+// Reading single post files and folders. The plan is not consulted here: see load_site_posts.
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/posts/frontmatter.h"
+#include "src/posts/posts.h"
+
+namespace inkharbour {
+
+/// What a folder holds, which decides the status of its posts.
+enum class FolderRole {
+  queue,    ///< Drafts.
+  blog,     ///< Published posts.
+  flagged,  ///< Both, told apart by is_flagged_draft.
+};
+
+/// Whether a post of a site that keeps its drafts by flag is one: `draft: true` or `status: draft`.
+bool is_flagged_draft(const FrontMatterMap& front_matter);
+/// Whether a file of a blog queue is there and, on a site that flags its drafts, has the flag.
+bool is_draft_file(const ProjectConfig& config, const Path& path);
+
+/// None when the file is not in `folder` or cannot be read as UTF-8 text.
+std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
+                                   const Path& path);
+/// In the order of LangPosts. Files that `wanted` (when given) turns down are not read.
+std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, FolderRole role,
+                                   const std::function<bool(const Path&)>& wanted = {});
+
+std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path);
+/// In the order of NetworkPosts.
+std::vector<NetworkPost> read_network_folder(const Path& folder, Network network, std::string_view lang);
+std::optional<RepurposeOrigin> read_repurpose_front_matter(const FrontMatterMap& front_matter);
+
+/// Whether a post file belongs to the language whose suffix is `suffix`. A code in its name that is
+/// not among the site's `known` suffixes counts as none.
+bool matches_language_suffix(std::span<const std::string> known, std::string_view suffix, const Path& post);
+
+}  // namespace inkharbour

@@ -1,0 +1,53 @@
+#include "src/posts/site_stamps.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/files.h"
+#include "src/publishing/plan.h"
+#include "src/site/site_folders.h"
+#include "src/site/site_settings.h"
+#include "src/posts/post_files.h"
+
+namespace inkharbour {
+namespace {
+
+std::set<Path> watched_folders(const Path& site) {
+  const auto config = load_project_config(site);
+  std::set<Path> folders;
+  const auto watch = [&](const PostFolders& pair) { folders.insert({pair.queue, pair.published}); };
+  for (const auto& lang : site_languages(config.content_paths)) {
+    watch(language_folders(config, site, lang));
+    for (const Network network : kNetworks) watch(network_folders(config, site, network, lang));
+  }
+  return folders;
+}
+
+void add_stamp(std::vector<FileStamp>& stamps, Path path) {
+  if (const auto info = platform::file_info(path)) stamps.push_back({std::move(path), info->modified});
+}
+
+/// Saving an index file in place does not change the time of its folder.
+void add_bundle_stamps(std::vector<FileStamp>& stamps, const Path& bundle) {
+  for (const auto& entry : platform::folder_entries(bundle)) {
+    if (entry.is_file && is_bundle_index_name(entry.name)) add_stamp(stamps, bundle / entry.name);
+  }
+}
+
+}  // namespace
+
+std::vector<FileStamp> site_file_stamps(const Path& site) {
+  std::vector<FileStamp> stamps;
+  add_stamp(stamps, plan_path(site));
+  for (const auto& folder : watched_folders(site)) {
+    for (const auto& entry : platform::folder_entries(folder)) {
+      add_stamp(stamps, folder / entry.name);
+      if (entry.is_folder) add_bundle_stamps(stamps, folder / entry.name);
+    }
+  }
+  // The list is all but sorted by now, and comparing paths is dear.
+  if (!std::ranges::is_sorted(stamps)) std::ranges::sort(stamps);
+  return stamps;
+}
+
+}  // namespace inkharbour

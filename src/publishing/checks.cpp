@@ -1,0 +1,171 @@
+#include "src/publishing/checks.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+#include "base/percent_encoding.h"
+#include "base/text.h"
+#include "base/unicode.h"
+#include "platform/files.h"
+#include "src/posts/frontmatter.h"
+#include "src/posts/markdown_scan.h"
+#include "src/posts/post_addresses.h"
+#include "src/posts/post_changes.h"
+
+namespace inkharbour {
+namespace {
+
+constexpr size_t kLongestTitle = 70;
+constexpr size_t kShortestDescription = 50;
+constexpr size_t kLongestDescription = 160;
+constexpr size_t kFewestWords = 150;
+constexpr std::string_view kPlaceholders[] = {"todo", "fixme", "lorem ipsum", "xxx"};
+
+struct Findings {
+  std::vector<PostCheck> list;
+
+  template <class... Args>
+  void problem(fmt::format_string<Args...> message, Args&&... args) {
+    list.push_back({fmt::format(message, std::forward<Args>(args)...), false});
+  }
+  template <class... Args>
+  void warning(fmt::format_string<Args...> message, Args&&... args) {
+    list.push_back({fmt::format(message, std::forward<Args>(args)...), true});
+  }
+};
+
+void check_title(Findings& found, std::string_view title) {
+  const size_t length = base::char_count(title);
+  if (base::is_blank(title)) {
+    found.problem("It has no title.");
+  } else if (length > kLongestTitle) {
+    found.warning("The title is {} characters; search results cut it after about {}.", length, kLongestTitle);
+  }
+}
+
+void check_description(Findings& found, std::string_view description) {
+  const size_t length = base::char_count(base::trim(description));
+  if (length == 0) {
+    found.warning("It has no description: search results and link previews will make one up.");
+  } else if (length < kShortestDescription) {
+    found.warning("The description is short ({} characters); {}–{} reads best in search results.", length,
+                  kShortestDescription, kLongestDescription);
+  } else if (length > kLongestDescription) {
+    found.warning("The description is {} characters; search results cut it after about {}.", length,
+                  kLongestDescription);
+  }
+}
+
+void check_length(Findings& found, std::string_view body) {
+  const size_t words = base::words(body).size();
+  if (words == 0) {
+    found.problem("It has no text.");
+  } else if (words < kFewestWords) {
+    found.warning("It is {} words long.", words);
+  }
+}
+
+/// Zero for a line that is no heading.
+size_t heading_level(std::string_view line) {
+  const size_t hashes = line.find_first_not_of('#');
+  return hashes <= 6 && line[hashes] == ' ' ? hashes : 0;
+}
+
+void check_headings(Findings& found, const std::vector<std::string_view>& prose) {
+  size_t previous = 0;
+  for (std::string_view line : prose) {
+    const size_t level = heading_level(line);
+    if (level == 0) continue;
+    if (previous != 0 && level > previous + 1) {
+      found.warning("“{}” jumps from a level-{} heading to level {}.", base::trim(line.substr(level)),
+                    previous, level);
+    }
+    previous = level;
+  }
+}
+
+void check_placeholders(Findings& found, std::string_view title, const std::vector<std::string_view>& prose) {
+  const std::string text = fmt::format("{}\n{}", title, base::join(prose, "\n"));
+  for (std::string_view word : kPlaceholders) {
+    if (contains_word(text, word)) found.problem("It still says “{}”.", base::to_upper(word));
+  }
+}
+
+/// Where an image's file should be; none for an address that only the published site can answer.
+std::optional<Path> image_file(std::string_view target, const Path& post, const Path& site,
+                               const ProjectConfig& config) {
+  if (target.empty() || target.contains("://") || target.starts_with("//") || target.starts_with("data:")) {
+    return std::nullopt;
+  }
+  target = target.substr(0, target.find_first_of("?#"));
+  if (!target.starts_with('/')) return (post.has_parent_path() ? post.parent_path() : site) / target;
+
+  const auto [folder, prefix] = site_images_location(config, site);
+  const auto below = base::strip_prefix(target, std::string(base::trim_end(prefix, "/")) + "/");
+  if (!below) return std::nullopt;
+  return platform::join_inside(site, folder) / base::trim_start(*below, "/");
+}
+
+/// Markdown has no other way to name "low tide.png" than low%20tide.png.
+bool is_image_missing(std::string_view target, const Path& post, const Path& site,
+                      const ProjectConfig& config) {
+  const auto is_missing = [&](std::string_view address) {
+    const auto file = image_file(address, post, site, config);
+    return file && !platform::is_file(*file);
+  };
+  return is_missing(target) && is_missing(base::percent_decode(target));
+}
+
+void check_images(Findings& found, const Post& post, const Path& site, const ProjectConfig& config) {
+  for (const auto& link : markdown_links(post.body())) {
+    if (!link.image) continue;
+    if (base::is_blank(link.text)) {
+      found.warning("The image {} has no description (alt text) for screen readers.", link.target);
+    }
+    if (is_image_missing(link.target, post.path, site, config))
+      found.problem("The image {} isn't in the site.", link.target);
+  }
+}
+
+}  // namespace
+
+std::vector<PostCheck> check_post(const Post& post, const Path& site, const ProjectConfig& config) {
+  const auto front_matter = parse_front_matter(post.content);
+  const std::string title = front_matter_text(front_matter, "title").value_or("");
+  const auto prose = prose_lines(post.body());
+
+  Findings found;
+  check_title(found, title);
+  check_description(found, front_matter_text(front_matter, description_key(post.content)).value_or(""));
+  if (!config.default_tags.empty() && front_matter_list(front_matter, "tags").empty())
+    found.warning("It has no tags.");
+  check_length(found, post.body());
+  check_headings(found, prose);
+  check_placeholders(found, title, prose);
+  check_images(found, post, site, config);
+  std::ranges::stable_sort(found.list, {}, &PostCheck::warning);
+  return std::move(found.list);
+}
+
+std::vector<std::string> problem_messages(const std::vector<PostCheck>& checks) {
+  std::vector<std::string> messages;
+  for (const auto& check : checks) {
+    if (!check.warning) messages.push_back(check.message);
+  }
+  return messages;
+}
+
+bool contains_word(std::string_view text, std::string_view word) {
+  const std::string lowered = base::to_lower(text);
+  for (size_t at = lowered.find(word); at != lowered.npos; at = lowered.find(word, at + 1)) {
+    auto before = std::string_view(lowered).substr(0, at);
+    auto after = std::string_view(lowered).substr(at + word.size());
+    const bool joined_before = !before.empty() && base::is_alphanumeric(base::pop_back_char(before));
+    const bool joined_after = !after.empty() && base::is_alphanumeric(base::pop_front_char(after));
+    if (!joined_before && !joined_after) return true;
+  }
+  return false;
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,190 @@
+#include "src/publishing/plan.h"
+
+#include <algorithm>
+
+#include "base/json.h"
+#include "base/json_record.h"
+#include "base/text.h"
+#include "platform/files.h"
+#include "src/posts/post_dates.h"
+#include "src/posts/post_names.h"
+
+namespace inkharbour {
+
+Result<> read_json(const base::JsonTree& tree, Stage& stage) {
+  return base::read_json_enum(tree, stage, kStageNames);
+}
+
+Result<> read_json(const base::JsonTree& tree, Entry& entry) {
+  return base::RecordReader(tree)
+      .optional("stage", entry.stage)
+      .optional("publish_at", entry.publish_at)
+      .finish();
+}
+
+Result<> read_json(const base::JsonTree& tree, Plan& plan) {
+  base::RecordReader reader(tree);
+  reader.optional("drafts", plan.drafts);
+  for (Network network : kNetworks) reader.optional(kNetworkNames[network], plan.of(network));
+  return reader.finish();
+}
+
+namespace {
+
+using base::OrderedJson;
+
+std::string key_of(std::string_view lang, std::string_view filename) {
+  return std::string(lang).append("/").append(filename);
+}
+
+OrderedJson entries_json(const PlanEntries& entries) {
+  // The keys are unique already, and adding by key would search all earlier ones each time.
+  OrderedJson::object_t members;
+  members.reserve(entries.size());
+  for (const auto& [key, entry] : entries) {
+    auto& fields = members.emplace_back(key, OrderedJson::object()).second;
+    if (entry.stage != Stage::draft) fields["stage"] = kStageNames[entry.stage];
+    if (entry.publish_at) fields["publish_at"] = *entry.publish_at;
+  }
+  return members;
+}
+
+Result<Plan> read_plan(const Path& site) {
+  const auto text = TRY(platform::read_text_if_exists(plan_path(site)));
+  // A blank file has no entries to lose.
+  if (!text || base::is_blank(*text)) return Plan{};
+  return base::parse_record<Plan>(*text);
+}
+
+Result<> change_plan(const Path& site, const std::function<void(Plan&)>& change) {
+  auto plan = TRY(with_context(read_plan(site), platform::path_text(plan_path(site)) + " can't be read"));
+  change(plan);
+  return save_plan(plan, site);
+}
+
+}  // namespace
+
+Path plan_path(const Path& site) { return site / ".inkharbour" / "plan.json"; }
+
+Plan load_plan(const Path& site) { return read_plan(site).value_or(Plan{}); }
+
+Result<> save_plan(const Plan& plan, const Path& site) {
+  const Path path = plan_path(site);
+  if (plan == Plan{} && !platform::path_exists(path)) return {};
+  OrderedJson file;
+  file["drafts"] = entries_json(plan.drafts);
+  for (Network network : kNetworks) {
+    if (!plan.of(network).empty()) file[std::string(kNetworkNames[network])] = entries_json(plan.of(network));
+  }
+  return platform::write_file(path, base::pretty_json(file), {.create_folders = true});
+}
+
+Entry plan_draft_entry(const Plan& plan, std::string_view lang, std::string_view filename) {
+  const auto found = plan.drafts.find(key_of(lang, filename));
+  return found == plan.drafts.end() ? Entry{} : found->second;
+}
+
+void plan_store_draft_entry(Plan& plan, std::string_view lang, std::string_view filename, Entry entry) {
+  if (entry == Entry{}) {
+    plan.drafts.erase(key_of(lang, filename));
+  } else {
+    plan.drafts[key_of(lang, filename)] = std::move(entry);
+  }
+}
+
+std::optional<std::string> plan_network_publish_at(const Plan& plan, Network network, std::string_view lang,
+                                                   std::string_view filename) {
+  const auto& entries = plan.of(network);
+  const auto found = entries.find(key_of(lang, filename));
+  return found == entries.end() ? std::nullopt : found->second.publish_at;
+}
+
+std::optional<std::string> load_network_publish_at(const Path& site, Network network, std::string_view lang,
+                                                   std::string_view filename) {
+  return plan_network_publish_at(load_plan(site), network, lang, filename);
+}
+
+Result<> update_plan_entry(const Path& site, std::string_view lang, std::string_view filename,
+                           const std::function<void(Entry&)>& change) {
+  return change_plan(site, [&](Plan& plan) {
+    Entry entry = plan_draft_entry(plan, lang, filename);
+    change(entry);
+    plan_store_draft_entry(plan, lang, filename, std::move(entry));
+  });
+}
+
+Result<> plan_mark_idea(const Path& site, std::string_view lang, std::string_view filename) {
+  return update_plan_entry(site, lang, filename, [](Entry& entry) { entry.stage = Stage::idea; });
+}
+
+Result<> plan_schedule_draft(const Path& site, std::string_view lang, std::string_view filename,
+                             std::string_view publish_at) {
+  return update_plan_entry(site, lang, filename, [&](Entry& entry) { entry.publish_at = publish_at; });
+}
+
+Result<> plan_unschedule_draft(const Path& site, std::string_view lang, std::string_view filename) {
+  return update_plan_entry(site, lang, filename, [](Entry& entry) { entry.publish_at.reset(); });
+}
+
+Result<> plan_set_draft_entry(const Path& site, std::string_view lang, std::string_view filename,
+                              std::optional<Stage> stage, const std::optional<PublishTimeChange>& time) {
+  return update_plan_entry(site, lang, filename, [&](Entry& entry) {
+    if (stage) entry.stage = *stage;
+    if (time) entry.publish_at = time->publish_at;
+  });
+}
+
+Result<> plan_schedule_network_post(const Path& site, Network network, std::string_view lang,
+                                    std::string_view filename, const std::optional<std::string>& publish_at) {
+  return change_plan(site, [&](Plan& plan) {
+    if (publish_at) {
+      plan.of(network)[key_of(lang, filename)] = Entry{.publish_at = publish_at};
+    } else {
+      plan.of(network).erase(key_of(lang, filename));
+    }
+  });
+}
+
+Result<> plan_rename_language(const Path& site, const std::string& old_code, const std::string& new_code) {
+  return change_plan(site, [&](Plan& plan) {
+    rename_language_in_keys(plan.drafts, old_code, new_code);
+    for (PlanEntries& entries : plan.networks) rename_language_in_keys(entries, old_code, new_code);
+  });
+}
+
+// A plan that cannot be read loads empty, so these two find nothing to remove and leave it alone.
+
+void plan_forget_draft(const Path& site, std::string_view lang, std::string_view filename) {
+  Plan plan = load_plan(site);
+  if (plan.drafts.erase(key_of(lang, filename))) (void)save_plan(plan, site);
+}
+
+void plan_forget_network_post(const Path& site, Network network, std::string_view lang,
+                              std::string_view filename) {
+  Plan plan = load_plan(site);
+  if (plan.of(network).erase(key_of(lang, filename))) (void)save_plan(plan, site);
+}
+
+std::vector<PlanKey> due_plan_entries(const PlanEntries& entries, base::LocalDateTime now) {
+  std::vector<std::pair<base::LocalDateTime, PlanKey>> due;
+  for (const auto& [key, entry] : entries) {
+    const auto time = parse_local_date_time(entry.publish_at.value_or(""));
+    const auto halves = base::split_once(key, "/");
+    if (!time || *time > now || !halves) continue;
+    due.emplace_back(*time, PlanKey{std::string(halves->first), std::string(halves->second)});
+  }
+  std::ranges::sort(due);
+  std::vector<PlanKey> keys;
+  for (auto& [time, key] : due) keys.push_back(std::move(key));
+  return keys;
+}
+
+std::optional<Path> planned_draft_path(const ProjectConfig& config, const Path& site, const PlanKey& key) {
+  const auto langs = site_languages(config.content_paths);
+  if (std::ranges::find(langs, key.lang) == langs.end() || !is_post_name(key.filename)) return std::nullopt;
+  Path path = language_folders(config, site, key.lang).queue / key.filename;
+  if (!platform::is_file(path)) return std::nullopt;
+  return path;
+}
+
+}  // namespace inkharbour

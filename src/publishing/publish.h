@@ -1,0 +1,55 @@
+#pragma once
+
+// Taking one post out of its queue. Both operations block; neither runs the pre-publish checks.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "src/posts/post_dates.h"
+#include "src/site/project_config.h"
+#include "src/publishing/site_commands.h"
+#include "src/site/site_folders.h"
+
+namespace inkharbour {
+
+struct PublishOutcome {
+  Path path;                          ///< The published file.
+  std::optional<CommandRun> publish;  ///< None when the command did not run, as for `deploy`.
+  std::optional<CommandRun> deploy;
+
+  /// Whether no command that ran failed.
+  bool commands_ok() const { return (!publish || publish->ok) && (!deploy || deploy->ok); }
+
+  bool operator==(const PublishOutcome&) const = default;
+};
+
+/// Marks a blog draft published and dates it `moment` (else now), moves it into the blog folder, forgets
+/// its plan entry and runs the site's commands. A command that fails is part of the outcome, not an error.
+/// `filename` is relative to the language's queue folder: my-post.md or my-post/index.md.
+Result<PublishOutcome> publish_post_file(const Path& site, std::string_view lang, std::string_view filename,
+                                         const ProjectConfig& config,
+                                         const std::optional<PostMoment>& moment = std::nullopt);
+
+/// Marks a queued network post as posted at `moment` (else today) and moves it, with its media, among
+/// the posted ones.
+Result<> publish_network_post(const Path& site, const ProjectConfig& config, Network network,
+                              std::string_view lang, std::string_view filename,
+                              const std::optional<PostMoment>& moment = std::nullopt);
+
+struct PostedRecord {
+  Path path;
+  std::optional<std::string> url;  ///< The address that was written into the post.
+};
+
+/// publish_network_post for a post that went out by hand. `url`, where it is on the network, is kept in
+/// the post when it is a web address.
+Result<PostedRecord> record_network_post(const Path& site, const ProjectConfig& config, Network network,
+                                         std::string_view lang, std::string_view filename,
+                                         const std::optional<PostMoment>& moment, std::string_view url);
+
+/// One line for the user, such as "Published my-post.md; hugo ran. Deployed."
+std::string describe_publish_outcome(const PublishOutcome& outcome);
+
+}  // namespace inkharbour

@@ -1,0 +1,105 @@
+#include "src/publishing/publish_due.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "base/text.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "src/site/app_config.h"
+#include "src/publishing/checks.h"
+#include "src/publishing/plan.h"
+#include "src/site/site_settings.h"
+#include "src/posts/posts.h"
+
+namespace inkharbour {
+namespace {
+
+std::vector<PlanKey> due_drafts(const Path& site) {
+  return due_plan_entries(load_plan(site).drafts, platform::local_now());
+}
+
+Result<platform::FileLock> lock_publishing(const Path& site) {
+  const Path file = plan_path(site).replace_filename("publish.lock");
+  return with_context(platform::try_lock_file(file), platform::path_text(file));
+}
+
+/// Why the draft must not go out unattended; nothing when it may.
+std::vector<std::string> objections_to(const PlanKey& draft, const Path& site, const ProjectConfig& config) {
+  const std::vector<Post> queue = blog_posts_for_lang(load_site_posts(site), draft.lang).queue;
+  const auto post = std::ranges::find(queue, draft.filename, &Post::filename);
+  if (post == queue.end()) return {"It is not among the site's drafts."};
+  return problem_messages(check_post(*post, site, config));
+}
+
+Result<PublishOutcome> publish_checked(const PlanKey& draft, const Path& site, const ProjectConfig& config) {
+  const auto objections = objections_to(draft, site, config);
+  if (objections.empty()) return publish_post_file(site, draft.lang, draft.filename, config);
+  (void)plan_unschedule_draft(site, draft.lang, draft.filename);
+  return fail("held back and unscheduled: " + base::join(objections, " "));
+}
+
+std::vector<std::string> sites_named_by(std::optional<std::string_view> argument) {
+  if (argument == "--all") return known_projects(load_app_config());
+  const auto site = argument ? std::string(*argument) : load_app_config().project_path;
+  if (!site || !platform::is_folder(*site)) return {};
+  return {*site};
+}
+
+/// Prints what happened, and gives whether all of it went well.
+bool report(const DueRun& run, std::string_view prefix) {
+  if (run.skipped) std::cerr << prefix << kDueRunSkipped << '\n';
+  bool ok = true;
+  for (const auto& [name, result] : run.drafts) {
+    if (result) {
+      std::cout << prefix << name << ": " << describe_publish_outcome(*result) << std::endl;
+    } else {
+      std::cerr << prefix << name << ": couldn't publish: " << result.error().full() << '\n';
+    }
+    ok = ok && result && result->commands_ok();
+  }
+  return ok;
+}
+
+}  // namespace
+
+DueRun publish_due_posts(const Path& site) {
+  const auto due = due_drafts(site);
+  if (due.empty()) return {};
+  const auto lock = lock_publishing(site);
+  if (lock && !*lock) return {.skipped = true};
+
+  const auto settings_usable = check_project_config(site);
+  const ProjectConfig config = load_project_config(site);
+  DueRun run;
+  for (const PlanKey& draft : due) {
+    // An earlier draft's commands can take minutes, in which this one may be published or put off.
+    if (std::ranges::count(due_drafts(site), draft) == 0) continue;
+    const std::string name = draft.lang + "/" + draft.filename;
+    if (planned_draft_path(config, site, draft)) {
+      run.drafts.push_back({name, lock ? publish_checked(draft, site, config) : fail(lock.error())});
+    } else if (settings_usable) {
+      plan_forget_draft(site, draft.lang, draft.filename);
+    } else {
+      run.drafts.push_back({name, fail(settings_usable.error())});
+    }
+  }
+  return run;
+}
+
+int publish_due(std::optional<std::string_view> argument) {
+  const auto sites = sites_named_by(argument);
+  if (sites.empty()) {
+    std::cerr
+        << "inkharbour publish-due: give the site's folder or --all, or open a site in Inkharbour first\n";
+    return 2;
+  }
+  bool ok = true;
+  for (const std::string& site : sites) {
+    const std::string prefix = sites.size() > 1 ? read_site_name(site) + ": " : "";
+    ok &= report(publish_due_posts(site), prefix);
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace inkharbour

@@ -1,0 +1,37 @@
+#pragma once
+
+// Publishing the blog drafts whose publish time has come.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "src/publishing/publish.h"
+
+namespace inkharbour {
+
+struct DuePublish {
+  std::string name;  ///< As the plan knows the draft: en/my-post.md.
+  Result<PublishOutcome> result;
+};
+
+struct DueRun {
+  std::vector<DuePublish> drafts;  ///< Earliest publish time first.
+  /// Drafts are due, but another window or command is publishing this site's, so none was touched.
+  bool skipped = false;
+};
+
+/// What to tell the user about a skipped site, after its name.
+inline constexpr std::string_view kDueRunSkipped =
+    "skipped: another Inkharbour is publishing this site's due drafts";
+
+/// Publishes the site's due drafts. One that fails its checks is held back and loses its publish time.
+DueRun publish_due_posts(const Path& site);
+
+/// The publish-due command, for a site folder, "--all", or (with no argument) the open site. Prints a line
+/// per due draft and gives the exit code: 0, 1 when anything failed, 2 when there is no site to work on.
+int publish_due(std::optional<std::string_view> argument);
+
+}  // namespace inkharbour

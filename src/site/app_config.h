@@ -1,0 +1,62 @@
+#pragma once
+
+// The user's own settings, kept in config.json. Only the window saves them.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+#include "platform/keyring.h"
+#include "platform/paths.h"
+#include "src/site/accounts.h"
+
+namespace inkharbour {
+
+/// The model provider. There is only one, the zuro gateway.
+struct LlmProvider {
+  std::string region = "china";
+
+  bool operator==(const LlmProvider&) const = default;
+};
+
+/// Site folders are kept and compared as the texts they were given as.
+struct AppConfig {
+  std::optional<std::string> project_path;  ///< The open site.
+  LlmProvider provider;
+  Accounts crosspost;
+  std::vector<std::string> recent_projects;  ///< Most recent first.
+  std::optional<double> left_panel_width;
+  std::optional<std::string> last_tab;
+
+  /// By account key, the stored tokens that the load could not restore. Their fields read as empty,
+  /// and a save keeps the tokens for as long as the fields stay empty.
+  std::map<std::string, std::string, std::less<>> unrestored_secrets;
+  /// Set when these are the defaults because the file was unusable. Such a record is never saved: it
+  /// would wipe out the user's settings the moment they had mended the file.
+  bool load_failed = false;
+
+  bool operator==(const AppConfig&) const = default;
+};
+
+platform::Path app_config_path();
+/// Where the program keeps files of its own on this computer. Fails for a user without a home.
+Result<platform::Path> app_data_folder();
+
+/// Never fails: a file that is missing or unusable gives the defaults. Allow the prompt only where
+/// the accounts are needed and someone is there to answer it, as when the window starts.
+AppConfig load_app_config(platform::KeyringPrompt prompt = platform::KeyringPrompt::never);
+/// Errors name the file. One that exists but cannot be read or parsed is left as it is.
+Result<> save_app_config(const AppConfig& config);
+
+// These three work on the record in memory; the caller saves it.
+
+/// Makes the folder the open site and the first of the recent ones.
+void remember_recent_project(AppConfig& config, std::string folder);
+/// When the folder was the open site, the next known one opens in its place, or none.
+void forget_recent_project(AppConfig& config, std::string folder);
+/// The open site and the recent ones, each once, as far as their folders exist.
+std::vector<std::string> known_projects(const AppConfig& config);
+
+}  // namespace inkharbour

@@ -1,0 +1,183 @@
+#include "src/site/preset_defaults.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "base/unicode.h"
+#include "platform/files.h"
+#include "src/posts/frontmatter.h"
+#include "src/posts/post_addresses.h"
+#include "src/site/site_detection.h"
+#include "src/site/site_folders.h"
+#include "src/posts/post_files.h"
+
+namespace inkharbour {
+namespace {
+
+/// How a generator's sites are usually laid out.
+struct Generator {
+  std::vector<std::string_view> post_folders;  ///< In the order they are tried.
+  std::string_view post_url;
+  Format front_matter = Format::yaml;
+  std::string_view drafts_folder;  ///< Empty where drafts lie among the posts, flagged.
+  bool date_in_filename = false;
+
+  LangPaths paths(std::string_view blog, std::string suffix = "") const {
+    return {std::string(drafts_folder.empty() ? blog : drafts_folder), std::string(blog), std::move(suffix)};
+  }
+};
+
+/// None for the program's own layout.
+std::optional<Generator> generator_of(Preset preset) {
+  switch (preset) {
+    case Preset::inkharbour: break;
+    case Preset::hugo:
+      return Generator{
+          {"content/posts", "content/post", "content/blog"}, "{site_url}/posts/{slug}/", Format::toml};
+    case Preset::jekyll:
+      return Generator{.post_folders = {"_posts"},
+                       .post_url = "{site_url}/{year}/{month}/{day}/{slug}.html",
+                       .drafts_folder = "_drafts",
+                       .date_in_filename = true};
+    case Preset::astro:
+      return Generator{{"src/content/blog", "src/content/posts", "src/data/blog"}, "{site_url}/blog/{slug}/"};
+    case Preset::eleventy:
+      return Generator{{"posts", "blog", "src/posts", "src/blog", "content/blog"}, "{site_url}/blog/{slug}/"};
+    case Preset::zola:
+      return Generator{{"content/blog", "content/posts"}, "{site_url}/blog/{slug}/", Format::toml};
+    case Preset::docusaurus: return Generator{{"blog"}, "{site_url}/blog/{slug}"};
+    case Preset::next:
+      return Generator{{"content/posts", "content/blog", "posts", "_posts", "src/content/blog", "blog"},
+                       "{site_url}/blog/{slug}"};
+    case Preset::generic:
+      return Generator{{"posts", "_posts", "blog", "articles", "content"}, "{site_url}/blog/{slug}"};
+  }
+  return std::nullopt;
+}
+
+/// Serves TOML and YAML alike: `key = "value"` or `key: value`.
+std::optional<std::string> default_language_in_line(std::string_view line) {
+  auto rest = base::strip_prefix(line, "defaultContentLanguage");
+  if (!rest) rest = base::strip_prefix(line, "default_language");
+  if (!rest) return std::nullopt;
+  const auto value = base::trim(base::trim_start(base::trim_start(*rest), "=:"));
+  auto code = base::ascii_lower(base::trim(value, "\"'"));
+  if (!is_language_code(code)) return std::nullopt;
+  return code;
+}
+
+std::optional<std::string> language_in_generator_settings(const Path& site) {
+  for (const auto* name : {"hugo.toml", "config.toml", "zola.toml", "hugo.yaml", "hugo.yml", "config.yaml"}) {
+    const auto text = platform::read_text(site / name).value_or("");
+    for (const auto line : base::lines(text)) {
+      if (auto code = default_language_in_line(base::trim(line))) return code;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> language_in_post(const Path& post) {
+  const auto front_matter = parse_front_matter(platform::read_text(post).value_or(""));
+  auto language = front_matter_text(front_matter, "lang");
+  if (!language) language = front_matter_text(front_matter, "language");
+  auto code = base::to_lower(language.value_or(""));
+  if (!is_language_code(code)) return std::nullopt;
+  return code;
+}
+
+/// content/posts kept as content/en/posts, content/fr/posts and so on.
+ContentPaths folder_per_language(const Generator& generator, const Path& site, std::string_view folder) {
+  ContentPaths found;
+  const auto parts = base::rsplit_once(folder, "/");
+  if (!parts) return found;
+  const auto [parent, leaf] = *parts;
+  for (const auto& code : list_language_subfolders(site / parent)) {
+    const auto blog = fmt::format("{}/{}/{}", parent, code, leaf);
+    if (platform::is_folder(site / blog)) found.langs[code] = generator.paths(blog);
+  }
+  return found;
+}
+
+/// All languages in one folder, translations named like hello.de.md.
+ContentPaths shared_folder(const Generator& generator, const Path& site, std::string_view folder) {
+  const auto posts = list_post_files(site / folder);
+  ContentPaths found;
+  for (const auto& post : posts) {
+    if (const auto code = post_file_language_code(post)) found.langs[*code] = generator.paths(folder, *code);
+  }
+  auto default_language = language_in_generator_settings(site);
+  if (!default_language && !posts.empty()) default_language = language_in_post(posts.front());
+  found.langs[default_language.value_or("en")] = generator.paths(folder);
+  return found;
+}
+
+ContentPaths search_content_folders(const Generator& generator, const Path& site) {
+  for (const auto folder : generator.post_folders) {
+    if (auto found = folder_per_language(generator, site, folder); !found.langs.empty()) return found;
+    if (platform::is_folder(site / folder)) return shared_folder(generator, site, folder);
+  }
+  return {.langs = {{"en", generator.paths(generator.post_folders.front())}}};
+}
+
+/// New posts should look like the ones the site already has.
+void follow_first_post(ProjectConfig& config, const Path& site) {
+  const auto first_language = site_languages(config.content_paths).front();
+  const auto posts = list_post_files(language_folders(config, site, first_language).published);
+  if (posts.empty()) return;
+
+  const Path& post = posts.front();
+  const auto text = platform::read_text(post).value_or("");
+  if (text.starts_with("+++")) config.front_matter = Format::toml;
+  if (text.starts_with("---")) config.front_matter = Format::yaml;
+  if (platform::extension_of(post) == "mdx") config.extension = "mdx";
+  config.bundles = is_bundle_index_name(platform::file_name_of(post));
+}
+
+void apply_generator(ProjectConfig& config, const Generator& generator, const Path& site,
+                     ContentFolders folders) {
+  if (folders == ContentFolders::search) config.content_paths = search_content_folders(generator, site);
+  config.drafts = generator.drafts_folder.empty() ? Drafts::flag : Drafts::folder;
+  config.front_matter = generator.front_matter;
+  config.extension = "md";
+  config.bundles = false;
+  config.title_heading = false;
+  config.date_in_filename = generator.date_in_filename;
+  config.publish_command.clear();
+  config.post_url = generator.post_url;
+  // Out of the generator's sight, or it would build pages of the network posts.
+  config.linkedin_dir = ".inkharbour/linkedin";
+  follow_first_post(config, site);
+}
+
+void apply_own_layout(ProjectConfig& config, const Path& site, ContentFolders folders) {
+  if (folders == ContentFolders::search) {
+    auto found = detect_language_folders(site);
+    config.content_paths = found.langs.empty() ? default_content_paths() : std::move(found);
+  }
+  config.drafts = Drafts::folder;
+  config.front_matter = Format::yaml;
+  config.extension = "md";
+  config.title_heading = true;
+  config.date_in_filename = false;
+  config.publish_command =
+      platform::is_file(site / kBlogDataScript) ? fmt::format("node {}", kBlogDataScript) : "";
+  config.post_url = kDefaultPostUrl;
+  config.linkedin_dir.clear();
+}
+
+}  // namespace
+
+ContentPaths default_content_paths() {
+  return {.langs = {{"en", {.queue = "content/en/queue", .blog = "content/en/blog"}}}};
+}
+
+void apply_preset_defaults(ProjectConfig& config, Preset preset, const Path& site, ContentFolders folders) {
+  config.preset = preset;
+  if (const auto generator = generator_of(preset)) {
+    apply_generator(config, *generator, site, folders);
+  } else {
+    apply_own_layout(config, site, folders);
+  }
+}
+
+}  // namespace inkharbour

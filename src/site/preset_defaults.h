@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/paths.h"
+#include "src/site/project_config.h"
+
+namespace inkharbour {
+
+/// English alone, in the program's own layout.
+ContentPaths default_content_paths();
+
+enum class ContentFolders { search, keep };
+
+/// Resets every setting that depends on the generator, looking into the site for its post folders,
+/// its languages and the form of its posts. The other settings are not touched.
+void apply_preset_defaults(ProjectConfig& config, Preset preset, const platform::Path& site,
+                           ContentFolders folders = ContentFolders::search);
+
+}  // namespace inkharbour

@@ -1,0 +1,92 @@
+#include "src/site/site_settings.h"
+
+#include "base/json.h"
+#include "base/text.h"
+#include "base/unicode.h"
+#include "base/yaml.h"
+#include "platform/files.h"
+#include "src/site/preset_defaults.h"
+#include "src/site/site_detection.h"
+
+namespace inkharbour {
+namespace {
+
+/// None when there is no such file.
+Result<std::optional<ProjectConfig>> read_settings_file(const Path& path) {
+  const auto text = TRY(platform::read_text_if_exists(path));
+  if (!text) return std::nullopt;
+  return TRY(parse_project_config_yaml(*text));
+}
+
+/// Read as plain YAML, so that a mistake in another setting does not cost the site its name.
+Result<std::string> stored_site_name(const Path& site) {
+  const auto text = TRY(platform::read_text(project_config_path(site)));
+  auto document = TRY(base::parse_yaml(text));
+  const auto settings = TRY(base::yaml_to_json(std::move(document)));
+  return std::string(base::trim(base::text_member(settings, "site_name").value_or("")));
+}
+
+std::string folder_name(const Path& folder) { return base::lossy_utf8(platform::file_name_of(folder)); }
+
+}  // namespace
+
+Path project_config_path(const Path& site) {
+  Path current = site / "inkharbour.yaml";
+  if (platform::path_exists(current)) return current;
+  Path former = site / "vellum-quire.yaml";
+  return platform::path_exists(former) ? former : current;
+}
+
+ProjectConfig default_project_config(const Path& site) { return {.site_name = folder_name(site)}; }
+
+ProjectConfig load_project_config(const Path& site) {
+  auto stored = read_settings_file(project_config_path(site));
+  auto config = stored && *stored ? **std::move(stored) : default_project_config(site);
+  if (config.preset) return config;
+
+  if (config.content_paths) {
+    apply_preset_defaults(config, Preset::inkharbour, site, ContentFolders::keep);
+  } else if (const auto preset = detect_preset(site)) {
+    apply_preset_defaults(config, *preset, site);
+  } else {
+    return config;
+  }
+  // Where this fails, the next load merely has to recognise the generator again.
+  if (stored) std::ignore = save_project_config(config, site);
+  return config;
+}
+
+Result<> check_project_config(const Path& site) {
+  const auto path = project_config_path(site);
+  TRY(with_context(read_settings_file(path), platform::path_text(path) + " can't be read"));
+  return {};
+}
+
+Result<> save_project_config(const ProjectConfig& config, const Path& site) {
+  const auto path = project_config_path(site);
+  const auto name = platform::path_text(path);
+  TRY(with_context(read_settings_file(path), name + " can't be read, so it was left as it is"));
+  return with_context(platform::write_file(path, write_project_config_yaml(config)),
+                      "couldn't write " + name);
+}
+
+Result<> create_site_config(const Path& folder) {
+  TRY(platform::create_folders(folder));
+  const auto path = project_config_path(folder);
+  if (platform::path_exists(path)) return {};
+
+  auto config = default_project_config(folder);
+  config.content_paths = default_content_paths();
+  config.linkedin_dir = "linkedin";
+  config.blog = false;
+  config.preset = Preset::inkharbour;
+  return platform::write_file(path, write_project_config_yaml(config));
+}
+
+std::string read_site_name(const Path& site) {
+  auto name = stored_site_name(site).value_or("");
+  if (name.empty()) name = folder_name(site);
+  return name.empty() ? platform::path_text(site) : name;
+}
+
+}  // namespace inkharbour
