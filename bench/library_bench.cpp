@@ -7,6 +7,7 @@
 
 #include "hearthframe/src/library/item_files.h"
 #include "hearthframe/src/library/search.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "src/posts/library_mirror.h"
 #include "src/posts/posts.h"
@@ -33,7 +34,7 @@ struct MirroredSite {
       write(
           fmt::format("content/en/{}/harbour-notes-{}.md", number % 2 ? "blog" : "queue", number),
           fmt::format("---\ntitle: Harbour notes, part {}\ndate: {}\ntags: [harbour, tag-{}]\n---\n\nText.\n",
-                      number, library::today_text(), number % 40));
+                      number, platform::today_text(), number % 40));
     }
     posts = load_site_posts(site);
     sync_media_library(site, posts);

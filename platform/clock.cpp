@@ -29,6 +29,8 @@ int64_t unix_seconds() { return chrono::floor<chrono::seconds>(now()).time_since
 base::LocalDateTime local_now() { return to_local(now()); }
 base::Date today() { return local_now().date; }
 
+std::string today_text() { return base::format_date(today()); }
+
 chrono::seconds utc_offset_at(Instant instant) {
   return zone_offset(chrono::floor<chrono::seconds>(instant));
 }

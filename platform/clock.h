@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "base/calendar.h"
 
@@ -16,6 +17,8 @@ Instant now();
 int64_t unix_seconds();
 base::LocalDateTime local_now();
 base::Date today();
+/// Today as "%Y-%m-%d", the form every stored date takes.
+std::string today_text();
 
 base::LocalDateTime to_local(Instant instant);
 std::chrono::seconds utc_offset_at(Instant instant);

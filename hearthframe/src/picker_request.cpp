@@ -50,16 +50,6 @@ FilePickerProps picker_with_context_text(FilePickerProps request, std::string_vi
   return request;
 }
 
-FilePickerProps picker_with_related_file(FilePickerProps request, platform::Path file) {
-  request.related = std::move(file);
-  return request;
-}
-
-FilePickerProps picker_without_files(FilePickerProps request, const std::vector<platform::Path>& files) {
-  request.exclude.insert(request.exclude.end(), files.begin(), files.end());
-  return request;
-}
-
 std::string picker_accept_list(const FilePickerProps& request) {
   return request.extensions.empty() ? "" : "." + base::join(request.extensions, ",.");
 }

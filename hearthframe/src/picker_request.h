@@ -29,9 +29,6 @@ FilePickerProps picker_with_roles(FilePickerProps request, std::vector<library::
 FilePickerProps picker_with_extensions(FilePickerProps request, std::vector<std::string> extensions);
 /// Adds the text's keywords to those already there.
 FilePickerProps picker_with_context_text(FilePickerProps request, std::string_view text);
-FilePickerProps picker_with_related_file(FilePickerProps request, platform::Path file);
-/// Adds to the files already left out.
-FilePickerProps picker_without_files(FilePickerProps request, const std::vector<platform::Path>& files);
 
 /// The `accept` attribute of a file input: ".png,.jpg".
 std::string picker_accept_list(const FilePickerProps& request);

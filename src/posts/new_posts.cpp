@@ -9,12 +9,11 @@
 namespace inkharbour {
 namespace {
 
-std::string today_text() { return base::format_date(platform::today()); }
-
 FieldList blog_fields(const ProjectConfig& config, std::string_view title, std::string_view description,
                       std::string_view lang) {
-  FieldList fields{
-      {"title", std::string(title)}, {"description", std::string(description)}, {"date", today_text()}};
+  FieldList fields{{"title", std::string(title)},
+                   {"description", std::string(description)},
+                   {"date", platform::today_text()}};
   if (!config.author.empty()) fields.emplace_back("author", config.author);
   if (!config.default_tags.empty()) fields.emplace_back("tags", config.default_tags);
   if (site_languages(config.content_paths).size() > 1) fields.emplace_back("lang", std::string(lang));
@@ -65,7 +64,7 @@ Result<Path> create_network_post(const Path& site, const ProjectConfig& config, 
                                  std::string_view topic, std::string_view lang, std::string_view body,
                                  const FieldList& extra_fields) {
   FieldList fields{{"topic", std::string(topic)},
-                   {"date", today_text()},
+                   {"date", platform::today_text()},
                    {"lang", std::string(lang)},
                    {"status", std::string("draft")}};
   fields.insert(fields.end(), extra_fields.begin(), extra_fields.end());

@@ -47,10 +47,6 @@ bool is_bundle_index_name(std::string_view name) {
   return name.starts_with("index.") && is_markdown_name(name) && base::is_valid_utf8(name);
 }
 
-bool is_bundle_index_file(const Path& path) {
-  return is_bundle_index_name(path.filename().native()) && platform::is_file(path);
-}
-
 std::optional<std::string> post_file_language_code(const Path& path) {
   const std::string name = path.filename();
   if (!base::is_valid_utf8(name)) return std::nullopt;

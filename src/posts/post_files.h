@@ -22,8 +22,6 @@ std::optional<std::string_view> strip_markdown_extension(std::string_view name);
 /// Whether the name's extension is exactly md or mdx.
 bool is_markdown_name(std::string_view name);
 bool is_bundle_index_name(std::string_view name);
-/// An existing file with such a name.
-bool is_bundle_index_file(const Path& path);
 
 /// The fr of my-post.fr.md.
 std::optional<std::string> post_file_language_code(const Path& path);

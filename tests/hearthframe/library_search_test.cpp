@@ -46,7 +46,6 @@ TEST(LibrarySearch, EveryWordMustOccurInAnyCase) {
       {"keynotelaunch", {}},
   };
   for (const auto& [query, ids] : cases) EXPECT_EQ(found({}, {}, {}, query), ids) << query;
-  EXPECT_TRUE(item_matches_query(kItems[0], "KEY"));
 }
 
 TEST(LibrarySearch, FiltersCombine) {

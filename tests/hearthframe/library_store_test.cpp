@@ -88,7 +88,7 @@ TEST_F(LibraryStore, DamagedItemIsNeverOverwrittenByAChange) {
   EXPECT_EQ(test::read(path), text);
 }
 
-TEST_F(LibraryStore, TagsNotesAndDateAreTrimmed) {
+TEST_F(LibraryStore, TagsAndDateAreTrimmedNotesKeptAsGiven) {
   auto expected = recording("take");
   put_items({expected});
   must(set_item_tags("take", {" a ", "", " ", "b", "a"}));
@@ -96,7 +96,7 @@ TEST_F(LibraryStore, TagsNotesAndDateAreTrimmed) {
   must(set_item_date("take", " 2026-11-05T09:00 "));
 
   expected.tags = {"a", "b", "a"};
-  expected.notes = "one\ntwo";
+  expected.notes = "\n one\ntwo ";
   expected.date = "2026-11-05T09:00";
   expected.updated = kNow;
   EXPECT_EQ(stored_item("take"), expected);

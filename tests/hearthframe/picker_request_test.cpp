@@ -12,12 +12,10 @@ TEST(PickerRequest, KeywordsAreTheDistinctTellingWords) {
   EXPECT_THAT(text_keywords("éà été_2026 pour l'ÉTÉ"), ElementsAre("été", "2026"));
 }
 
-TEST(PickerRequest, KeywordsAndExclusionsAddUp) {
+TEST(PickerRequest, KeywordsAddUp) {
   auto request = picker_with_context_text(picker_props_new("inkharbour", "Images"), "Launch day");
   request = picker_with_context_text(request, "day trip");
-  request = picker_without_files(picker_without_files(request, {"/a"}), {"/b"});
   EXPECT_THAT(request.keywords, ElementsAre("launch", "day", "trip"));
-  EXPECT_THAT(request.exclude, ElementsAre("/a", "/b"));
 }
 
 TEST(PickerRequest, ExtensionsMakeTheAcceptList) {

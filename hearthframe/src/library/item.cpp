@@ -19,7 +19,7 @@ Item new_item(std::string id, std::string_view app, Kind kind, std::string title
           .kind = kind,
           .title = std::move(title),
           .status = status,
-          .date = today_text(),
+          .date = platform::today_text(),
           .updated = unix_now_seconds()};
 }
 
@@ -51,7 +51,7 @@ void raise_status(Item& item, Status status) {
   if (item.status >= status) return;
   item.status = status;
   item.manual = false;
-  item.date = today_text();
+  item.date = platform::today_text();
 }
 
 void put_link(Item& item, const Link& link) {
@@ -79,7 +79,5 @@ std::string_view media_kind_label(Kind kind) {
 }
 
 uint64_t unix_now_seconds() { return static_cast<uint64_t>(std::max<int64_t>(platform::unix_seconds(), 0)); }
-
-std::string today_text() { return base::format_date(platform::today()); }
 
 }  // namespace hearthframe::library

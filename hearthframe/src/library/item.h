@@ -108,7 +108,5 @@ inline std::optional<Status> parse_media_status(std::string_view text) { return 
 inline std::string_view file_role_name(Role role) { return kRoleNames[role]; }
 
 uint64_t unix_now_seconds();
-/// Today as an item's date.
-std::string today_text();
 
 }  // namespace hearthframe::library

@@ -152,7 +152,7 @@ Result<Json> set_media_tags(const Json& arguments) {
 
 Result<Json> set_media_notes(const Json& arguments) {
   const auto id = TRY(required_str_arg(arguments, "id"));
-  TRY(set_item_notes_verbatim(id, base::text_member(arguments, "notes").value_or("")));
+  TRY(set_item_notes(id, base::text_member(arguments, "notes").value_or("")));
   return get_media_answer(id);
 }
 

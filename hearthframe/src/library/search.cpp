@@ -44,8 +44,6 @@ bool lets_through(KindFilter filter, const Item& item) {
 
 }  // namespace
 
-bool item_matches_query(const Item& item, std::string_view query) { return Query(query).matches(item); }
-
 std::vector<const Item*> items_matching_query(const std::vector<Item>& items, std::optional<Kind> kind,
                                               std::optional<Status> status,
                                               std::optional<std::string_view> app, std::string_view query) {

@@ -12,10 +12,6 @@
 
 namespace hearthframe::library {
 
-/// Whether every word of the query occurs, in any case, in the item's title, tags, kind, status,
-/// network or file names.
-bool item_matches_query(const Item& item, std::string_view query);
-
 /// The items that pass every filter given, in order.
 std::vector<const Item*> items_matching_query(const std::vector<Item>& items, std::optional<Kind> kind,
                                               std::optional<Status> status,

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "hearthframe/src/library/file_lookup.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace hearthframe::library {
@@ -121,7 +122,7 @@ Result<> set_item_status(std::string_view id, Status status) {
   return change_item(id, [&](Item& item) {
     item.status = status;
     item.manual = true;
-    item.date = today_text();
+    item.date = platform::today_text();
   });
 }
 
@@ -146,10 +147,6 @@ Result<> set_item_tags(std::string_view id, const std::vector<std::string>& tags
 }
 
 Result<> set_item_notes(std::string_view id, std::string_view notes) {
-  return set_item_notes_verbatim(id, base::trim(notes));
-}
-
-Result<> set_item_notes_verbatim(std::string_view id, std::string_view notes) {
   return change_item(id, [&](Item& item) { item.notes = notes; });
 }
 

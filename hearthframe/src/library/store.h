@@ -30,10 +30,8 @@ Result<> set_item_status(std::string_view id, Status status);
 Result<> set_item_date(std::string_view id, std::string_view date);
 /// Trims the tags and drops the empty ones.
 Result<> set_item_tags(std::string_view id, const std::vector<std::string>& tags);
-/// Trims the notes.
+/// Keeps the notes as given, white space around them included: an outline may begin with a blank line.
 Result<> set_item_notes(std::string_view id, std::string_view notes);
-/// Keeps the white space around the notes.
-Result<> set_item_notes_verbatim(std::string_view id, std::string_view notes);
 
 /// An item that is already gone counts as removed.
 Result<> remove_item(std::string_view id);

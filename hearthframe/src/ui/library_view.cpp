@@ -11,6 +11,7 @@
 #include "hearthframe/src/ui/library_labels.h"
 #include "hearthframe/src/ui/library_row.h"
 #include "hearthframe/src/ui/styles.h"
+#include "platform/clock.h"
 #include "webui/webui.h"
 
 namespace hearthframe {
@@ -29,7 +30,7 @@ constexpr std::array kPlannedKinds{Kind::video, Kind::audio, Kind::blog, Kind::s
 
 struct PlanDraft {
   std::string title;
-  std::string date = today_text();
+  std::string date = platform::today_text();
   Kind kind = Kind::video;
   std::string notes;
 };

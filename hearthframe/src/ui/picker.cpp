@@ -207,7 +207,7 @@ Node FilePicker(const FilePickerWindowProps& props) {
                       .on_pick = props.on_pick,
                       .on_close = props.on_close,
                       .multiple = props.request.multiple};
-  return fragment(style_sheet(library_styles), style_sheet(picker_styles),
+  return fragment(style_sheet(dialog_styles), style_sheet(library_styles), style_sheet(picker_styles),
                   div(cls("hearth-pick-backdrop"), on_click(props.on_close), window(picker, props.request)));
 }
 
