@@ -7,7 +7,7 @@ set(layers
   "webui/"
   "hearthframe/src/"
   "hearthframe/src/ui/"
-  "src/site/ src/posts/ src/publishing/ src/crosspost/ src/hearth"
+  "src/site/ src/posts/ src/publishing/ src/crosspost/ src/hearth src/command_line"
   "src/api/ src/repurpose/"
   "src/mcp/"
   "src/screens/ src/editor/"

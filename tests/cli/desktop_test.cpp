@@ -95,7 +95,7 @@ class DesktopWithoutDisplay : public testing::Test {
 };
 
 TEST_F(DesktopWithoutDisplay, AnyOtherFirstArgumentAsksForTheWindow) {
-  for (const char* argument : {"MCP", "mcp2", "publish_due", "Publish-due", "--all"}) {
+  for (const char* argument : {"MCP", "mcp2", "publish_due", "Publish-due", "-"}) {
     const auto run = test::run_inkharbour({argument, "mcp"});
     EXPECT_EQ(run.exit_code, 1) << argument;
     EXPECT_EQ(run.err, "inkharbour: there is no display to open the window on\n") << argument;
