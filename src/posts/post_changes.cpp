@@ -46,6 +46,16 @@ bool is_last_post_of_bundle(const Path& file, std::string_view filename) {
          count_bundle_index_files(file.parent_path()) == 1;
 }
 
+/// A bundle's teasers beside its post stay with its translations, like its other files.
+void remove_draft_teasers(const Path& site, const ProjectConfig& config, std::string_view filename,
+                          const Path& post) {
+  const TeaserFiles teasers = teaser_files(teaser_layout(site, config), post, true);
+  const bool keeps_beside = filename.contains('/') && platform::is_folder(post.parent_path());
+  for (const auto& file : {std::optional(teasers.file), teasers.stray}) {
+    if (file && !(keeps_beside && *file == teaser_path(post))) (void)platform::remove_file(*file);
+  }
+}
+
 }  // namespace
 
 std::string_view description_key(std::string_view post_text) {
@@ -82,12 +92,27 @@ Result<> set_post_date(const Path& post, bool short_form, const PostMoment& mome
   return platform::write_file(post, set_front_matter_field(text, "date", date, new_block_format));
 }
 
-Result<> save_post_teasers(const Path& post, const SocialPosts& teasers) {
-  return platform::write_file(teaser_path(post), write_social_posts_json(teasers));
+Result<> save_post_teasers(const TeaserFiles& files, const SocialPosts& teasers) {
+  TRY(platform::write_file(files.file, write_social_posts_json(teasers), {.create_folders = true}));
+  // Left behind, it would be published with the site, or read in place of this one.
+  if (files.stray && platform::path_exists(*files.stray)) TRY(platform::remove_file(*files.stray));
+  return {};
 }
 
-Result<> move_teasers_file(const Path& old_post, const Path& new_post) {
-  return platform::copy_file(teaser_path(old_post), teaser_path(new_post));
+Result<> move_post_teasers(const TeaserLayout& layout, const Path& draft, const Path& published) {
+  const TeaserFiles from = teaser_files(layout, draft, true);
+  const Path to = teaser_files(layout, published, false).file;
+  bool moved = false;
+  for (const Path* file : {&from.file, from.stray ? &*from.stray : nullptr}) {
+    if (!file || *file == to || !platform::is_file(*file)) continue;
+    if (moved) {
+      TRY(platform::remove_file(*file));
+    } else {
+      TRY(with_context(platform::move_file(*file, to), "couldn't move " + path_text(*file)));
+      moved = true;
+    }
+  }
+  return {};
 }
 
 Result<std::string> add_post_image(const Path& site, const ProjectConfig& config, const Path& image,
@@ -117,12 +142,12 @@ Result<> delete_draft_post(const Path& site, std::string_view lang, std::string_
   }
   if (!filename.contains('/')) {
     TRY(platform::remove_file(file));
-    (void)platform::remove_file(teaser_path(file));
   } else if (is_last_post_of_bundle(file, filename)) {
     TRY(platform::remove_folder(file.parent_path()));
   } else {
     TRY(platform::remove_file(file));
   }
+  remove_draft_teasers(site, config, filename, file);
   plan_forget_draft(site, lang, filename);
   return {};
 }

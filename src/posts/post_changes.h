@@ -23,9 +23,11 @@ Result<> save_post_body(const Path& post, std::string_view body);
 /// `short_form` writes it as format_post_moment does; otherwise it keeps the style of the old date.
 Result<> set_post_date(const Path& post, bool short_form, const PostMoment& moment, Format new_block_format);
 
-Result<> save_post_teasers(const Path& post, const SocialPosts& teasers);
-/// For when a teaser file cannot be renamed along with its post: copies it, and deletes nothing.
-Result<> move_teasers_file(const Path& old_post, const Path& new_post);
+/// Writes the teaser file where it belongs, and removes a stray one.
+Result<> save_post_teasers(const TeaserFiles& files, const SocialPosts& teasers);
+/// Brings the teasers of a post that was a draft at `draft` to where the published post at `published`
+/// keeps them. Another teaser file of the draft is removed.
+Result<> move_post_teasers(const TeaserLayout& layout, const Path& draft, const Path& published);
 
 /// Copies an image into the post's bundle or the site's images folder, and gives the address under
 /// which the post's Markdown shows it.

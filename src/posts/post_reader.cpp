@@ -76,7 +76,7 @@ bool is_draft_file(const ProjectConfig& config, const Path& path) {
 }
 
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
-                                   const Path& path) {
+                                   const Path& path, const TeaserLayout& teasers) {
   auto filename = relative_slash_path(folder, path);
   if (!filename) return std::nullopt;
   auto content = platform::read_text(path);
@@ -85,6 +85,8 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
   const auto front_matter = parse_front_matter(*content);
   auto title = front_matter_text(front_matter, "title");
   if (!title) title = post_slug_from_file_name(*filename);
+  std::string status = status_of(front_matter, role);
+  const TeaserFiles teaser_files_here = teaser_files(teasers, path, status == "draft");
   return Post{
       .path = path,
       .filename = std::move(*filename),
@@ -92,20 +94,22 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
       .description = description_of(front_matter),
       .date = text_or(front_matter, "date"),
       .lang = std::string(lang),
-      .status = status_of(front_matter, role),
+      .status = std::move(status),
       .tags = front_matter_list(front_matter, "tags"),
       .content = std::move(*content),
-      .social = load_post_teasers(path).value_or(std::nullopt),
+      .social = load_post_teasers(teaser_files_here).value_or(std::nullopt),
       .moment = post_publish_moment(front_matter),
   };
 }
 
 std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, FolderRole role,
+                                   const TeaserLayout& teasers,
                                    const std::function<bool(const Path&)>& wanted) {
   auto files = list_post_files(folder);
   if (wanted) std::erase_if(files, std::not_fn(wanted));
   return read_sorted(
-      files, [&](const Path& path) { return read_post_file(folder, lang, role, path); }, in_blog_order);
+      files, [&](const Path& path) { return read_post_file(folder, lang, role, path, teasers); },
+      in_blog_order);
 }
 
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path) {

@@ -28,9 +28,10 @@ bool is_draft_file(const ProjectConfig& config, const Path& path);
 
 /// None when the file is not in `folder` or cannot be read as UTF-8 text.
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
-                                   const Path& path);
+                                   const Path& path, const TeaserLayout& teasers);
 /// In the order of LangPosts. Files that `wanted` (when given) turns down are not read.
 std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, FolderRole role,
+                                   const TeaserLayout& teasers,
                                    const std::function<bool(const Path&)>& wanted = {});
 
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path);

@@ -36,11 +36,12 @@ LangPosts read_blog_posts(const Path& site, const ProjectConfig& config, std::st
   };
 
   const auto folders = language_folders(config, site, lang);
+  const TeaserLayout teasers = teaser_layout(site, config);
   if (config.drafts == Drafts::flag) {
-    return split_by_status(read_post_folder(folders.published, lang, FolderRole::flagged, is_own));
+    return split_by_status(read_post_folder(folders.published, lang, FolderRole::flagged, teasers, is_own));
   }
-  return {read_post_folder(folders.queue, lang, FolderRole::queue, is_own),
-          read_post_folder(folders.published, lang, FolderRole::blog, is_own)};
+  return {read_post_folder(folders.queue, lang, FolderRole::queue, teasers, is_own),
+          read_post_folder(folders.published, lang, FolderRole::blog, teasers, is_own)};
 }
 
 LangPosts load_blog_posts(const Path& site, const ProjectConfig& config, const Plan& plan,

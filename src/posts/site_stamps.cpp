@@ -8,12 +8,12 @@
 #include "src/site/site_folders.h"
 #include "src/site/site_settings.h"
 #include "src/posts/post_files.h"
+#include "src/posts/teasers.h"
 
 namespace inkharbour {
 namespace {
 
-std::set<Path> watched_folders(const Path& site) {
-  const auto config = load_project_config(site);
+std::set<Path> watched_folders(const Path& site, const ProjectConfig& config) {
   std::set<Path> folders;
   const auto watch = [&](const PostFolders& pair) { folders.insert({pair.queue, pair.published}); };
   for (const auto& lang : site_languages(config.content_paths)) {
@@ -34,12 +34,23 @@ void add_bundle_stamps(std::vector<FileStamp>& stamps, const Path& bundle) {
   }
 }
 
+/// The teasers of drafts that are kept apart from their posts, at any depth.
+void add_files_below(std::vector<FileStamp>& stamps, const Path& folder) {
+  for (const auto& entry : platform::folder_entries(folder)) {
+    if (entry.is_file) add_stamp(stamps, folder / entry.name);
+    if (entry.is_folder) add_files_below(stamps, folder / entry.name);
+  }
+}
+
 }  // namespace
 
 std::vector<FileStamp> site_file_stamps(const Path& site) {
+  const auto config = load_project_config(site);
   std::vector<FileStamp> stamps;
   add_stamp(stamps, plan_path(site));
-  for (const auto& folder : watched_folders(site)) {
+  const TeaserLayout teasers = teaser_layout(site, config);
+  if (teasers.drafts_apart) add_files_below(stamps, teaser_files_root(teasers));
+  for (const auto& folder : watched_folders(site, config)) {
     for (const auto& entry : platform::folder_entries(folder)) {
       add_stamp(stamps, folder / entry.name);
       if (entry.is_folder) add_bundle_stamps(stamps, folder / entry.name);

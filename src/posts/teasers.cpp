@@ -3,6 +3,7 @@
 #include "base/json.h"
 #include "base/json_record.h"
 #include "platform/files.h"
+#include "src/posts/post_reader.h"
 
 namespace inkharbour {
 
@@ -15,12 +16,38 @@ static Result<> read_json(const base::JsonTree& tree, SocialPosts& teasers) {
 
 platform::Path teaser_path(platform::Path post) { return post.replace_extension("social.json"); }
 
-Result<std::optional<SocialPosts>> load_post_teasers(const platform::Path& post) {
-  const auto path = teaser_path(post);
-  const auto failure = "couldn't read " + platform::path_text(path);
-  const auto text = TRY(with_context(platform::read_text_if_exists(path), failure));
-  if (!text) return std::nullopt;
-  return TRY(with_context(read_social_posts_json(*text), failure));
+TeaserLayout teaser_layout(const platform::Path& site, const ProjectConfig& config) {
+  return {.site = site, .drafts_apart = config.drafts == Drafts::flag};
+}
+
+platform::Path teaser_files_root(const TeaserLayout& layout) {
+  return layout.site / ".inkharbour" / "teasers";
+}
+
+TeaserFiles teaser_files(const TeaserLayout& layout, const platform::Path& post, bool is_draft) {
+  platform::Path beside = teaser_path(post);
+  if (!layout.drafts_apart) return {.file = std::move(beside)};
+  const auto below_site = platform::relative_to(platform::normalize(layout.site), platform::normalize(post));
+  if (!below_site || below_site->empty()) return {.file = std::move(beside)};
+  platform::Path apart = teaser_path(teaser_files_root(layout) / *below_site);
+  if (is_draft) return {.file = std::move(apart), .stray = std::move(beside)};
+  return {.file = std::move(beside), .stray = std::move(apart)};
+}
+
+TeaserFiles teaser_files_of(const platform::Path& site, const ProjectConfig& config,
+                            const platform::Path& post) {
+  const TeaserLayout layout = teaser_layout(site, config);
+  return teaser_files(layout, post, layout.drafts_apart && is_draft_file(config, post));
+}
+
+Result<std::optional<SocialPosts>> load_post_teasers(const TeaserFiles& files) {
+  for (const platform::Path* path : {&files.file, files.stray ? &*files.stray : nullptr}) {
+    if (!path) continue;
+    const auto failure = "couldn't read " + platform::path_text(*path);
+    const auto text = TRY(with_context(platform::read_text_if_exists(*path), failure));
+    if (text) return TRY(with_context(read_social_posts_json(*text), failure));
+  }
+  return std::nullopt;
 }
 
 Result<SocialPosts> read_social_posts_json(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include "base/result.h"
 #include "platform/paths.h"
+#include "src/site/project_config.h"
 
 namespace inkharbour {
 
@@ -18,10 +19,35 @@ struct SocialPosts {
   bool operator==(const SocialPosts&) const = default;
 };
 
-/// my-post.md keeps its teasers in my-post.social.json.
+/// my-post.md keeps its teasers in my-post.social.json beside it.
 platform::Path teaser_path(platform::Path post);
+
+/// Where a site keeps its posts' teaser files. Beside the post, except on a site whose drafts sit among
+/// its published posts: its build would publish a draft's teasers with the site, so a draft keeps them
+/// under .inkharbour/teasers, at the post's own place below the site, until it is published.
+struct TeaserLayout {
+  platform::Path site;
+  bool drafts_apart = false;
+};
+TeaserLayout teaser_layout(const platform::Path& site, const ProjectConfig& config);
+/// Where drafts keep their teasers when they are kept apart.
+platform::Path teaser_files_root(const TeaserLayout& layout);
+
+/// A post's teaser file, and where an earlier layout (or the post before it was published) may have left
+/// one. The file is read when it exists, else the stray one; a write moves a stray file to its place.
+struct TeaserFiles {
+  platform::Path file;
+  std::optional<platform::Path> stray;
+
+  bool operator==(const TeaserFiles&) const = default;
+};
+TeaserFiles teaser_files(const TeaserLayout& layout, const platform::Path& post, bool is_draft);
+/// The same, for a post whose file tells whether it is a draft.
+TeaserFiles teaser_files_of(const platform::Path& site, const ProjectConfig& config,
+                            const platform::Path& post);
+
 /// None when the post has no teaser file. Errors name the file.
-Result<std::optional<SocialPosts>> load_post_teasers(const platform::Path& post);
+Result<std::optional<SocialPosts>> load_post_teasers(const TeaserFiles& files);
 
 Result<SocialPosts> read_social_posts_json(std::string_view text);
 std::string write_social_posts_json(const SocialPosts& teasers);

@@ -79,10 +79,8 @@ std::string published_name(std::string_view filename, const ProjectConfig& confi
 }
 
 /// The post is out by now, so teasers that cannot follow it stay where they are.
-void move_teasers(const Path& source, const Path& target) {
-  const Path teasers = teaser_path(source);
-  if (!platform::is_file(teasers) || platform::rename_path(teasers, teaser_path(target))) return;
-  if (move_teasers_file(source, target)) (void)platform::remove_file(teasers);
+void move_teasers(const Path& site, const ProjectConfig& config, const Path& source, const Path& target) {
+  (void)move_post_teasers(teaser_layout(site, config), source, target);
 }
 
 /// Takes the draft out of the plan as soon as its post is in the blog: were it still due after a later
@@ -97,6 +95,7 @@ Result<Path> place_post(const Path& site, std::string_view lang, std::string_vie
   if (filename.contains('/')) {
     const Path target = TRY(place_bundle(folders, filename, draft_text, text));
     plan_forget_draft(site, lang, filename);
+    move_teasers(site, config, source, target);
     return target;
   }
 
@@ -104,10 +103,8 @@ Result<Path> place_post(const Path& site, std::string_view lang, std::string_vie
   const bool moves = !same_path(source, target);
   TRY(moves ? write_new_post(target, text, kInBlog) : platform::write_file(target, text));
   plan_forget_draft(site, lang, filename);
-  if (moves) {
-    TRY(platform::remove_file(source));
-    move_teasers(source, target);
-  }
+  if (moves) TRY(platform::remove_file(source));
+  move_teasers(site, config, source, target);
   return target;
 }
 

@@ -1,6 +1,7 @@
 #include "src/site/app_config.h"
 #include "tests/mcp/site_test.h"
 #include "tests/support/fake_gateway.h"
+#include "platform/process.h"
 
 namespace test {
 namespace {
@@ -153,6 +154,34 @@ TEST_F(SetSocial, ABrokenTeaserFileIsOnlyReplacedWhole) {
 
   must(site.call("set_social", R"({"filename":"neap.md","linkedin":"L","twitter":"T"})"));
   EXPECT_EQ(json(read(file)), teasers("L", "T"));
+}
+
+TEST(FlagSiteTeasers, NoBuildOfTheSitePublishesADraftsTeasers) {
+  const Path folder = make_folder(
+      "site", {{"hugo.toml", "baseURL = 'https://blog.example/'\n"},
+               {"layouts/_default/single.html", "{{ .Content }}"},
+               {"content/posts/secret-launch.md", "+++\ntitle = 'Secret'\ndraft = true\n+++\nNot yet.\n"}});
+  const McpSite site{folder};
+  set_env("HUGO_CACHEDIR", make_folder("hugo-cache"));
+  const auto hugo = [&] { return must(platform::run_program({"hugo", "--quiet"}, folder)).exit_code; };
+  const auto public_teasers = [&] {
+    std::vector<std::string> found;
+    for (const auto& name : files_in(folder / "public")) {
+      if (name.ends_with(".social.json")) found.push_back(name);
+    }
+    return found;
+  };
+
+  must(site.call("set_social", R"({"filename":"secret-launch.md","linkedin":"L","twitter":"T"})"));
+  must(site.call("queue_post", R"({"title":"Also","summary":"S","body":"B","social":{"linkedin":"L2"}})"));
+  ASSERT_EQ(hugo(), 0);
+  EXPECT_THAT(public_teasers(), testing::IsEmpty());
+  EXPECT_EQ(must(site.call("get_post", R"({"filename":"secret-launch.md"})"))["social"], teasers("L", "T"));
+
+  must(site.call("publish_post", R"({"filename":"secret-launch.md"})"));
+  EXPECT_EQ(json(read(folder / "content/posts/secret-launch.social.json")), teasers("L", "T"));
+  ASSERT_EQ(hugo(), 0);
+  EXPECT_THAT(public_teasers(), testing::ElementsAre("posts/secret-launch.social.json"));
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(NewPosts, ALongTitleGivesANameThatCanStillBePublishedWithItsTeasers) {
   create(title, config);
   const Path second = site / create(title, config);
   EXPECT_THAT(second.filename().string(), testing::EndsWith("潮-2.md"));
-  must(save_post_teasers(second, {}));
+  must(save_post_teasers(teaser_files_of(site, config, second), {}));
 
   const Path published = must(publish_post_file(site, "en", second.filename().string(), config)).path;
   EXPECT_TRUE(exists(teaser_path(published)));

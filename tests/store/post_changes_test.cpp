@@ -50,7 +50,7 @@ TEST(PostChanges, NowFollowsTheStyleOfTheExistingDate) {
 
 TEST(PostChanges, SavedTeasersLoadWithTheirPost) {
   const Path site = make_site({{"content/en/queue/a.md", ""}});
-  must(save_post_teasers(site / "content/en/queue/a.md", {"L", "T"}));
+  must(save_post_teasers({site / "content/en/queue/a.social.json"}, {"L", "T"}));
   EXPECT_EQ(load_site_posts(site).blog.at("en").queue.at(0).social, (SocialPosts{"L", "T"}));
 }
 

@@ -39,8 +39,9 @@ Json published_page(const std::vector<Json>& entries, size_t offset, size_t limi
   return page;
 }
 
-Json teasers_json(const Path& post) {
-  const auto teasers = load_post_teasers(post).value_or(std::nullopt);
+Json teasers_json(const SiteArgs& args, const Path& post) {
+  const auto teasers =
+      load_post_teasers(teaser_files_of(args.site, args.config, post)).value_or(std::nullopt);
   return teasers ? social_posts_to_json_value(*teasers) : Json();
 }
 
@@ -96,7 +97,7 @@ ToolOutcome get_post(const Json& arguments) {
       {"content", *text},
       {"front_matter", parse_front_matter(*text)},
       {"words", base::count_words(*text)},
-      {"social", teasers_json(path)},
+      {"social", teasers_json(post, path)},
       {"checks", check_entries_json(checks_of(post, path))},
   };
 }

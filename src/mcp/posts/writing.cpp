@@ -47,7 +47,7 @@ Result<Json> add_teasers(const Json& arguments, const SiteArgs& args, const Blog
   } else {
     return Json();
   }
-  TRY(save_post_teasers(file, teasers));
+  TRY(save_post_teasers(teaser_files_of(args.site, args.config, file), teasers));
   return social_posts_to_json_value(teasers);
 }
 
@@ -58,12 +58,12 @@ BlogPostBrief brief_of_file(const Path& file, std::string lang) {
           .lang = std::move(lang)};
 }
 
-Result<SocialPosts> edited_teasers(const Json& arguments, const Path& file) {
+Result<SocialPosts> edited_teasers(const Json& arguments, const TeaserFiles& files) {
   // A teaser file that cannot be read may only be replaced by a call that gives both texts.
   if (base::text_member(arguments, "linkedin") && base::text_member(arguments, "twitter")) {
     return with_given_teasers({}, arguments);
   }
-  return with_given_teasers(TRY(load_post_teasers(file)).value_or(SocialPosts{}), arguments);
+  return with_given_teasers(TRY(load_post_teasers(files)).value_or(SocialPosts{}), arguments);
 }
 
 }  // namespace
@@ -90,14 +90,15 @@ ToolOutcome set_social(const Json& arguments) {
   const auto file = post_path_for(post, TRY(where_arg(arguments)));
   if (!platform::is_file(file)) return no_post_there(post, file);
 
+  const TeaserFiles files = teaser_files_of(post.site, post.config, file);
   const auto teasers =
       TRY(flag_arg(arguments, "generate") ? model_teasers(post, brief_of_file(file, post.lang), file)
-                                          : edited_teasers(arguments, file));
+                                          : edited_teasers(arguments, files));
   const size_t limit = network_character_limit(Network::x);
   if (const size_t length = base::char_count(teasers.twitter); length > limit) {
     return fail(fmt::format("the X teaser is {} characters; X takes {}", length, limit));
   }
-  TRY(save_post_teasers(file, teasers));
+  TRY(save_post_teasers(files, teasers));
   return Json{{"post", platform::path_text(file)}, {"social", social_posts_to_json_value(teasers)}};
 }
 
