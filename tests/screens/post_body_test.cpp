@@ -9,16 +9,37 @@ namespace {
 
 using testing::ElementsAre;
 
-TEST(CutAroundPictures, NeverCutsInsideAnElement) {
+TEST(CutIntoBlocks, NeverCutsInsideAnElement) {
   EXPECT_THAT(
-      cut_around_pictures("<h1>A</h1>\n<p>b<br>\nc</p>\n<hr />\n"
-                          "<p><img src=\"a.png\" alt=\"x\n<p>\" /></p>\n"
-                          "<details>\n<p>d</p>\n<img src=\"b.png\">\n</details>\n"
-                          "<!--\n<img src=\"c.png\">\n--></div>\n<p>e</p>\n"),
-      ElementsAre("<h1>A</h1>\n<p>b<br>\nc</p>\n<hr>\n", "<p><img src=\"a.png\" alt=\"x\n&lt;p&gt;\"></p>\n",
-                  "<details>\n<p>d</p>\n<img src=\"b.png\">\n</details>\n", "</div>\n<p>e</p>\n"));
-  EXPECT_THAT(cut_around_pictures("<div>\n<img src=\"a.png\">\nopen"),
+      cut_into_blocks("<h1>A</h1>\n<p>b<br>\nc</p>\n<hr />\n"
+                      "<p><img src=\"a.png\" alt=\"x\n<p>\" /></p>\n"
+                      "<details>\n<p>d</p>\n<img src=\"b.png\">\n</details>\n"
+                      "<!--\n<img src=\"c.png\">\n--></div>\n<p>e</p>\n"),
+      ElementsAre("<h1>A</h1>\n", "<p>b<br>\nc</p>\n", "<hr>\n",
+                  "<p><img src=\"a.png\" alt=\"x\n&lt;p&gt;\"></p>\n",
+                  "<details>\n<p>d</p>\n<img src=\"b.png\">\n</details>\n", "</div>\n", "<p>e</p>\n"));
+  EXPECT_THAT(cut_into_blocks("<div>\n<img src=\"a.png\">\nopen"),
               ElementsAre("<div>\n<img src=\"a.png\">\nopen"));
+}
+
+TEST(PostBody, AKeystrokeSendsOnlyItsParagraph) {
+  const webui::Signal<std::string> text("# Log\n\nFirst day.\n\nSecond day.\n\nFirst day.\n");
+  webui::HeadlessHost page([=] { return post_body(text.read(), {"/site/post.md", "/site"}); });
+  page.take_edits();
+
+  text.set("# Log\n\nFirst day.\n\nSecond days.\n\nFirst day.\n");
+  const auto edits = page.take_edits();
+  const auto sent = [&](std::string_view html) {
+    return std::ranges::count_if(edits, [&](const webui::Edit& edit) { return edit.value.contains(html); });
+  };
+  EXPECT_EQ(sent("Second days."), 1);
+  EXPECT_EQ(sent("First day."), 0);
+  EXPECT_EQ(sent("Log"), 0);
+  EXPECT_THAT(page.texts(".body-piece"),
+              ElementsAre("Log\n", "First day.\n", "Second days.\n", "First day.\n"));
+
+  text.set("First day.\n\nSecond days.\n");
+  EXPECT_THAT(page.texts(".body-piece"), ElementsAre("First day.\n", "Second days.\n"));
 }
 
 TEST(PostBody, SendsAPictureAgainOnlyWhenItChanged) {
@@ -39,6 +60,30 @@ TEST(PostBody, SendsAPictureAgainOnlyWhenItChanged) {
   test::write(site / "l'été.png", "another");
   text.set(picture);
   EXPECT_EQ(page.find("img").attribute("src"), "data:image/png;base64,YW5vdGhlcg==");
+}
+
+TEST(PostBody, ALongPostIsShownAgainOnceTheTypingPauses) {
+  const std::string long_text(kLongPostText, 'a');
+  const webui::Signal<std::string> text("Short.");
+  webui::HeadlessHost page([=] {
+    return webui::component(PostBody, {text.read(), {"/site/post.md", "/site"}});
+  });
+  text.set("Short, and typed at once.");
+  EXPECT_EQ(page.find("p").text(), "Short, and typed at once.");
+
+  text.set(long_text + "b");
+  page.advance(kLongPostPause / 2);
+  EXPECT_EQ(page.find("p").text(), "Short, and typed at once.");
+  text.set(long_text + "bc");
+  page.advance(kLongPostPause / 2);
+  EXPECT_EQ(page.find("p").text(), "Short, and typed at once.");
+  page.advance(kLongPostPause / 2);
+  EXPECT_EQ(page.find("p").text(), long_text + "bc");
+
+  text.set("Short again.");
+  EXPECT_EQ(page.find("p").text(), "Short again.");
+  page.advance(kLongPostPause);
+  EXPECT_EQ(page.find("p").text(), "Short again.");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "src/screens/helpers.h"
 #include "webui/sanitize.h"
@@ -13,8 +14,6 @@ namespace inkharbour {
 namespace {
 
 using namespace webui;
-
-bool has_picture(std::string_view html) { return html.contains("<img "); }
 
 /// The length of the first outermost element of sanitised HTML, in which every "<" opens a tag, with the
 /// text around it up to a line's end. An element that is never closed takes all the rest.
@@ -49,32 +48,51 @@ Node Piece(const PieceProps& props) {
   return div(cls("body-piece"), raw_html(embed_local_images(props.html, props.origin)));
 }
 
+Node RenderedBody(const PostBodyProps& props) { return post_body(props.text, props.origin); }
+
+Task<> show_after_pause(Signal<std::string> shown, std::string text, std::shared_ptr<const uint64_t> latest,
+                        uint64_t change) {
+  AWAIT(sleep_for(kLongPostPause));
+  if (*latest == change) shown.set(std::move(text));
+}
+
 }  // namespace
 
-std::vector<std::string> cut_around_pictures(std::string_view html) {
+std::vector<std::string> cut_into_blocks(std::string_view html) {
   const std::string clean = sanitize_html(html);
-  std::vector<std::string> pieces;
-  bool after_text = false;
+  std::vector<std::string> blocks;
   for (std::string_view rest = clean; !rest.empty();) {
     const std::string_view block = rest.substr(0, first_block_length(rest));
     rest.remove_prefix(block.size());
-    const bool is_text = !has_picture(block);
-    if (!is_text || !after_text) pieces.emplace_back();
-    pieces.back() += block;
-    after_text = is_text;
+    blocks.emplace_back(block);
   }
-  return pieces;
+  return blocks;
 }
 
 Node post_body(std::string_view post_text, const ImageOrigin& origin) {
-  // A picture is keyed by its markup, so that it stays in the page when pieces come or go above it.
-  std::map<std::string, int> seen;
+  // A piece is keyed by its markup, so that it stays in the page when pieces come or go above it. The
+  // count tells equal pieces apart, and one hash that stands for two markups only costs a render.
+  std::map<size_t, int> seen;
   return div(cls("preview-content blog-content"),
-             each(cut_around_pictures(markdown_to_html(post_text)), [&](const std::string& html) {
-               const std::string name = has_picture(html) ? html : "";
+             each(cut_into_blocks(markdown_to_html(post_text)), [&](const std::string& html) {
+               const size_t hash = std::hash<std::string>{}(html);
                return component(Piece, {html, origin, local_image_stamps(html, origin)})
-                   .key(fmt::format("{} {}", seen[name]++, name));
+                   .key(fmt::format("{:x} {}", hash, seen[hash]++));
              }));
+}
+
+Node PostBody(const PostBodyProps& props) {
+  const auto shown = use_signal([&] { return props.text; });
+  const auto& changes = use_once([] { return std::make_shared<uint64_t>(0); });
+  use_effect(props.text, [shown, changes, text = props.text]() mutable {
+    const uint64_t change = ++*changes;
+    if (text.size() < kLongPostText) {
+      shown.set(std::move(text));
+    } else if (text != shown.peek()) {
+      spawn(show_after_pause(shown, std::move(text), changes, change));
+    }
+  });
+  return component(RenderedBody, {shown.read(), props.origin});
 }
 
 }  // namespace inkharbour

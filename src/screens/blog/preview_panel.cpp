@@ -7,10 +7,10 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
-#include "src/site/network_rules.h"
-#include "src/screens/helpers.h"
 #include "src/screens/blog/post_body.h"
 #include "src/screens/blog/teaser_posting.h"
+#include "src/screens/helpers.h"
+#include "src/site/network_rules.h"
 #include "src/site/site_settings.h"
 #include "webui/webui.h"
 
@@ -114,7 +114,7 @@ Node PreviewPanel(const Workspace& workspace) {
   // Keyed, so that another post starts at its top, without this one's "Copied" mark and teaser outcome.
   return div(cls("panel panel-right"), meta_line(*post), share_row(workspace, config),
              post->social ? component(Teasers, {workspace, *post->social, posting}) : nothing,
-             post_body(post->content, {post->path, site, site_images_location(config, site)}))
+             component(PostBody, {post->content, {post->path, site, site_images_location(config, site)}}))
       .key(post->path);
 }
 
