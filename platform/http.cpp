@@ -120,8 +120,10 @@ Result<Response> send(const Request& request) {
   if (code != CURLE_OK && !transfer.hung_up) {
     // After a redirect's status, what failed was the next request and not a body.
     const bool answered = transfer.response.ok() || status >= 400;
-    if (!request.body_optional || !answered) {
+    // Only an error's body may go missing: a success half read is no success.
+    if (!request.body_optional || !answered || transfer.response.ok()) {
       Error error{*detail ? detail : curl_easy_strerror(code)};
+      if (answered) error = error.context("the answer broke off");
       if (code == CURLE_OPERATION_TIMEDOUT) error.code = make_error_code(std::errc::timed_out);
       return fail(error);
     }

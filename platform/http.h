@@ -22,7 +22,7 @@ struct Request {
   std::optional<std::string> body;
   std::chrono::milliseconds timeout{0};  ///< For the whole exchange; zero for no limit.
   bool status_only = false;              ///< Hang up instead of reading the answer's body.
-  bool body_optional = false;            ///< A body that breaks off reads as empty instead of failing.
+  bool body_optional = false;            ///< An error's body that breaks off reads as empty instead of failing.
 };
 
 struct Response {

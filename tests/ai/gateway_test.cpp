@@ -99,6 +99,12 @@ TEST(Gateway, ABodyThatBreaksOffStillShowsTheStatus) {
   EXPECT_EQ(error_of(query_gateway_status()), "zuro returned 503 Service Unavailable: ");
 }
 
+TEST(Gateway, ASuccessThatBreaksOffIsAFailedRequest) {
+  FakeGateway gateway;
+  gateway.on("POST", FakeGateway::kChatPath, test::Reply{200, "{\"choi", {{"Transfer-Encoding", "chunked"}}});
+  EXPECT_THAT(error_of(chat_in("europe")), StartsWith("Europe request failed: the answer broke off: "));
+}
+
 class GatewayStatus : public testing::Test {
  protected:
   Result<std::vector<GatewayModel>> status_from(std::string body, int status = 200) {

@@ -56,6 +56,22 @@ TEST(Http, TellsATimeOutFromOtherFailures) {
   EXPECT_NE(send({.url = test::kClosedUrl}).error().code, std::errc::timed_out);
 }
 
+TEST(Http, OnlyAnErrorsBodyMayBreakOff) {
+  test::FakeServer server;
+  const std::map<std::string, std::string> chunked{{"Transfer-Encoding", "chunked"}};
+  server.on("GET", "/ok", Reply{200, "no chunk", chunked});
+  server.on("GET", "/error", Reply{503, "no chunk", chunked});
+  for (const bool optional : {false, true}) {
+    EXPECT_THAT(test::error_of(send({.url = server.url("/ok"), .body_optional = optional})),
+                testing::StartsWith("the answer broke off: "));
+  }
+  EXPECT_THAT(test::error_of(send({.url = server.url("/error")})),
+              testing::StartsWith("the answer broke off: "));
+  const auto error = must(send({.url = server.url("/error"), .body_optional = true}));
+  EXPECT_EQ(error.status, 503);
+  EXPECT_EQ(error.body, "");
+}
+
 TEST(Http, RefusesWhatCouldLeakOrForge) {
   test::FakeServer server;
   EXPECT_FALSE(send({.url = server.url("/"), .headers = {{"api-key", "k\r\nX-Forged: 1"}}}));
