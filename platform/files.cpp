@@ -24,6 +24,11 @@ Result<> checked(std::error_code code) { return code ? fail(Error::from(code)) :
 /// The system ends a path at a NUL, and would work on another file than the one the caller checked.
 bool is_cut_short(const Path& path) { return path.native().contains('\0'); }
 
+bool is_link(const Path& path) {
+  struct stat status;
+  return !is_cut_short(path) && ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 std::optional<struct stat> status_of(const Path& path) {
   struct stat status;
   if (is_cut_short(path) || ::stat(path.c_str(), &status) != 0) return std::nullopt;
@@ -183,6 +188,61 @@ Result<> remove_folder(const Path& folder) {
 
 bool path_exists(const Path& path) { return status_of(path).has_value(); }
 
+Path real_path(const Path& path) {
+  // As the system counts: more links than this on one path make it give up.
+  constexpr int kMostLinks = 40;
+  std::error_code error;
+  const Path whole = path.is_absolute() ? path : fs::absolute(path, error);
+  // The components still to walk, the next one last.
+  std::vector<std::string> pending;
+  const auto walk_later = [&](const Path& more) {
+    std::vector<std::string> components;
+    for (const auto& component : more.relative_path()) components.push_back(component.native());
+    pending.insert(pending.end(), components.rbegin(), components.rend());
+  };
+  walk_later(whole);
+
+  Path resolved = "/";
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string name = std::move(pending.back());
+    pending.pop_back();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      resolved = resolved.parent_path();
+      continue;
+    }
+    Path next = resolved / name;
+    if (links == kMostLinks || !is_link(next)) {
+      resolved = std::move(next);
+      continue;
+    }
+    ++links;
+    const Path target = fs::read_symlink(next, error);
+    if (error) {
+      resolved = std::move(next);
+      continue;
+    }
+    if (target.is_absolute()) resolved = "/";
+    walk_later(target);
+  }
+  return resolved;
+}
+
+Enclosure::Enclosure(const std::vector<Path>& folders) {
+  for (const Path& folder : folders) {
+    Path root = real_path(folder);
+    if (std::ranges::find(roots_, root) == roots_.end()) roots_.push_back(std::move(root));
+  }
+}
+
+bool Enclosure::holds(const Path& path) const {
+  const Path real = real_path(path);
+  return std::ranges::any_of(roots_, [&](const Path& root) { return relative_to(root, real).has_value(); });
+}
+
+bool Enclosure::holds_entry(const Path& entry) const { return !is_link(entry) || holds(entry); }
+
 bool is_file(const Path& path) {
   const auto status = status_of(path);
   return status && S_ISREG(status->st_mode);
@@ -210,7 +270,8 @@ Result<std::vector<FolderEntry>> list_folder(const Path& folder) {
     if (name == "." || name == "..") continue;
     // The listing tells most entries' kind, which saves asking for each.
     if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {
-      entries.push_back({std::string(name), is_file(folder / name), is_folder(folder / name)});
+      entries.push_back(
+          {std::string(name), is_file(folder / name), is_folder(folder / name), is_link(folder / name)});
     } else {
       entries.push_back({std::string(name), found->d_type == DT_REG, found->d_type == DT_DIR});
     }

@@ -57,13 +57,36 @@ std::optional<FileInfo> file_info(const Path& path);
 
 struct FolderEntry {
   std::string name;
-  bool is_file = false;
-  bool is_folder = false;
+  bool is_file = false;    ///< Behind a link, when it is one.
+  bool is_folder = false;  ///< The same.
+  bool is_link = false;
 };
 /// The folder's entries, ordered by the bytes of their names.
 Result<std::vector<FolderEntry>> list_folder(const Path& folder);
 /// The same; a folder that is missing or cannot be listed has no entries.
 std::vector<FolderEntry> folder_entries(const Path& folder);
+
+/// The absolute path with every link resolved. What does not exist (yet) is kept as written, without
+/// "." and "..": a file about to be written resolves to where it would land.
+Path real_path(const Path& path);
+
+/// Folders whose contents count as inside, such as a site's. A path lies within one when it does with
+/// its links resolved, so that a link cannot lead a read or a write elsewhere.
+class Enclosure {
+ public:
+  Enclosure() = default;  ///< Holds nothing.
+  explicit Enclosure(const std::vector<Path>& folders);
+
+  /// Whether `path`, its links resolved, is one of the folders or lies below one.
+  bool holds(const Path& path) const;
+  /// The same for an entry of a folder that holds() accepts: only a link needs resolving.
+  bool holds_entry(const Path& entry) const;
+
+  bool operator==(const Enclosure&) const = default;
+
+ private:
+  std::vector<Path> roots_;  ///< Real paths.
+};
 
 /// An advisory lock between processes and threads, held until the last copy is destroyed.
 using FileLock = std::shared_ptr<const void>;

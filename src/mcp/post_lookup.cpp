@@ -7,6 +7,7 @@
 #include "src/posts/post_addresses.h"
 #include "src/posts/post_files.h"
 #include "src/posts/post_reader.h"
+#include "src/site/site_bounds.h"
 
 namespace inkharbour::mcp {
 
@@ -16,12 +17,12 @@ Path post_folder_for(const SiteArgs& args, PostKind kind, Place place) {
   return place == Place::queue ? folders.queue : folders.published;
 }
 
-Path post_path_for(const PostArgs& post, Place place) {
-  return post_folder_for(post, post.kind, place) / post.filename;
+Result<Path> post_path_for(const PostArgs& post, Place place) {
+  return inside_site(post.config, post.site, post_folder_for(post, post.kind, place) / post.filename);
 }
 
 Result<Path> find_draft_file(const PostArgs& post) {
-  auto path = post_path_for(post, Place::queue);
+  auto path = TRY(post_path_for(post, Place::queue));
   if (!platform::is_file(path)) return no_draft(post);
   if (!post.kind && !is_draft_file(post.config, path)) return no_draft(post);
   return path;

@@ -7,8 +7,8 @@
 namespace inkharbour::mcp {
 
 Path post_folder_for(const SiteArgs& args, PostKind kind, Place place);
-/// Whether or not there is such a file.
-Path post_path_for(const PostArgs& post, Place place);
+/// Whether or not there is such a file; an error when the path leads out of the site through a link.
+Result<Path> post_path_for(const PostArgs& post, Place place);
 
 /// The file in the queue. On a site that flags its drafts, a blog post must say that it is one.
 Result<Path> find_draft_file(const PostArgs& post);

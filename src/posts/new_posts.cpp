@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "src/posts/post_names.h"
+#include "src/site/site_bounds.h"
 
 namespace inkharbour {
 namespace {
@@ -38,7 +39,8 @@ Result<std::string> post_extension(const ProjectConfig& config, std::string_view
   return extension;
 }
 
-Result<Path> write_new_post(Path path, std::string_view text) {
+Result<Path> write_new_post(const Path& site, const ProjectConfig& config, Path path, std::string_view text) {
+  TRY(inside_site(config, site, path));
   TRY(platform::write_file(path, text, {.create_folders = true, .keep_existing = true}));
   return path;
 }
@@ -54,6 +56,7 @@ Result<Path> create_blog_post(const Path& site, std::string_view title, std::str
   if (slug == "index" && !config.bundles) slug = "index-2";
   const std::string heading = config.title_heading ? fmt::format("# {}\n\n", title) : "";
   return write_new_post(
+      site, config,
       config.bundles ? free_bundle_path(queue, slug) / ("index." + extension)
                      : free_post_path(queue, slug, extension),
       render_front_matter(config.front_matter, blog_fields(config, title, description, lang),
@@ -69,7 +72,7 @@ Result<Path> create_network_post(const Path& site, const ProjectConfig& config, 
                    {"status", std::string("draft")}};
   fields.insert(fields.end(), extra_fields.begin(), extra_fields.end());
   const Path queue = network_folders(config, site, network, lang).queue;
-  return write_new_post(free_post_path(queue, slugify_file_name(topic), "md"),
+  return write_new_post(site, config, free_post_path(queue, slugify_file_name(topic), "md"),
                         render_front_matter(Format::yaml, fields, body));
 }
 

@@ -13,6 +13,7 @@
 #include "src/posts/post_names.h"
 #include "src/posts/post_files.h"
 #include "src/posts/post_reader.h"
+#include "src/site/site_bounds.h"
 
 namespace inkharbour {
 namespace {
@@ -28,8 +29,8 @@ Result<> write_post(const Path& post, std::string_view text) {
 }
 
 /// Gives the copy's name.
-Result<std::string> copy_image(const Path& image, const Path& folder) {
-  const Path copy = free_copy_path(folder, image, "image");
+Result<std::string> copy_image(const Path& image, const Path& folder, const platform::Enclosure& site) {
+  const Path copy = TRY(inside_site(site, free_copy_path(folder, image, "image")));
   TRY(with_context(platform::copy_file(image, copy), path_text(image)));
   return platform::file_name_of(copy);
 }
@@ -121,14 +122,15 @@ Result<std::string> add_post_image(const Path& site, const ProjectConfig& config
     return fail(
         fmt::format("{} is not an image Inkharbour adds (png, jpg, gif, webp, svg, avif)", path_text(image)));
   }
+  const auto within = site_enclosure(config, site);
   if (is_bundle_index_name(platform::file_name_of(post))) {
     if (!post.has_parent_path()) return fail("a bundle's post is in a folder");
-    return copy_image(image, post.parent_path());
+    return copy_image(image, post.parent_path(), within);
   }
   const auto [folder_text, prefix] = site_images_location(config, site);
   const Path folder = platform::join_inside(site, folder_text);
   TRY(platform::create_folders(folder));
-  const std::string name = TRY(copy_image(image, folder));
+  const std::string name = TRY(copy_image(image, folder, within));
   return fmt::format("{}/{}", base::trim_end(prefix, "/"), name);
 }
 

@@ -20,14 +20,20 @@ std::optional<std::string_view> language_code_in(std::string_view name) {
 
 }  // namespace
 
-std::vector<Path> list_post_files(const Path& folder) {
+std::vector<Path> list_post_files(const Path& folder, const platform::Enclosure* within) {
+  if (within && !within->holds(folder)) return {};
+  const auto is_inside = [&](const platform::FolderEntry& entry, const Path& path) {
+    return !within || !entry.is_link || within->holds(path);
+  };
   // Entries come ordered by name, so the paths come out ordered component by component.
   std::vector<Path> posts;
   for (const auto& entry : platform::folder_entries(folder)) {
+    if (!is_inside(entry, folder / entry.name)) continue;
     if (entry.is_folder) {
       const Path bundle = folder / entry.name;
       for (const auto& file : platform::folder_entries(bundle)) {
-        if (file.is_file && is_bundle_index_name(file.name)) posts.push_back(bundle / file.name);
+        if (file.is_file && is_bundle_index_name(file.name) && is_inside(file, bundle / file.name))
+          posts.push_back(bundle / file.name);
       }
     } else if (is_markdown_name(entry.name) && !entry.name.starts_with("index.") &&
                !entry.name.starts_with("_index.")) {

@@ -8,14 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/files.h"
 
 namespace inkharbour {
 
 using platform::Path;
 
-/// The folder's Markdown files and its bundles' index files, sorted by path.
-std::vector<Path> list_post_files(const Path& folder);
+/// The folder's Markdown files and its bundles' index files, sorted by path. With `within`, only those
+/// that lie in it: nothing of a folder that does not, and no entry that links out of it.
+std::vector<Path> list_post_files(const Path& folder, const platform::Enclosure* within = nullptr);
 
 /// The name without its ".md" or ".mdx"; none for any other name.
 std::optional<std::string_view> strip_markdown_extension(std::string_view name);

@@ -103,9 +103,9 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
 }
 
 std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, FolderRole role,
-                                   const TeaserLayout& teasers,
+                                   const TeaserLayout& teasers, const platform::Enclosure& within,
                                    const std::function<bool(const Path&)>& wanted) {
-  auto files = list_post_files(folder);
+  auto files = list_post_files(folder, &within);
   if (wanted) std::erase_if(files, std::not_fn(wanted));
   return read_sorted(
       files, [&](const Path& path) { return read_post_file(folder, lang, role, path, teasers); },
@@ -137,10 +137,14 @@ std::optional<NetworkPost> read_network_post_file(Network network, std::string_v
   };
 }
 
-std::vector<NetworkPost> read_network_folder(const Path& folder, Network network, std::string_view lang) {
+std::vector<NetworkPost> read_network_folder(const Path& folder, Network network, std::string_view lang,
+                                             const platform::Enclosure& within) {
   std::vector<Path> files;
+  if (!within.holds(folder)) return {};
   for (const auto& entry : platform::folder_entries(folder)) {
-    if (entry.is_file && is_markdown_name(entry.name)) files.push_back(folder / entry.name);
+    const Path file = folder / entry.name;
+    if (entry.is_file && is_markdown_name(entry.name) && (!entry.is_link || within.holds(file)))
+      files.push_back(file);
   }
   return read_sorted(
       files, [&](const Path& path) { return read_network_post_file(network, lang, path); }, in_network_order);

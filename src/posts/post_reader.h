@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/posts.h"
 
@@ -29,14 +30,16 @@ bool is_draft_file(const ProjectConfig& config, const Path& path);
 /// None when the file is not in `folder` or cannot be read as UTF-8 text.
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
                                    const Path& path, const TeaserLayout& teasers);
-/// In the order of LangPosts. Files that `wanted` (when given) turns down are not read.
+/// In the order of LangPosts, of the files that lie `within` the site. Files that `wanted` (when given)
+/// turns down are not read.
 std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, FolderRole role,
-                                   const TeaserLayout& teasers,
+                                   const TeaserLayout& teasers, const platform::Enclosure& within,
                                    const std::function<bool(const Path&)>& wanted = {});
 
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path);
-/// In the order of NetworkPosts.
-std::vector<NetworkPost> read_network_folder(const Path& folder, Network network, std::string_view lang);
+/// In the order of NetworkPosts, of the files that lie `within` the site.
+std::vector<NetworkPost> read_network_folder(const Path& folder, Network network, std::string_view lang,
+                                             const platform::Enclosure& within);
 std::optional<RepurposeOrigin> read_repurpose_front_matter(const FrontMatterMap& front_matter);
 
 /// Whether a post file belongs to the language whose suffix is `suffix`. A code in its name that is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 #include "src/posts/post_reader.h"
 
@@ -26,7 +27,8 @@ LangPosts split_by_status(std::vector<Post> all) {
   return posts;
 }
 
-LangPosts read_blog_posts(const Path& site, const ProjectConfig& config, std::string_view lang) {
+LangPosts read_blog_posts(const Path& site, const ProjectConfig& config, std::string_view lang,
+                          const platform::Enclosure& within) {
   const auto known = known_suffixes(config);
   const LangPaths* paths = find_lang_paths(config, lang);
   const std::string suffix = paths ? paths->suffix : "";
@@ -38,15 +40,16 @@ LangPosts read_blog_posts(const Path& site, const ProjectConfig& config, std::st
   const auto folders = language_folders(config, site, lang);
   const TeaserLayout teasers = teaser_layout(site, config);
   if (config.drafts == Drafts::flag) {
-    return split_by_status(read_post_folder(folders.published, lang, FolderRole::flagged, teasers, is_own));
+    return split_by_status(
+        read_post_folder(folders.published, lang, FolderRole::flagged, teasers, within, is_own));
   }
-  return {read_post_folder(folders.queue, lang, FolderRole::queue, teasers, is_own),
-          read_post_folder(folders.published, lang, FolderRole::blog, teasers, is_own)};
+  return {read_post_folder(folders.queue, lang, FolderRole::queue, teasers, within, is_own),
+          read_post_folder(folders.published, lang, FolderRole::blog, teasers, within, is_own)};
 }
 
 LangPosts load_blog_posts(const Path& site, const ProjectConfig& config, const Plan& plan,
-                          std::string_view lang) {
-  LangPosts posts = read_blog_posts(site, config, lang);
+                          std::string_view lang, const platform::Enclosure& within) {
+  LangPosts posts = read_blog_posts(site, config, lang, within);
   for (Post& post : posts.queue) {
     Entry entry = plan_draft_entry(plan, lang, post.filename);
     post.stage = entry.stage;
@@ -56,10 +59,10 @@ LangPosts load_blog_posts(const Path& site, const ProjectConfig& config, const P
 }
 
 NetworkPosts load_network_posts(const Path& site, const ProjectConfig& config, const Plan& plan,
-                                Network network, std::string_view lang) {
+                                Network network, std::string_view lang, const platform::Enclosure& within) {
   const auto folders = network_folders(config, site, network, lang);
-  NetworkPosts posts{read_network_folder(folders.queue, network, lang),
-                     read_network_folder(folders.published, network, lang)};
+  NetworkPosts posts{read_network_folder(folders.queue, network, lang, within),
+                     read_network_folder(folders.published, network, lang, within)};
   for (NetworkPost& post : posts.queue) {
     post.publish_at = plan_network_publish_at(plan, network, lang, post.filename);
   }
@@ -94,11 +97,12 @@ std::string_view Post::body() const { return front_matter_body(content); }
 SitePosts load_site_posts(const Path& site) {
   const ProjectConfig config = load_project_config(site);
   const Plan plan = load_plan(site);
+  const auto within = site_enclosure(config, site);
   SitePosts posts{.langs = site_languages(config.content_paths)};
   for (const auto& lang : posts.langs) {
-    posts.blog[lang] = load_blog_posts(site, config, plan, lang);
+    posts.blog[lang] = load_blog_posts(site, config, plan, lang, within);
     for (Network network : kNetworks) {
-      posts.social[network][lang] = load_network_posts(site, config, plan, network, lang);
+      posts.social[network][lang] = load_network_posts(site, config, plan, network, lang, within);
     }
   }
   return posts;

@@ -11,6 +11,7 @@
 #include "src/posts/post_media.h"
 #include "src/posts/post_names.h"
 #include "src/posts/post_files.h"
+#include "src/site/site_bounds.h"
 
 namespace inkharbour {
 namespace {
@@ -88,7 +89,8 @@ void move_teasers(const Path& site, const ProjectConfig& config, const Path& sou
 Result<Path> place_post(const Path& site, std::string_view lang, std::string_view filename,
                         const ProjectConfig& config, const std::optional<PostMoment>& moment) {
   const PostFolders folders = language_folders(config, site, lang);
-  const Path source = folders.queue / filename;
+  const Path source = TRY(inside_site(config, site, folders.queue / filename));
+  TRY(inside_site(config, site, folders.published / filename));
   const std::string draft_text = TRY(with_context(platform::read_text(source), path_text(source)));
   const std::string text = marked_published(draft_text, config, moment);
 
@@ -128,8 +130,8 @@ Result<> publish_network_post(const Path& site, const ProjectConfig& config, Net
                               const std::optional<PostMoment>& moment) {
   TRY(check_post_name(filename));
   const PostFolders folders = network_folders(config, site, network, lang);
-  const Path source = folders.queue / filename;
-  const Path target = folders.published / filename;
+  const Path source = TRY(inside_site(config, site, folders.queue / filename));
+  const Path target = TRY(inside_site(config, site, folders.published / filename));
 
   std::string text = TRY(platform::read_text(source));
   text = set_front_matter_field(text, "status", std::string("published"), Format::yaml);

@@ -34,6 +34,36 @@ TEST(LoadSitePosts, ReadsEveryFieldOfABlogPost) {
   EXPECT_EQ(posts.published[0].body(), "Body\n");
 }
 
+TEST(LoadSitePosts, LeavesOutWhatLinksOutOfTheSite) {
+  namespace fs = std::filesystem;
+  const Path outside = test::make_folder("outside", {{"diary.md", yaml_post("title: Diary")},
+                                                     {"trip/index.md", yaml_post("title: Trip")},
+                                                     {"drafts/secret.md", yaml_post("title: Secret")}});
+  const Path site = make_site({{"content/en/blog/in.md", yaml_post("title: In")},
+                               {"content/en/blog/notes/index.md", yaml_post("title: Notes")},
+                               {"content/en/linkedin/queue/hi.md", "Hi"}});
+  const Path blog = site / "content/en/blog";
+  fs::create_symlink(outside / "diary.md", blog / "diary.md");
+  fs::create_symlink(outside / "trip", blog / "trip");
+  fs::create_symlink(outside / "diary.md", blog / "notes/index.fr.md");
+  fs::create_symlink("in.md", blog / "again.md");
+  fs::create_symlink(outside / "drafts", site / "content/en/queue");
+  fs::create_symlink(outside / "diary.md", site / "content/en/linkedin/queue/diary.md");
+
+  const auto posts = load_site_posts(site);
+  const auto [queue, published] = blog_posts_for_lang(posts, "en");
+  EXPECT_THAT(filenames(published), ElementsAre("again.md", "in.md", "notes/index.md"));
+  EXPECT_THAT(queue, IsEmpty());
+  EXPECT_THAT(filenames(network_posts_for_lang(posts, Network::linkedin, "en").queue), ElementsAre("hi.md"));
+
+  // A folder that the settings name may be a link: the user chose where it leads.
+  test::must(
+      save_project_config({.content_paths = ContentPaths{{{"en", {"content/en/queue", "content/en/blog"}}}},
+                           .preset = Preset::inkharbour},
+                          site));
+  EXPECT_THAT(filenames(blog_posts_for_lang(load_site_posts(site), "en").queue), ElementsAre("secret.md"));
+}
+
 TEST(LoadSitePosts, KeepsDamagedPostsWithFallbacksAndSkipsWhatIsNoText) {
   const Path site =
       make_site({{"content/en/queue/2024-05-01-broken.md", yaml_post("title: [unclosed")},

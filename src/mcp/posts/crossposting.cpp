@@ -17,7 +17,7 @@ ToolOutcome crosspost_post(const Json& arguments) {
   const auto target = kCrosspostTargetKeys.parse(target_key);
   if (!target) return fail("target is devto, hashnode, wordpress or ghost, not " + target_key);
 
-  const auto text = platform::read_text(post_path_for(post, Place::published));
+  const auto text = platform::read_text(TRY(post_path_for(post, Place::published)));
   if (!text) return fail(fmt::format("no published post {} in {}", post.filename, post.lang));
   const auto front_matter = parse_front_matter(*text);
   const bool is_draft = post.config.drafts == Drafts::flag ? is_flagged_draft(front_matter)

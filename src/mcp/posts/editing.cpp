@@ -25,7 +25,7 @@ Result<Path> editable_posted_file(const PostArgs& post, const PostEdit& edit) {
   const auto network = kNetworkLabels[*post.kind];
   if (edit.has_text() || !edit.media)
     return fail(fmt::format("a posted {} post takes media only here", network));
-  auto path = post_path_for(post, Place::published);
+  auto path = TRY(post_path_for(post, Place::published));
   if (platform::is_file(path)) return path;
   return fail(fmt::format("no posted {} post {} in {}", network, post.filename, post.lang));
 }

@@ -71,7 +71,7 @@ ToolOutcome set_date(const Json& arguments) {
   const auto moment = TRY(optional_date_arg(arguments, "date"));
   if (!moment) return fail("date is required");
   const auto place = TRY(where_arg(arguments, Place::published));
-  const auto path = post_path_for(post, place);
+  const auto path = TRY(post_path_for(post, place));
   if (!platform::is_file(path)) return no_post_there(post, path);
   TRY(set_post_date(path, /*short_form=*/post.kind.has_value(), *moment, post.config.front_matter));
 

@@ -98,7 +98,7 @@ ToolOutcome post_now(const Json& arguments) {
   const auto args = TRY(read_post_args(arguments));
   if (!args.kind) return fail("kind is the network: linkedin, x, instagram or tiktok");
   const auto network = *args.kind;
-  const auto post = read_network_post_file(network, args.lang, post_path_for(args, Place::queue));
+  const auto post = read_network_post_file(network, args.lang, TRY(post_path_for(args, Place::queue)));
   if (!post)
     return fail(
         fmt::format("no queued {} draft {} in {}", kNetworkLabels[network], args.filename, args.lang));

@@ -89,7 +89,7 @@ ToolOutcome list_posts(const Json& arguments) {
 ToolOutcome get_post(const Json& arguments) {
   const auto post = TRY(read_post_args(arguments));
   const auto place = TRY(where_arg(arguments));
-  const auto path = post_path_for(post, place);
+  const auto path = TRY(post_path_for(post, place));
   const auto text = platform::read_text(path);
   if (!text) return no_post_there(post, path);
   return Json{

@@ -13,6 +13,7 @@
 #include "src/posts/new_posts.h"
 #include "src/posts/post_addresses.h"
 #include "src/posts/post_changes.h"
+#include "src/site/site_bounds.h"
 
 namespace inkharbour::mcp {
 namespace {
@@ -36,6 +37,11 @@ SocialPosts with_given_teasers(SocialPosts teasers, const Json& given) {
           base::text_member(given, "twitter").value_or(teasers.twitter)};
 }
 
+Result<> save_teasers(const SiteArgs& args, const TeaserFiles& files, const SocialPosts& teasers) {
+  TRY(inside_site(args.config, args.site, files.file));
+  return save_post_teasers(files, teasers);
+}
+
 /// Saves the teasers that the call asks for and gives them; null when it asks for none.
 Result<Json> add_teasers(const Json& arguments, const SiteArgs& args, const BlogPostBrief& post,
                          const Path& file) {
@@ -47,7 +53,7 @@ Result<Json> add_teasers(const Json& arguments, const SiteArgs& args, const Blog
   } else {
     return Json();
   }
-  TRY(save_post_teasers(teaser_files_of(args.site, args.config, file), teasers));
+  TRY(save_teasers(args, teaser_files_of(args.site, args.config, file), teasers));
   return social_posts_to_json_value(teasers);
 }
 
@@ -87,7 +93,7 @@ ToolOutcome queue_post(const Json& arguments) {
 
 ToolOutcome set_social(const Json& arguments) {
   const auto post = TRY(read_blog_post_args(arguments));
-  const auto file = post_path_for(post, TRY(where_arg(arguments)));
+  const auto file = TRY(post_path_for(post, TRY(where_arg(arguments))));
   if (!platform::is_file(file)) return no_post_there(post, file);
 
   const TeaserFiles files = teaser_files_of(post.site, post.config, file);
@@ -98,7 +104,7 @@ ToolOutcome set_social(const Json& arguments) {
   if (const size_t length = base::char_count(teasers.twitter); length > limit) {
     return fail(fmt::format("the X teaser is {} characters; X takes {}", length, limit));
   }
-  TRY(save_post_teasers(files, teasers));
+  TRY(save_teasers(post, files, teasers));
   return Json{{"post", platform::path_text(file)}, {"social", social_posts_to_json_value(teasers)}};
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+// What lies inside a site. Links are followed: a post, a folder or a picture is inside when its real
+// path is, so that no link in a site leads a read or a write out of it.
+
+#include "base/result.h"
+#include "platform/files.h"
+#include "src/site/project_config.h"
+
+namespace inkharbour {
+
+using platform::Path;
+
+/// The name of a site folder wherever one comes in (the window, a tool call, publish-due, stored
+/// settings): its real path, so that a site reached by a link or by ".." is the same site.
+Path site_folder_path(const Path& folder);
+
+/// The site's real folder and the real folders that its settings name, which may be links the user
+/// made on purpose: each language's queue and blog folder, the images folder and the network posts'
+/// folders.
+platform::Enclosure site_enclosure(const ProjectConfig& config, const Path& site);
+
+/// `path` when it lies inside; otherwise an error that says it leads out of the site.
+Result<Path> inside_site(const platform::Enclosure& enclosure, Path path);
+Result<Path> inside_site(const ProjectConfig& config, const Path& site, Path path);
+
+}  // namespace inkharbour

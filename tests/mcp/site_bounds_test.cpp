@@ -1,0 +1,75 @@
+#include <filesystem>
+
+#include "tests/mcp/site_test.h"
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+using base::Json;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+/// A site with links that lead out of it, to files that must stay as they are.
+class SiteLinks : public McpSiteTest {
+ protected:
+  SiteLinks() {
+    fs::create_symlink(outside / "diary.md", en("queue/diary.md"));
+    fs::create_symlink(outside / "diary.md", en("blog/diary.md"));
+    fs::create_symlink(outside, en("x/queue/away"));
+  }
+
+  void expect_outside_untouched() const {
+    EXPECT_EQ(read(outside / "diary.md"), kDiary);
+    EXPECT_EQ(files_in(outside), std::vector<std::string>{"diary.md"});
+  }
+
+  static constexpr auto kDiary = "---\ntitle: Dear diary\n---\n\nPrivate.\n";
+  const Path outside = make_folder("outside", {{"diary.md", kDiary}});
+};
+
+TEST_F(SiteLinks, NoToolReadsOrWritesAPostThatLinksOutOfTheSite) {
+  const auto listed = must(site.call("list_posts", R"({"lang":"en"})")).dump();
+  EXPECT_THAT(listed, Not(HasSubstr("diary")));
+  EXPECT_THAT(listed, HasSubstr("neap.md"));
+
+  const std::string refused = en("queue/diary.md") + " leads out of the site, through a link";
+  for (const auto* tool : {"get_post", "update_post", "delete_post", "publish_post", "schedule_post"}) {
+    EXPECT_EQ(error_of(site.call(tool, R"({"filename":"diary.md","body":"Mine now"})")), refused) << tool;
+  }
+  EXPECT_EQ(error_of(site.call("get_post", R"({"filename":"diary.md","where":"published"})")),
+            en("blog/diary.md") + " leads out of the site, through a link");
+  EXPECT_EQ(error_of(site.call("set_social", R"({"filename":"diary.md","linkedin":"a","twitter":"b"})")),
+            refused);
+  expect_outside_untouched();
+}
+
+TEST_F(SiteLinks, ATeaserFileThatLinksOutIsNotWritten) {
+  fs::remove(en("queue/neap.social.json"));
+  fs::create_symlink(outside / "diary.md", en("queue/neap.social.json"));
+  EXPECT_EQ(error_of(site.call("set_social", R"({"filename":"neap.md","linkedin":"a","twitter":"b"})")),
+            en("queue/neap.social.json") + " leads out of the site, through a link");
+  expect_outside_untouched();
+}
+
+TEST_F(SiteLinks, NewPostsGoOnlyIntoFoldersThatLieInTheSiteOrThatItsSettingsName) {
+  // The queue folder of X posts is no folder of the settings, and leads elsewhere.
+  fs::remove_all(en("x/queue"));
+  fs::create_symlink(outside, en("x/queue"));
+  EXPECT_EQ(error_of(site.call("queue_x", R"({"body":"Hello","topic":"Hi"})")),
+            en("x/queue/hi.md") + " leads out of the site, through a link");
+  expect_outside_untouched();
+
+  // The settings name the blog's queue folder, so it may be a link the user made.
+  const Path drafts = make_folder("drafts");
+  fs::remove_all(en("queue"));
+  fs::create_symlink(drafts, en("queue"));
+  const auto queued = must(site.call("queue_post", R"({"title":"Linked","summary":"S","body":"B"})"));
+  EXPECT_EQ(queued["queued"], en("queue/linked.md"));
+  EXPECT_EQ(files_in(drafts), std::vector<std::string>{"linked.md"});
+  EXPECT_THAT(must(site.call("list_posts", R"({"where":"queue"})")).dump(), HasSubstr("linked.md"));
+}
+
+}  // namespace
+}  // namespace test
