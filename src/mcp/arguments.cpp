@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "src/site/app_config.h"
 #include "src/posts/post_names.h"
+#include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 
 namespace inkharbour::mcp {
@@ -53,7 +54,7 @@ Result<Path> resolve_site_folder(const Json& arguments) {
   if (!site.is_absolute() || !platform::is_folder(site)) {
     return fail(fmt::format("{} is not a folder (an absolute path)", *folder));
   }
-  return platform::normalize(site);
+  return site_folder_path(site);
 }
 
 Result<std::string> lang_arg(const Json& arguments, const ProjectConfig& config) {

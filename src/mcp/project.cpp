@@ -36,7 +36,7 @@ Json shown_networks(const ProjectConfig& config) {
 Json other_sites(const AppConfig& settings, const Path& site) {
   Json sites = Json::array();
   for (const auto& folder : known_projects(settings)) {
-    if (platform::normalize(folder) == site) continue;
+    if (folder == site) continue;
     sites.push_back({{"project", folder}, {"site_name", read_site_name(folder)}});
   }
   return sites;

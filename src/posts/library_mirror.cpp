@@ -12,6 +12,7 @@
 #include "src/posts/frontmatter.h"
 #include "src/posts/post_addresses.h"
 #include "src/posts/post_media.h"
+#include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 #include "src/posts/posts.h"
 
@@ -59,7 +60,7 @@ std::optional<PostMoment> moment_of(const AnyPost& post, Status status) {
 class SiteMirror {
  public:
   SiteMirror(const Path& site, Path folder)
-      : site_(platform::normalize(site)),
+      : site_(site_folder_path(site)),
         folder_(std::move(folder)),
         config_(load_project_config(site_)),
         id_prefix_(fmt::format("{}:{}::", kApp, platform::path_text(site_))) {}

@@ -9,6 +9,7 @@
 #include "src/site/app_config.h"
 #include "src/publishing/checks.h"
 #include "src/publishing/plan.h"
+#include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 #include "src/posts/posts.h"
 
@@ -43,7 +44,7 @@ std::vector<std::string> sites_named_by(std::optional<std::string_view> argument
   if (argument == "--all") return known_projects(load_app_config());
   const auto site = argument ? std::string(*argument) : load_app_config().project_path;
   if (!site || !platform::is_folder(*site)) return {};
-  return {*site};
+  return {site_folder_path(*site)};
 }
 
 /// Prints what happened, and gives whether all of it went well.

@@ -6,6 +6,7 @@
 #include "src/screens/layout/main_layout.h"
 #include "src/screens/setup_screen.h"
 #include "src/screens/stylesheet.h"
+#include "src/site/site_bounds.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -14,7 +15,10 @@ namespace {
 using namespace webui;
 
 AppState load_app_state(const hearthframe::ThemeState& theme) {
-  const AppState app{.config = Signal(load_app_config(platform::KeyringPrompt::allowed)), .theme = theme};
+  auto config = load_app_config(platform::KeyringPrompt::allowed);
+  // Settings of old may name the open site through a link, or with "..".
+  if (config.project_path) config.project_path = site_folder_path(*config.project_path);
+  const AppState app{.config = Signal(std::move(config)), .theme = theme};
   app.tab.set(parse_tab(app.config.peek().last_tab));
   reload_posts(app);
   return app;

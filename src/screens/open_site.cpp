@@ -1,5 +1,7 @@
 #include "src/screens/open_site.h"
 
+#include "src/site/site_bounds.h"
+
 namespace inkharbour {
 
 void start_afresh(const AppState& app) {
@@ -10,7 +12,8 @@ void start_afresh(const AppState& app) {
 }
 
 void open_site(const AppState& app, const std::string& folder) {
-  change_app_config(app, [&](AppConfig& config) { remember_recent_project(config, folder); });
+  change_app_config(app,
+                    [&](AppConfig& config) { remember_recent_project(config, site_folder_path(folder)); });
   start_afresh(app);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/secrets.h"
 #include "src/hearth.h"
+#include "src/site/site_bounds.h"
 
 namespace inkharbour {
 namespace {
@@ -134,6 +135,11 @@ bool contains(const std::vector<std::string>& folders, const std::string& folder
   return std::ranges::find(folders, folder) != folders.end();
 }
 
+/// Whether two names of site folders name the same folder.
+bool is_same_site(const std::string& a, const std::string& b) {
+  return a == b || site_folder_path(a) == site_folder_path(b);
+}
+
 }  // namespace
 
 Path app_config_path() {
@@ -175,22 +181,25 @@ void remember_recent_project(AppConfig& config, std::string folder) {
   if (config.project_path && !contains(recent, *config.project_path)) {
     recent.insert(recent.begin(), *config.project_path);
   }
-  std::erase(recent, folder);
+  std::erase_if(recent, [&](const std::string& known) { return is_same_site(known, folder); });
   recent.insert(recent.begin(), folder);
   if (recent.size() > kMostRecentProjects) recent.resize(kMostRecentProjects);
   config.project_path = std::move(folder);
 }
 
 void forget_recent_project(AppConfig& config, std::string folder) {
-  std::erase(config.recent_projects, folder);
-  if (config.project_path != folder) return;
+  std::erase_if(config.recent_projects,
+                [&](const std::string& known) { return is_same_site(known, folder); });
+  if (!config.project_path || !is_same_site(*config.project_path, folder)) return;
   config.project_path.reset();
   if (const auto known = known_projects(config); !known.empty()) config.project_path = known.front();
 }
 
 std::vector<std::string> known_projects(const AppConfig& config) {
   std::vector<std::string> known;
-  const auto offer = [&](const std::string& folder) {
+  const auto offer = [&](const std::string& stored) {
+    // Settings of old may name one site in several ways.
+    const std::string folder = site_folder_path(stored);
     if (!contains(known, folder) && platform::is_folder(folder)) known.push_back(folder);
   };
   if (config.project_path) offer(*config.project_path);

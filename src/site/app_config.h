@@ -56,7 +56,7 @@ Result<> save_app_config(const AppConfig& config);
 void remember_recent_project(AppConfig& config, std::string folder);
 /// When the folder was the open site, the next known one opens in its place, or none.
 void forget_recent_project(AppConfig& config, std::string folder);
-/// The open site and the recent ones, each once, as far as their folders exist.
+/// The open site and the recent ones, each once and by its real path, as far as their folders exist.
 std::vector<std::string> known_projects(const AppConfig& config);
 
 }  // namespace inkharbour

@@ -196,6 +196,14 @@ TEST(PublishDue, WorksOnTheOpenSiteOrOnAllKnownOnes) {
               "Field Notes: en/b.md: couldn't publish: held back and unscheduled: It has no text.\n"});
 }
 
+TEST(PublishDue, GoesThroughASiteOnceHoweverItsFolderIsNamed) {
+  const Path site = site_with_due_draft("site");
+  const Path link = test::sandbox() / "link";
+  std::filesystem::create_symlink(site, link);
+  must(save_app_config({.project_path = link, .recent_projects = {site / "../site", site}}));
+  expect_run({"--all"}, {0, "en/a.md: Published a.md.\n"});
+}
+
 TEST(PublishDue, NeedsASite) {
   const Path file = test::sandbox() / "file";
   test::write(file, "");

@@ -13,6 +13,7 @@ namespace {
 using test::must;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 
 AppConfig load_from(std::string_view text) {
@@ -204,15 +205,27 @@ TEST(RecentProjects, TheNewSiteComesFirstThenTheOneOpenBefore) {
 TEST(RecentProjects, OnlyFoldersThatExistAreKnownOrOpened) {
   const std::string a = test::make_folder("a", {{"file", ""}}), b = test::make_folder("b");
   AppConfig config{.project_path = b, .recent_projects = {a + "/gone", a + "/file", a, b, a + "/"}};
-  EXPECT_THAT(known_projects(config), ElementsAre(b, a, a + "/"));
+  EXPECT_THAT(known_projects(config), ElementsAre(b, a));
 
-  forget_recent_project(config, a + "/");
-  EXPECT_EQ(config.project_path, b);
   forget_recent_project(config, b);
   EXPECT_EQ(config.project_path, a);
-  forget_recent_project(config, a);
+  forget_recent_project(config, a + "/");
   EXPECT_EQ(config.project_path, std::nullopt);
   EXPECT_THAT(config.recent_projects, ElementsAre(a + "/gone", a + "/file"));
+}
+
+TEST(RecentProjects, ASiteReachedThroughALinkOrDotsIsKnownOnce) {
+  const std::string site = test::make_folder("site"), link = test::sandbox() / "link";
+  std::filesystem::create_symlink(site, link);
+  AppConfig config{.recent_projects = {link, site + "/../site", site}};
+  EXPECT_THAT(known_projects(config), ElementsAre(site));
+
+  remember_recent_project(config, site);
+  EXPECT_THAT(config.recent_projects, ElementsAre(site));
+  remember_recent_project(config, link);
+  forget_recent_project(config, site);
+  EXPECT_THAT(config.recent_projects, IsEmpty());
+  EXPECT_EQ(config.project_path, std::nullopt);
 }
 
 }  // namespace

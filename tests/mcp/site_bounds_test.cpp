@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "tests/mcp/site_test.h"
+#include "tests/support/library_items.h"
 
 namespace test {
 namespace {
@@ -69,6 +70,21 @@ TEST_F(SiteLinks, NewPostsGoOnlyIntoFoldersThatLieInTheSiteOrThatItsSettingsName
   EXPECT_EQ(queued["queued"], en("queue/linked.md"));
   EXPECT_EQ(files_in(drafts), std::vector<std::string>{"linked.md"});
   EXPECT_THAT(must(site.call("list_posts", R"({"where":"queue"})")).dump(), HasSubstr("linked.md"));
+}
+
+TEST_F(McpSiteTest, OneSiteHasOneNameHoweverItIsReached) {
+  const Path link = sandbox() / "blog-link";
+  fs::create_symlink(site.folder, link);
+  const std::string names[] = {site.folder, site.folder / "../assistant_site", link, link.native() + "/"};
+  for (const auto& name : names) {
+    EXPECT_EQ(must(call_tool("project", {{"project", name}}))["project"], site.folder.native()) << name;
+    must(call_tool("schedule_post",
+                   {{"project", name}, {"lang", "en"}, {"filename", "neap.md"}, {"stage", "review"}}));
+  }
+  const auto ids = stored_ids();
+  ASSERT_THAT(ids, Not(IsEmpty()));
+  for (const auto& id : ids)
+    EXPECT_THAT(id, testing::StartsWith("inkharbour:" + site.folder.native() + "::")) << id;
 }
 
 }  // namespace

@@ -29,6 +29,22 @@ TEST_F(SetupScreen, OpensThePickedFolder) {
   EXPECT_EQ(load_app_config().project_path, site);
 }
 
+TEST_F(SetupScreen, ASiteOpenedThroughALinkIsKnownByItsRealFolder) {
+  const Path site = test::copy_fixture("field_notes");
+  const Path link = test::sandbox() / "notes-link";
+  std::filesystem::create_symlink(site, link);
+  launch({.project_path = link.native() + "/../notes-link"});
+  EXPECT_THAT(loaded_drafts(), SizeIs(2));
+  EXPECT_EQ(app.config.peek().project_path, site);
+
+  launch();
+  change_app_config(app, [](AppConfig& config) { config = {}; });
+  page->find_text("Open a site's folder").click();
+  page->answer_folder_dialog(link);
+  EXPECT_EQ(load_app_config().project_path, site);
+  EXPECT_THAT(load_app_config().recent_projects, ElementsAre(site));
+}
+
 TEST_F(SetupScreen, OffersTheKnownSitesThatStillExist) {
   const Path notes = test::copy_fixture("field_notes");
   const Path plain = test::make_folder("plain");
