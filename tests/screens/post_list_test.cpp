@@ -1,5 +1,9 @@
 #include "src/screens/blog/post_list.h"
 
+#include <fmt/format.h>
+
+#include "src/screens/app.h"
+
 #include "tests/screens/fixture.h"
 #include "tests/support/sites.h"
 
@@ -98,6 +102,22 @@ TEST_F(PostListTest, AFailedDeleteIsReportedAndChangesNothing) {
   row("Lisbon").find_text("✕").click();
   EXPECT_EQ(page->find(".list-notice").text(), "Couldn't delete: No such file or directory");
   EXPECT_TRUE(row("Lisbon").has_class("selected"));
+}
+
+TEST(PostListGrowth, ALongListShowsAScreenfulFirstAndThenEveryPost) {
+  test::Files files;
+  for (int number = 0; number < 500; ++number)
+    files.push_back(
+        {fmt::format("q/post-{:03}.md", number), yaml_post(fmt::format("title: Post {:03}", number))});
+  test::must(save_app_config(
+      {.project_path = make_site(files, {.content_paths = ContentPaths{{{"en", {"q", "b"}}}}})}));
+  webui::HeadlessHost page(webui::component(App));
+  const auto rows = [&] { return page.texts(".post-item-title").size(); };
+  EXPECT_EQ(page.texts(".section-label").front(), "Drafts (500)");
+  EXPECT_EQ(rows(), 40u);
+  page.advance(std::chrono::seconds(1));
+  EXPECT_EQ(rows(), 500u);
+  EXPECT_EQ(page.texts(".post-item-title").back(), "Post 499");
 }
 
 }  // namespace

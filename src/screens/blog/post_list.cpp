@@ -2,15 +2,17 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 
 #include "base/text.h"
 #include "base/unicode.h"
 #include "src/posts/post_changes.h"
-#include "src/screens/helpers.h"
-#include "src/screens/lang_tabs.h"
 #include "src/screens/blog/post_search.h"
 #include "src/screens/blog/publish_flow.h"
+#include "src/screens/helpers.h"
+#include "src/screens/lang_tabs.h"
 #include "src/site/site_settings.h"
 #include "webui/webui.h"
 
@@ -108,7 +110,7 @@ Node tag_select(const std::vector<std::string>& tags, const Signal<std::string>&
                 each(tags, tag_option));
 }
 
-Node post_rows(const Workspace& workspace, const HeldPostCell& held, const std::vector<const Post*>& posts,
+Node post_rows(const Workspace& workspace, const HeldPostCell& held, std::span<const Post* const> posts,
                const Path& selection, bool queued) {
   const auto& publishing = workspace.layout.publishing.read();
   return each(posts, [&](const Post* post) {
@@ -120,6 +122,30 @@ Node post_rows(const Workspace& workspace, const HeldPostCell& held, const std::
                                 .publishing = queued && publishing.contains(post->path)})
         .key(post->filename);
   });
+}
+
+/// A page builds a few thousand rows a second, so a long list is shown a screenful first, and grows once the
+/// window is drawn, a step at a time, with pauses in which the page takes input.
+constexpr size_t kFirstRows = 40;
+constexpr size_t kRowsPerStep = 200;
+constexpr std::chrono::milliseconds kFirstPause{300}, kStepPause{100};
+
+Task<> show_more_rows(Signal<size_t> shown) {
+  AWAIT(sleep_for(shown.peek() == kFirstRows ? kFirstPause : kStepPause));
+  shown.set(shown.peek() + kRowsPerStep);
+}
+
+/// How many rows of each section are in the page.
+size_t use_shown_rows(size_t longest) {
+  const auto shown = use_signal(kFirstRows);
+  use_effect(std::pair(longest, shown.read()), [=] {
+    if (shown.peek() < longest) spawn(show_more_rows(shown));
+  });
+  return shown.read();
+}
+
+std::span<const Post* const> first(const std::vector<const Post*>& posts, size_t count) {
+  return std::span(posts).first(std::min(count, posts.size()));
 }
 
 /// The editor writes `selected_post` with every keystroke, which must not render every row again.
@@ -153,6 +179,7 @@ Node PostList(const Workspace& workspace) {
   const auto heading = [&](std::string_view name, size_t count) {
     return fmt::format("{} ({}{})", name, count, matches.filtered ? " found" : "");
   };
+  const size_t rows = use_shown_rows(std::max(matches.drafts.size(), matches.published.size()));
   const std::string& notice = workspace.layout.notice.read();
   return div(
       cls("panel panel-left"), component(LangTabs, {workspace.app.posts.read().langs, workspace.layout.lang}),
@@ -160,9 +187,9 @@ Node PostList(const Workspace& workspace) {
           tag_select(tags, tag_filter)),
       notice.empty() ? nothing : p(cls("list-notice"), notice), held_notice(workspace, held),
       div(cls("section-label"), heading("Drafts", matches.drafts.size())),
-      post_rows(workspace, held, matches.drafts, selection.read(), true),
+      post_rows(workspace, held, first(matches.drafts, rows), selection.read(), true),
       div(cls("section-label section-label-published"), heading("Published", matches.published.size())),
-      post_rows(workspace, held, matches.published, selection.read(), false));
+      post_rows(workspace, held, first(matches.published, rows), selection.read(), false));
 }
 
 }  // namespace inkharbour
