@@ -28,7 +28,11 @@ Result<Path> recording_arg(const Json& arguments) {
 Result<Transcript> transcript_arg(const Json& arguments, const Path& recording) {
   if (const auto text = optional_str_arg(arguments, "transcript")) return parse_transcript_cues(*text);
   if (const auto file = optional_str_arg(arguments, "transcript_file")) {
-    return read_transcript_file(TRY(existing_file(*file)));
+    const auto path = TRY(existing_file(*file));
+    // The assistant names the file, and what it reads goes to the gateway.
+    if (!is_transcript_file(path, kTranscriptFileExtensions))
+      return fail(fmt::format("{} is not a transcript (.srt, .vtt or .txt)", *file));
+    return read_transcript_file(path);
   }
   if (const auto beside = find_transcript_beside(recording)) return read_transcript_file(*beside);
   return fail(fmt::format(

@@ -57,9 +57,13 @@ bool is_video_recording(const Path& path) { return has_extension_among(path, kVi
 std::optional<Path> find_transcript_beside(const Path& recording) {
   for (const auto extension : kTranscriptExtensions) {
     const auto candidate = Path(recording).replace_extension(extension);
-    if (candidate != recording && platform::is_file(candidate)) return candidate;
+    if (candidate != recording && is_transcript_file(candidate, kTranscriptExtensions)) return candidate;
   }
   return std::nullopt;
+}
+
+bool is_transcript_file(const Path& path, std::span<const std::string_view> extensions) {
+  return platform::is_file(path) && has_extension_among(platform::real_path(path), extensions);
 }
 
 Result<Transcript> read_transcript_file(const Path& path) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ inline constexpr auto kRecordingExtensions = std::to_array<std::string_view>(
     {"mp4", "mov", "m4v", "webm", "mkv", "mp3", "wav", "m4a", "aac", "flac", "ogg"});
 /// Most useful first.
 inline constexpr auto kTranscriptExtensions = std::to_array<std::string_view>({"srt", "vtt", "txt", "md"});
+/// What a transcript named by its path may be.
+inline constexpr auto kTranscriptFileExtensions = std::span(kTranscriptExtensions).first<3>();
 
 // Both go by the name alone, without regard to case.
 bool is_recording_file(const platform::Path& path);
@@ -44,6 +47,9 @@ bool is_video_recording(const platform::Path& path);
 
 /// An existing transcript file with the recording's name.
 std::optional<platform::Path> find_transcript_beside(const platform::Path& recording);
+/// Whether the path leads to a regular file, a link to one included, whose real name has one of these
+/// extensions: a link named like a transcript may lead to any file.
+bool is_transcript_file(const platform::Path& path, std::span<const std::string_view> extensions);
 
 Result<Transcript> read_transcript_file(const platform::Path& path);
 /// Blocks that are no well-formed cue are skipped.

@@ -64,6 +64,17 @@ TEST(Transcript, IsFoundBesideTheRecording) {
   EXPECT_EQ(find_transcript_beside(folder / "b.md"), std::nullopt);
 }
 
+TEST(Transcript, ALinkNamedLikeATranscriptCountsByWhatItLeadsTo) {
+  const auto folder = test::make_folder("in", {{"key", "secret"}, {"talk.SRT", ""}});
+  std::filesystem::create_symlink(folder / "key", folder / "c.srt");
+  std::filesystem::create_symlink(folder / "talk.SRT", folder / "d.vtt");
+  EXPECT_EQ(find_transcript_beside(folder / "c.mp4"), std::nullopt);
+  EXPECT_EQ(find_transcript_beside(folder / "d.mp4"), folder / "d.vtt");
+  EXPECT_TRUE(is_transcript_file(folder / "talk.SRT", kTranscriptFileExtensions));
+  for (const auto* name : {"key", "c.srt", "missing.srt", "."})
+    EXPECT_FALSE(is_transcript_file(folder / name, kTranscriptFileExtensions)) << name;
+}
+
 TEST(Transcript, RecordingsAreKnownByTheirExtension) {
   for (const auto* name : {"CLIP.MOV", "a.b/talk.ogg"}) EXPECT_TRUE(is_recording_file(name)) << name;
   for (const auto* name : {"clip.mpg", "mp4", ".mp4", "a.mp4/notes", ""})

@@ -52,6 +52,7 @@ class Repurpose : public McpSiteTest {
                          {"blank.txt", " \n"},
                          {"slides.pdf", ""}});
   const std::string recording = in + "/talk.MP4";
+  const std::string home_key = make_folder("home/.ssh", {{"id_rsa", "PRIVATE KEY"}}) / "id_rsa";
 };
 
 TEST_F(Repurpose, WritesEveryDraftOfATimedTranscript) {
@@ -127,6 +128,7 @@ TEST_F(Repurpose, AFolderOfSocialPostsGetsNoBlogDraft) {
 
 TEST_F(Repurpose, ArgumentsAreCheckedInOrderBeforeTheKey) {
   set_env("ZURO_API_KEY", std::nullopt);
+  std::filesystem::create_symlink(home_key, in + "/key.srt");
   const std::pair<Json, std::string> refusals[] = {
       {{{"media", " "}}, "media is required"},
       {{{"media", "in/talk.MP4"}}, "in/talk.MP4 is not a file (an absolute path)"},
@@ -138,6 +140,10 @@ TEST_F(Repurpose, ArgumentsAreCheckedInOrderBeforeTheKey) {
        "repurpose needs the recording's transcript: pass transcript (its text) or transcript_file, or put " +
            in + "/alone.srt beside it. Inkharbour doesn't transcribe recordings"},
       {{{"transcript_file", in + "/gone.srt"}}, in + "/gone.srt is not a file (an absolute path)"},
+      {{{"transcript_file", in + "/slides.pdf"}},
+       in + "/slides.pdf is not a transcript (.srt, .vtt or .txt)"},
+      {{{"transcript_file", home_key}}, home_key + " is not a transcript (.srt, .vtt or .txt)"},
+      {{{"transcript_file", in + "/key.srt"}}, in + "/key.srt is not a transcript (.srt, .vtt or .txt)"},
       {{{"transcript_file", in + "/blank.txt"}, {"clips", 2}}, "the transcript is empty"},
       {{{"clips", 2}, {"blog", "Draft"}}, "clips is 3 to 8, not 2"},
       {{{"clips", 9}}, "clips is 3 to 8, not 9"},
