@@ -6,9 +6,23 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "base/unicode.h"
 
 namespace base {
 namespace {
+
+std::optional<char32_t> referenced_char(std::string_view name) {
+  constexpr std::pair<std::string_view, char32_t> named[] = {
+      {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+  for (auto [known, c] : named) {
+    if (name == known) return c;
+  }
+  if (!name.starts_with('#')) return std::nullopt;
+  bool hex = name.starts_with("#x") || name.starts_with("#X");
+  auto code = parse_integer<unsigned>(name.substr(hex ? 2 : 1), hex ? 16 : 10);
+  if (!code || *code == 0 || *code > 0x10FFFF || (*code >= 0xD800 && *code <= 0xDFFF)) return std::nullopt;
+  return *code;
+}
 
 bool is_base64_digit(char c) { return is_ascii_alphanumeric(c) || c == '+' || c == '/'; }
 
@@ -71,6 +85,21 @@ Result<std::string> base64_decode(std::string_view text) {
   auto bytes = convert_in_pieces(text, text.size() / 4 * 3, EVP_DecodeBlock);
   bytes.resize(bytes.size() - padding);
   return bytes;
+}
+
+std::string decode_html_references(std::string_view text) {
+  constexpr size_t longest_reference = 12;
+  std::string decoded;
+  while (true) {
+    const size_t plain = std::min(text.find('&'), text.size());
+    decoded += text.substr(0, plain);
+    text.remove_prefix(plain);
+    if (text.empty()) return decoded;
+    size_t end = text.substr(0, longest_reference).find(';');
+    auto c = end == text.npos ? std::nullopt : referenced_char(text.substr(1, end - 1));
+    append_char(decoded, c.value_or('&'));
+    text.remove_prefix(c ? end + 1 : 1);
+  }
 }
 
 }  // namespace base

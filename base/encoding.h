@@ -21,4 +21,7 @@ std::string base64_url_encode(std::string_view bytes);
 /// Accepts only what base64_encode writes: no white space, no missing padding.
 Result<std::string> base64_decode(std::string_view text);
 
+/// Resolves numeric references and those of the five characters of markup; others stay as written.
+std::string decode_html_references(std::string_view text);
+
 }  // namespace base

@@ -65,19 +65,6 @@ bool starts_tag(std::string_view rest, std::string_view opener) {
          base::is_ascii_letter(rest[opener.size()]);
 }
 
-std::optional<char32_t> referenced_char(std::string_view name) {
-  constexpr std::pair<std::string_view, char32_t> named[] = {
-      {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
-  for (auto [known, c] : named) {
-    if (name == known) return c;
-  }
-  if (!name.starts_with('#')) return std::nullopt;
-  bool hex = name.starts_with("#x") || name.starts_with("#X");
-  auto code = base::parse_integer<unsigned>(name.substr(hex ? 2 : 1), hex ? 16 : 10);
-  if (!code || *code == 0 || *code > 0x10FFFF || (*code >= 0xD800 && *code <= 0xDFFF)) return std::nullopt;
-  return *code;
-}
-
 }  // namespace
 
 std::vector<HtmlToken> tokenize_html(std::string_view html) {
@@ -102,19 +89,6 @@ std::vector<HtmlToken> tokenize_html(std::string_view html) {
     }
   }
   return tokens;
-}
-
-std::string decode_html_references(std::string_view text) {
-  constexpr size_t longest_reference = 12;
-  std::string decoded;
-  while (true) {
-    decoded += take(text, text.find('&'));
-    if (text.empty()) return decoded;
-    size_t end = text.substr(0, longest_reference).find(';');
-    auto c = end == text.npos ? std::nullopt : referenced_char(text.substr(1, end - 1));
-    base::append_char(decoded, c.value_or('&'));
-    text.remove_prefix(c ? end + 1 : 1);
-  }
 }
 
 bool is_void_element(std::string_view tag) { return std::ranges::count(void_elements, tag) != 0; }

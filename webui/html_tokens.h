@@ -21,9 +21,6 @@ struct HtmlToken {
 /// Leaves out comments, declarations and the content of elements that hold no markup, such as scripts.
 std::vector<HtmlToken> tokenize_html(std::string_view html);
 
-/// Resolves numeric references and those of the five characters of markup; others stay as written.
-std::string decode_html_references(std::string_view text);
-
 /// Whether the element has neither content nor an end tag.
 bool is_void_element(std::string_view tag);
 

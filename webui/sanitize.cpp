@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/encoding.h"
 #include "base/text.h"
 #include "webui/html_tokens.h"
 
@@ -39,7 +40,7 @@ std::optional<std::string> allowed_value(std::string_view tag, std::string_view 
     return std::string(value);
   }
   if (name != (tag == "a" ? "href" : "src")) return std::nullopt;
-  std::string address = decode_html_references(base::trim(value));
+  std::string address = base::decode_html_references(base::trim(value));
   if (!is_safe_address(address, tag == "a")) return std::nullopt;
   // With every ampersand escaped, the browser reads just the address that was checked.
   return base::replace_all(address, "&", "&amp;");

@@ -8,6 +8,7 @@
 #include "base/percent_encoding.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "src/site/site_bounds.h"
 
 namespace inkharbour {
 namespace {
@@ -16,8 +17,10 @@ using platform::join_inside;
 
 std::vector<Path> candidate_files(std::string_view address, const ImageOrigin& origin) {
   if (!address.starts_with('/')) {
-    if (!origin.post.has_parent_path()) return {};
-    return {origin.post.parent_path() / address};
+    // From the post's folder, with ".." going no higher than the site.
+    const auto folder = platform::relative_to(origin.site, origin.post.parent_path());
+    if (origin.site.empty() || !folder) return {};
+    return {join_inside(origin.site, platform::path_text(*folder) + "/" + std::string(address))};
   }
   std::vector<Path> files;
   if (const auto rest = base::strip_prefix(address, base::trim_end(origin.images.url_prefix, "/"))) {
@@ -29,13 +32,17 @@ std::vector<Path> candidate_files(std::string_view address, const ImageOrigin& o
   return files;
 }
 
-std::optional<Path> find_local_file(std::string_view address, const ImageOrigin& origin) {
+/// `address` is as the HTML writes it, with "&amp;" for "&".
+std::optional<Path> find_local_file(std::string_view html_address, const ImageOrigin& origin) {
+  const std::string decoded = base::decode_html_references(html_address);
+  std::string_view address = decoded;
   if (address.empty() || address.contains("://") || address.starts_with("data:")) return std::nullopt;
   address = address.substr(0, address.find_first_of("?#"));
+  const auto within = origin.within.value_or(platform::Enclosure({origin.site}));
   // The Markdown renderer writes the spaces and accents of a file's name as %XX.
   for (const std::string& spelling : {std::string(address), base::percent_decode(address)}) {
     for (Path& file : candidate_files(spelling, origin)) {
-      if (platform::is_file(file)) return std::move(file);
+      if (platform::is_file(file) && within.holds(file)) return std::move(file);
     }
   }
   return std::nullopt;
@@ -62,9 +69,10 @@ std::vector<std::string_view> image_addresses(std::string_view html) {
   return addresses;
 }
 
-MediaPreview media_preview(const Path& folder, const std::string& entry) {
+MediaPreview media_preview(const Path& folder, const std::string& entry, const platform::Enclosure& within) {
   const Path file = folder / entry;
-  if (!platform::stays_inside(entry) || !platform::is_file(file)) return {MediaPreview::Kind::missing, entry};
+  if (!platform::stays_inside(entry) || !platform::is_file(file) || !within.holds(file))
+    return {MediaPreview::Kind::missing, entry};
   auto picture = picture_data_url(file);
   if (!picture) return {MediaPreview::Kind::file, entry, file};
   return {MediaPreview::Kind::image, entry, file, std::move(*picture)};
@@ -109,10 +117,15 @@ std::vector<platform::FileInfo> local_image_stamps(std::string_view html, const 
   return stamps;
 }
 
-std::vector<MediaPreview> network_media_previews(const NetworkPost& post) {
+std::vector<MediaPreview> network_media_previews(const NetworkPost& post, const platform::Enclosure& within) {
   std::vector<MediaPreview> previews;
-  for (const auto& entry : post.media) previews.push_back(media_preview(post.path.parent_path(), entry));
+  for (const auto& entry : post.media)
+    previews.push_back(media_preview(post.path.parent_path(), entry, within));
   return previews;
+}
+
+ImageOrigin image_origin(const Path& post, const Path& site, const ProjectConfig& config) {
+  return {post, site, site_images_location(config, site), site_enclosure(config, site)};
 }
 
 }  // namespace inkharbour

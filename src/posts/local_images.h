@@ -19,14 +19,17 @@ inline constexpr uint64_t kMostEmbeddedBytes = 8 << 20;
 /// By the extension, in any case; none for a file that is not a picture a page can show.
 std::optional<std::string_view> picture_mime_type(const Path& path);
 
-/// Where the addresses in a post lead: a relative one from its folder, one with a "/" into its site.
+/// Where the addresses in a post lead: a relative one from its folder, one with a "/" into its site, and
+/// neither out of the site.
 struct ImageOrigin {
   Path post;
   Path site;
   ImagesLocation images;
+  std::optional<platform::Enclosure> within;  ///< What counts as inside the site; none: its folder alone.
 
   bool operator==(const ImageOrigin&) const = default;
 };
+ImageOrigin image_origin(const Path& post, const Path& site, const ProjectConfig& config);
 
 /// The data address of the local picture that `address` names.
 std::optional<std::string> inline_preview_images(std::string_view address, const ImageOrigin& origin);
@@ -48,7 +51,7 @@ struct MediaPreview {
 };
 
 /// In the list's order. A video, or a picture that cannot be embedded, is a `file`; an entry that leads
-/// out of the post's folder is `missing`.
-std::vector<MediaPreview> network_media_previews(const NetworkPost& post);
+/// out of the post's folder, or through a link out of the site, is `missing`.
+std::vector<MediaPreview> network_media_previews(const NetworkPost& post, const platform::Enclosure& within);
 
 }  // namespace inkharbour

@@ -18,15 +18,15 @@ class LocalImages : public testing::Test {
     return "data:image/" + type + ";base64," + base::base64_encode(name);
   }
 
-  ImageOrigin origin{
-      test::sandbox() / "site/blog/post/index.md", test::sandbox() / "site", {"art", "/images/"}};
+  const Path site = test::sandbox() / "site";
+  ImageOrigin origin{site / "blog/post/index.md", site, {"art", "/images/"}, platform::Enclosure({site})};
 };
 
 TEST_F(LocalImages, FindsTheFileThatAnAddressNames) {
   add_files({"blog/post/cat.png", "blog/shared/cat.png", "blog/post/été 1.png", "blog/post/a%20b.png",
-             "blog/post/a b.png", "art/a.png", "public/images/a.png", "art/b.png/folder",
-             "public/images/b.png", "static/images/b.png", "static/c.png", "c.png", "d.png",
-             "art/2/cat.png"});
+             "blog/post/a&b c.png", "blog/post/a b.png", "art/a.png", "public/images/a.png",
+             "art/b.png/folder", "public/images/b.png", "static/images/b.png", "static/c.png", "c.png",
+             "d.png", "art/2/cat.png"});
   const std::pair<const char*, const char*> cases[] = {
       {"cat.png", "blog/post/cat.png"},
       {"../shared/cat.png", "blog/shared/cat.png"},
@@ -37,6 +37,8 @@ TEST_F(LocalImages, FindsTheFileThatAnAddressNames) {
       {"/c.png", "static/c.png"},
       {"/d.png", "d.png"},
       {"/images2/cat.png", "art/2/cat.png"},
+      {"a&amp;b%20c.png", "blog/post/a&b c.png"},
+      {"../../blog/./post/cat.png", "blog/post/cat.png"},
   };
   for (const auto& [address, file] : cases) {
     EXPECT_EQ(inline_preview_images(address, origin), data_url(file)) << address;
@@ -45,8 +47,10 @@ TEST_F(LocalImages, FindsTheFileThatAnAddressNames) {
 
 TEST_F(LocalImages, LeavesWhatItCannotEmbed) {
   add_files({"blog/post/cat.png", "blog/post/cat.bmp", "blog/post/cat", "../outside.png"});
-  for (const char* address : {"", "#top", "gone.png", "cat.bmp", "cat", "cat.png?from=https://a",
-                              "data:cat.png", "/../outside.png"}) {
+  std::filesystem::create_symlink(test::sandbox() / "outside.png", site / "blog/post/linked.png");
+  for (const char* address :
+       {"", "#top", "gone.png", "cat.bmp", "cat", "cat.png?from=https://a", "data:cat.png", "/../outside.png",
+        "../../../outside.png", "../../../../outside.png", "linked.png", "/blog/post/linked.png"}) {
     EXPECT_EQ(inline_preview_images(address, origin), std::nullopt) << address;
   }
   origin.images.folder = "..";
@@ -70,17 +74,20 @@ TEST_F(LocalImages, ChangesNothingInTheHtmlButLocalAddresses) {
 
 TEST_F(LocalImages, PreviewsANetworkPostsMedia) {
   using enum MediaPreview::Kind;
-  add_files({"x/clip.mp4", "x/#1.png", "x/photo.heic", "up.png"});
+  add_files({"x/clip.mp4", "x/#1.png", "x/photo.heic", "up.png", "../outside.png"});
   const Path folder = origin.site / "x";
+  std::filesystem::create_symlink(test::sandbox() / "outside.png", folder / "linked.png");
   const std::string absolute = origin.site / "up.png";
-  EXPECT_THAT(network_media_previews(
-                  {.path = folder / "post.md",
-                   .media = {"clip.mp4", "#1.png", "old.png", "photo.heic", "../up.png", absolute}}),
+  EXPECT_THAT(network_media_previews({.path = folder / "post.md",
+                                      .media = {"clip.mp4", "#1.png", "old.png", "photo.heic", "../up.png",
+                                                absolute, "linked.png"}},
+                                     platform::Enclosure({site})),
               testing::ElementsAre(MediaPreview{file, "clip.mp4", folder / "clip.mp4"},
                                    MediaPreview{image, "#1.png", folder / "#1.png", data_url("x/#1.png")},
                                    MediaPreview{missing, "old.png"},
                                    MediaPreview{file, "photo.heic", folder / "photo.heic"},
-                                   MediaPreview{missing, "../up.png"}, MediaPreview{missing, absolute}));
+                                   MediaPreview{missing, "../up.png"}, MediaPreview{missing, absolute},
+                                   MediaPreview{missing, "linked.png"}));
 }
 
 }  // namespace

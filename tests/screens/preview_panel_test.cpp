@@ -70,6 +70,18 @@ TEST_F(Preview, ShowsTheSelectedPost) {
   EXPECT_EQ(page->find(".blog-content em").text(), "Typed");
 }
 
+TEST_F(Preview, ShowsPicturesAsCommonMarkNamesThemAndOnlyFromTheSite) {
+  test::write(site / "a&b c.png", "ab");
+  test::write(site / "../outside/private.png", "private");
+  post.content = "![one](<a&b c.png>) ![two](a&amp;b%20c.png) ![three](../outside/private.png)";
+  show(post);
+  const auto pictures = page->find_all(".blog-content img");
+  ASSERT_EQ(pictures.size(), 3u);
+  EXPECT_EQ(pictures[0].attribute("src"), "data:image/png;base64,YWI=");
+  EXPECT_EQ(pictures[1].attribute("src"), "data:image/png;base64,YWI=");
+  EXPECT_EQ(pictures[2].attribute("src"), "../outside/private.png");
+}
+
 TEST_F(Preview, SharingSeedsANetworksComposeView) {
   test::set_clock("2026-11-02T09:00:00");
   set_site({.hidden_networks = {"tiktok"}});

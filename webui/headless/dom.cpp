@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/encoding.h"
 #include "base/text.h"
 #include "webui/html_tokens.h"
 
@@ -24,12 +25,12 @@ void set_html(DomNode& element, std::string_view html) {
   DomNode* open = &element;
   for (const HtmlToken& token : tokenize_html(html)) {
     if (token.kind == HtmlToken::Kind::text) {
-      append_child(*open).text = decode_html_references(token.text);
+      append_child(*open).text = base::decode_html_references(token.text);
     } else if (token.kind == HtmlToken::Kind::start_tag) {
       DomNode& child = append_child(*open);
       child.tag = token.text;
       for (const auto& [name, value] : token.attributes) {
-        child.attributes.emplace(name, decode_html_references(value));
+        child.attributes.emplace(name, base::decode_html_references(value));
       }
       if (!is_void_element(token.text)) open = &child;
     } else {

@@ -114,7 +114,7 @@ Node PreviewPanel(const Workspace& workspace) {
   // Keyed, so that another post starts at its top, without this one's "Copied" mark and teaser outcome.
   return div(cls("panel panel-right"), meta_line(*post), share_row(workspace, config),
              post->social ? component(Teasers, {workspace, *post->social, posting}) : nothing,
-             component(PostBody, {post->content, {post->path, site, site_images_location(config, site)}}))
+             component(PostBody, {post->content, image_origin(post->path, site, config)}))
       .key(post->path);
 }
 

@@ -12,6 +12,8 @@
 #include "src/screens/channels/network_look.h"
 #include "src/screens/status_line.h"
 #include "src/posts/post_reader.h"
+#include "src/site/site_bounds.h"
+#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -56,7 +58,9 @@ Node thumbnail(const MediaPreview& media, const Signal<std::string>& status) {
 }
 
 Node network_media_thumbs(const PostMediaProps& props) {
-  return each(network_media_previews(props.post), [&](const MediaPreview& media) {
+  const Path site = open_site_folder(props.app);
+  const auto within = site_enclosure(load_project_config(site), site);
+  return each(network_media_previews(props.post, within), [&](const MediaPreview& media) {
     return div(
         cls("li-media-cell"), thumbnail(media, props.status),
         button(cls("li-media-remove"), title("Take it off the post (its copy next to the post is deleted)"),
