@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "src/site/app_config.h"
 #include "src/posts/post_names.h"
+#include "src/publishing/publish_due.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 
@@ -54,7 +55,10 @@ Result<Path> resolve_site_folder(const Json& arguments) {
   if (!site.is_absolute() || !platform::is_folder(site)) {
     return fail(fmt::format("{} is not a folder (an absolute path)", *folder));
   }
-  return site_folder_path(site);
+  Path resolved = site_folder_path(site);
+  // The defaults in their place would lead every tool to other folders and another schedule.
+  TRY(check_site_files(resolved));
+  return resolved;
 }
 
 Result<std::string> lang_arg(const Json& arguments, const ProjectConfig& config) {

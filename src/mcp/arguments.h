@@ -52,7 +52,8 @@ Result<PostArgs> read_post_args(const Json& arguments);
 /// For the tools that take no `kind`.
 Result<PostArgs> read_blog_post_args(const Json& arguments);
 
-/// `project`, else the site open in the window: an existing folder, normalised.
+/// `project`, else the site open in the window: an existing folder, normalised, whose settings and plan
+/// can be read.
 Result<Path> resolve_site_folder(const Json& arguments);
 /// `lang`, in any letter case, as the site's settings spell it.
 Result<std::string> lang_arg(const Json& arguments, const ProjectConfig& config);

@@ -56,8 +56,12 @@ Result<Plan> read_plan(const Path& site) {
   return base::parse_record<Plan>(*text);
 }
 
+Result<Plan> read_plan_naming_it(const Path& site) {
+  return with_context(read_plan(site), platform::path_text(plan_path(site)) + " can't be read");
+}
+
 Result<> change_plan(const Path& site, const std::function<void(Plan&)>& change) {
-  auto plan = TRY(with_context(read_plan(site), platform::path_text(plan_path(site)) + " can't be read"));
+  auto plan = TRY(read_plan_naming_it(site));
   change(plan);
   return save_plan(plan, site);
 }
@@ -67,6 +71,11 @@ Result<> change_plan(const Path& site, const std::function<void(Plan&)>& change)
 Path plan_path(const Path& site) { return site / ".inkharbour" / "plan.json"; }
 
 Plan load_plan(const Path& site) { return read_plan(site).value_or(Plan{}); }
+
+Result<> check_plan(const Path& site) {
+  TRY(read_plan_naming_it(site));
+  return {};
+}
 
 Result<> save_plan(const Plan& plan, const Path& site) {
   const Path path = plan_path(site);

@@ -48,6 +48,8 @@ struct Plan {
 Path plan_path(const Path& site);
 /// Empty when the file is missing or cannot be read.
 Plan load_plan(const Path& site);
+/// Fails, naming the file, when it exists but cannot be read: what the plan holds is then unknown.
+Result<> check_plan(const Path& site);
 /// Replaces the file. An empty plan creates none.
 Result<> save_plan(const Plan& plan, const Path& site);
 

@@ -50,7 +50,8 @@ std::vector<std::string> sites_named_by(std::optional<std::string_view> argument
 /// Prints what happened, and gives whether all of it went well.
 bool report(const DueRun& run, std::string_view prefix) {
   if (run.skipped) std::cerr << prefix << kDueRunSkipped << '\n';
-  bool ok = true;
+  if (run.unreadable) std::cerr << prefix << kDueRunUnreadable << run.unreadable->full() << '\n';
+  bool ok = !run.unreadable;
   for (const auto& [name, result] : run.drafts) {
     if (result) {
       std::cout << prefix << name << ": " << describe_publish_outcome(*result) << std::endl;
@@ -64,13 +65,18 @@ bool report(const DueRun& run, std::string_view prefix) {
 
 }  // namespace
 
+Result<> check_site_files(const Path& site) {
+  TRY(check_project_config(site));
+  return check_plan(site);
+}
+
 DueRun publish_due_posts(const Path& site) {
+  if (auto readable = check_site_files(site); !readable) return {.unreadable = std::move(readable).error()};
   const auto due = due_drafts(site);
   if (due.empty()) return {};
   const auto lock = lock_publishing(site);
   if (lock && !*lock) return {.skipped = true};
 
-  const auto settings_usable = check_project_config(site);
   const ProjectConfig config = load_project_config(site);
   DueRun run;
   for (const PlanKey& draft : due) {
@@ -79,10 +85,8 @@ DueRun publish_due_posts(const Path& site) {
     const std::string name = draft.lang + "/" + draft.filename;
     if (planned_draft_path(config, site, draft)) {
       run.drafts.push_back({name, lock ? publish_checked(draft, site, config) : fail(lock.error())});
-    } else if (settings_usable) {
-      plan_forget_draft(site, draft.lang, draft.filename);
     } else {
-      run.drafts.push_back({name, fail(settings_usable.error())});
+      plan_forget_draft(site, draft.lang, draft.filename);
     }
   }
   return run;
@@ -91,8 +95,12 @@ DueRun publish_due_posts(const Path& site) {
 int publish_due(std::optional<std::string_view> argument) {
   const auto sites = sites_named_by(argument);
   if (sites.empty()) {
-    std::cerr
-        << "inkharbour publish-due: give the site's folder or --all, or open a site in Inkharbour first\n";
+    // The user's settings name the sites, unless a folder was given.
+    const auto settings = argument && argument != "--all" ? Result<>() : check_app_config();
+    std::cerr << "inkharbour publish-due: "
+              << (settings ? "give the site's folder or --all, or open a site in Inkharbour first"
+                           : settings.error().full())
+              << '\n';
     return 2;
   }
   bool ok = true;

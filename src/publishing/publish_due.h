@@ -21,11 +21,20 @@ struct DueRun {
   std::vector<DuePublish> drafts;  ///< Earliest publish time first.
   /// Drafts are due, but another window or command is publishing this site's, so none was touched.
   bool skipped = false;
+  /// Why nothing of the site was looked at: see check_site_files.
+  std::optional<Error> unreadable;
 };
+
+/// Fails, naming the file, when the site's settings or its plan exist but cannot be read. Nothing of such a
+/// site may be published or changed: the defaults would look for its posts in other folders, and which
+/// drafts are due is unknown.
+Result<> check_site_files(const Path& site);
 
 /// What to tell the user about a skipped site, after its name.
 inline constexpr std::string_view kDueRunSkipped =
     "skipped: another Inkharbour is publishing this site's due drafts";
+/// What to tell the user about a site that cannot be read, before the reason.
+inline constexpr std::string_view kDueRunUnreadable = "nothing was published: ";
 
 /// Publishes the site's due drafts. One that fails its checks is held back and loses its publish time.
 DueRun publish_due_posts(const Path& site);

@@ -161,6 +161,12 @@ AppConfig load_app_config(platform::KeyringPrompt prompt) {
   return config;
 }
 
+Result<> check_app_config() {
+  const auto path = app_config_path();
+  TRY(with_context(read_stored_config(path), platform::path_text(path) + " can't be read"));
+  return {};
+}
+
 Result<> save_app_config(const AppConfig& config) {
   const auto path = app_config_path();
   const auto name = platform::path_text(path);

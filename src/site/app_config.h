@@ -47,6 +47,8 @@ Result<platform::Path> app_data_folder();
 /// Never fails: a file that is missing or unusable gives the defaults. Allow the prompt only where
 /// the accounts are needed and someone is there to answer it, as when the window starts.
 AppConfig load_app_config(platform::KeyringPrompt prompt = platform::KeyringPrompt::never);
+/// Fails, naming the file, when it exists but cannot be read or parsed.
+Result<> check_app_config();
 /// Errors name the file. One that exists but cannot be read or parsed is left as it is.
 Result<> save_app_config(const AppConfig& config);
 

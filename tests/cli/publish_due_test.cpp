@@ -14,6 +14,7 @@ namespace {
 using test::must;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StartsWith;
 using Names = std::vector<std::string>;
 
 constexpr const char* kPast = "2020-01-01T09:00";
@@ -124,19 +125,47 @@ TEST(PublishDue, DropsEntriesThatNameNoFileInTheQueue) {
   EXPECT_EQ(test::read(site / "content/en/outside.md"), kDraft);
 }
 
-TEST(PublishDue, ADraftThatAMistakeInTheSettingsHidesStaysScheduled) {
+TEST(PublishDue, PublishesNothingOfASiteWhoseSettingsOrPlanCannotBeRead) {
   const std::string settings = "preset: inkharbour\ncontent_paths: {langs: {en: {queue: wip, blog: out}}}\n";
-  const Path site =
-      test::make_folder("site", {{"inkharbour.yaml", settings + "bundles: yes\n"}, {"wip/a.md", kDraft}});
-  must(plan_schedule_draft(site, "en", "a.md", kPast));
+  const std::string plan = R"({"drafts": {"en/a.md": {"publish_at": "2020-01-01T09:00"}}})";
+  const struct {
+    std::string settings, plan, file, problem;
+  } cases[] = {
+      {settings + "bundles: yes\n", plan, "inkharbour.yaml", "bundles: expected true or false"},
+      {settings + "[", plan, "inkharbour.yaml", ""},
+      {settings, R"({"drafts": {"en/a.md": {"publish_at": "2020-01-01T09:00"},}})", ".inkharbour/plan.json",
+       ""},
+  };
+  for (const auto& c : cases) {
+    // The draft lies where the defaults would not look, and a second one where they would.
+    const Path site = test::make_folder("site", {{"inkharbour.yaml", c.settings},
+                                                 {".inkharbour/plan.json", c.plan},
+                                                 {"wip/a.md", kDraft},
+                                                 {"content/en/queue/a.md", kDraft}});
+    const auto run = test::run_inkharbour({"publish-due", site});
+    EXPECT_EQ(run.exit_code, 1) << c.file;
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(run.err, StartsWith(fmt::format("nothing was published: {}/{} can't be read: {}",
+                                                site.string(), c.file, c.problem)));
+    EXPECT_THAT(test::files_in(site), ElementsAre(".inkharbour/plan.json", "content/en/queue/a.md",
+                                                  "inkharbour.yaml", "wip/a.md"));
+    EXPECT_EQ(test::read(site / ".inkharbour/plan.json"), c.plan);
 
-  expect_run({site}, {1, "",
-                      fmt::format("en/a.md: couldn't publish: {}/inkharbour.yaml can't be read: bundles: "
-                                  "expected true or false\n",
-                                  site.string())});
+    test::write(site / "inkharbour.yaml", settings);
+    test::write(site / ".inkharbour/plan.json", plan);
+    expect_run({site}, {0, "en/a.md: Published a.md.\n"});
+    remove_all(site);
+  }
+}
 
-  test::write(site / "inkharbour.yaml", settings);
-  expect_run({site}, {0, "en/a.md: Published a.md.\n"});
+TEST(PublishDue, ASiteThatCannotBeReadFailsEvenWithNothingDue) {
+  const Path good = site_with_due_draft("good");
+  const Path broken = test::make_folder("broken", {{"inkharbour.yaml", "site_name: Broken\nblog: maybe\n"}});
+  must(save_app_config({.project_path = good, .recent_projects = {broken}}));
+  expect_run({"--all"}, {1, "good: en/a.md: Published a.md.\n",
+                         fmt::format("Broken: nothing was published: {}/inkharbour.yaml can't be read: blog: "
+                                     "expected true or false\n",
+                                     broken.string())});
 }
 
 TEST(PublishDue, PublishesNothingWhenItCannotLock) {
@@ -202,6 +231,19 @@ TEST(PublishDue, GoesThroughASiteOnceHoweverItsFolderIsNamed) {
   std::filesystem::create_symlink(site, link);
   must(save_app_config({.project_path = link, .recent_projects = {site / "../site", site}}));
   expect_run({"--all"}, {0, "en/a.md: Published a.md.\n"});
+}
+
+TEST(PublishDue, NamesTheUsersSettingsWhenTheyCannotBeRead) {
+  const Path site = site_with_due_draft("site");
+  test::write(app_config_path(), fmt::format(R"({{"project_path": "{}",}})", site.string()));
+  for (const Names& arguments : {Names{}, Names{"--all"}}) {
+    Names command{"publish-due"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto run = test::run_inkharbour(command);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_THAT(run.err, StartsWith("inkharbour publish-due: " + app_config_path().string() + " can't be read: "));
+  }
+  expect_run({site}, {0, "en/a.md: Published a.md.\n"});
 }
 
 TEST(PublishDue, NeedsASite) {

@@ -32,6 +32,34 @@ TEST_F(McpArguments, TheCommonOnesAreCheckedInOrder) {
       });
 }
 
+TEST_F(McpArguments, EveryToolRefusesASiteWhoseSettingsOrPlanCannotBeRead) {
+  const auto settings = site.folder / "inkharbour.yaml";
+  const auto plan = site.folder / ".inkharbour/plan.json";
+  const std::string good_settings = read(settings);
+  const struct {
+    Path file;
+    std::string text, error, mended;
+  } cases[] = {
+      {settings, good_settings + "bundles: yes\n", "bundles: expected true or false", good_settings},
+      {plan, R"({"drafts": {"en/neap.md": {"stage": "idea"},}})", "", "{}"},
+  };
+  const auto tools = mcp_request("tools/list").at("tools");
+  for (const auto& c : cases) {
+    write(c.file, c.text);
+    const auto before = snapshot();
+    for (const auto& tool : tools) {
+      if (!tool["inputSchema"]["properties"].contains("project")) continue;
+      const std::string name = tool["name"];
+      EXPECT_THAT(error_of(site.call(name, R"({"filename":"neap.md","title":"T","summary":"S","body":"B"})")),
+                  testing::StartsWith(c.file.string() + " can't be read: " + c.error))
+          << name;
+    }
+    EXPECT_EQ(snapshot(), before);
+    write(c.file, c.mended);
+  }
+  EXPECT_TRUE(site.call("queue_post", R"({"title":"T","summary":"S","body":"B"})"));
+}
+
 TEST_F(McpArguments, ASiteFolderWithANulIsNoFolder) {
   const std::string folder = site.folder.native() + '\0';
   EXPECT_EQ(error_of(site.call("project", {{"project", folder}})),

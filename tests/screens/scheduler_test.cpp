@@ -106,6 +106,24 @@ TEST_F(Scheduler, OnlyNewsFloatsOverATabWithoutANoticeLine) {
   EXPECT_EQ(page->find(".floating-notice span").text(), "Scheduled: Published b.md.");
 }
 
+TEST_F(Scheduler, TellsOnceThatASitesFilesCannotBeRead) {
+  const std::string settings = "site_name: Other\npreset: inkharbour\n";
+  const Path other = test::make_folder("other", {{"inkharbour.yaml", settings + "blog: maybe\n"}});
+  schedule(other, "a.md", "2026-11-02T08:00");
+  launch({.project_path = site, .recent_projects = {site, other}});
+  EXPECT_EQ(notice(), "Other: Scheduled publishing: nothing was published: " + other.string() +
+                          "/inkharbour.yaml can't be read: blog: expected true or false");
+
+  page->find_text("Calendar").click();
+  page->advance(30s);
+  EXPECT_FALSE(page->has(".floating-notice"));
+  EXPECT_FALSE(exists(other / "content/en/blog/a.md"));
+
+  test::write(other / "inkharbour.yaml", settings);
+  page->advance(30s);
+  EXPECT_EQ(page->find(".floating-notice span").text(), "Other: Scheduled: Published a.md.");
+}
+
 TEST(DueNetworkPosts, GoByTheClockTimeAsWritten) {
   const std::pair<const char*, bool> cases[] = {
       {"2025-03-05", true},  {" 2025-03-05T09:00 ", true},   {"2025-03-05T09:00:00-05:00", true},

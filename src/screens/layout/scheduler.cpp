@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <map>
 #include <set>
 
 #include "base/text.h"
@@ -31,6 +32,10 @@ void remind_of_due_posts(const Workspace& workspace, std::set<Path>& reminded) {
 std::vector<std::string> scheduled_publish_messages(std::string_view prefix, const DueRun& run) {
   std::vector<std::string> lines;
   if (run.skipped) lines.push_back(fmt::format("{}Scheduled publishing {}", prefix, kDueRunSkipped));
+  if (run.unreadable) {
+    lines.push_back(fmt::format("{}Scheduled publishing: {}{}", prefix, kDueRunUnreadable,
+                                run.unreadable->full()));
+  }
   for (const auto& [name, result] : run.drafts) {
     lines.push_back(result ? fmt::format("{}Scheduled: {}", prefix, describe_publish_outcome(*result))
                            : fmt::format("{}Scheduled {} couldn't be published: {}", prefix, name,
@@ -39,8 +44,21 @@ std::vector<std::string> scheduled_publish_messages(std::string_view prefix, con
   return lines;
 }
 
-void report_due_run(const Workspace& workspace, const std::string& site, const DueRun& run) {
-  if (run.drafts.empty() && !run.skipped) return;
+/// By site, the reason last given why none of its drafts could be published.
+using UnreadableSites = std::map<std::string, std::string>;
+
+/// Every 30 seconds would hide whatever else there is to say, so each reason is told once.
+bool is_news(UnreadableSites& told, const std::string& site, const DueRun& run) {
+  if (!run.unreadable) return told.erase(site), true;
+  const std::string reason = run.unreadable->full();
+  if (told[site] == reason) return false;
+  told[site] = reason;
+  return true;
+}
+
+void report_due_run(const Workspace& workspace, const std::string& site, const DueRun& run,
+                    UnreadableSites& told) {
+  if (!is_news(told, site, run) || (run.drafts.empty() && !run.skipped && !run.unreadable)) return;
   // Asked only now: the user may have switched sites while the site's commands ran.
   const bool is_open = workspace.app.config.peek().project_path == site;
   const std::string prefix = is_open ? "" : read_site_name(site) + ": ";
@@ -65,12 +83,13 @@ std::vector<const NetworkPost*> due_network_posts(const SitePosts& posts, base::
 
 Task<> scheduled_publish_task(Workspace workspace) {
   std::set<Path> reminded;
+  UnreadableSites told;
   while (true) {
     remind_of_due_posts(workspace, reminded);
     const std::vector<std::string> sites = known_projects(workspace.app.config.peek());
     for (const std::string& site : sites) {
       const DueRun run = AWAIT(blocking([site] { return publish_due_posts(site); }));
-      report_due_run(workspace, site, run);
+      report_due_run(workspace, site, run, told);
     }
     AWAIT(sleep_for(kPause));
   }
