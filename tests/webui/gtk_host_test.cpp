@@ -18,6 +18,9 @@ TEST(GtkHost, RendersTakesInputAndRunsScriptsInARealWindow) {
   EXPECT_EQ(demo.exit_code, 0) << demo.err;
   EXPECT_EQ(demo.out, R"(rendered: ["Clicked 0",true,"b","field"]
 click: 110,25 in 10,15
+seen at the click: round 1 of keys that the click must not overtake, typed at full speed
+seen at the click: round 2 of keys that the click must not overtake, typed at full speed
+seen at the click: round 3 of keys that the click must not overtake, typed at full speed
 caret: ["typed at full speed end",20]
 picture: ["field","data:image/png;base64,iVBORw0K"]
 thrown: failed: Error: no

@@ -15,6 +15,9 @@ window.webui = (() => {
   const records = new WeakMap();  // node -> {id, reported, cancelled, lastInput}
   let eventsSent = 0;
   let eventsSeen = 0;             // by the program, when it made the edits being applied
+  let keysHandled = 0;
+  let keysAwaited = 0;            // by a click that the program holds back until the keys before it are in
+  let keysTold = 0;
 
   function post(message) {
     // Half a surrogate pair has no UTF-8 form, and would cost the whole message.
@@ -150,6 +153,24 @@ window.webui = (() => {
     document.execCommand(key === 'z' && !event.shiftKey ? 'undo' : 'redo');
   }
 
+  // A key is handled once its input has been reported too, so it is told of in a task of its own.
+  function countKey(event) {
+    if (!event.isTrusted) return;
+    keysHandled++;
+    if (keysAwaited > 0 && !keysTold) keysTold = setTimeout(tellKeys);
+  }
+
+  function tellKeys() {
+    keysTold = 0;
+    post({kind: 'keys', handled: keysHandled});
+    if (keysHandled >= keysAwaited) keysAwaited = 0;
+  }
+
+  function reportKeys(count) {
+    keysAwaited = count;
+    tellKeys();
+  }
+
   async function run(script, body) {
     try {
       const value = await body((value) => post({kind: 'sent', script, value}));
@@ -160,10 +181,11 @@ window.webui = (() => {
   }
 
   remember(ROOT, document.body);
+  window.addEventListener('keydown', countKey, true);
   for (const type of EVENTS) document.addEventListener(type, report, true);
   document.addEventListener('click', divertClick, true);
   document.addEventListener('paste', askForPastedPicture, true);
   document.addEventListener('keydown', undoByShortcut);
   post({kind: 'ready'});
-  return {apply, run, pastePicture};
+  return {apply, run, pastePicture, reportKeys};
 })();

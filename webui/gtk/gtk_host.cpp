@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/unicode.h"
+#include "webui/gtk/input_order.h"
 #include "webui/gtk/main_loop.h"
 #include "webui/gtk/page_protocol.h"
 #include "webui/gtk/web_view.h"
@@ -18,6 +19,34 @@ constexpr std::chrono::seconds patience_with_jobs{5};
 
 void warn(const std::string& error) { g_warning("the page bridge failed: %s", error.c_str()); }
 
+/// Input methods put a key that they let through back on the queue with this mark. It stands for a
+/// key press that was counted when it first came.
+constexpr guint passed_by_input_method = 1U << 25;
+
+std::optional<InputOrder::Kind> input_kind(const GdkEvent* event) {
+  switch (event->type) {
+    case GDK_KEY_PRESS:
+      if (event->key.state & passed_by_input_method) return std::nullopt;
+      return InputOrder::Kind::key_press;
+    case GDK_KEY_RELEASE:
+      if (event->key.state & passed_by_input_method) return std::nullopt;
+      return InputOrder::Kind::other;
+    case GDK_BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE: return InputOrder::Kind::button;
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_MOTION_NOTIFY:
+    case GDK_SCROLL:
+    case GDK_ENTER_NOTIFY:
+    case GDK_LEAVE_NOTIFY:
+    case GDK_TOUCH_BEGIN:
+    case GDK_TOUCH_UPDATE:
+    case GDK_TOUCH_END:
+    case GDK_TOUCH_CANCEL: return InputOrder::Kind::other;
+    default: return std::nullopt;
+  }
+}
+
 class GtkHost final : public Host {
  public:
   explicit GtkHost(const WindowOptions& options)
@@ -28,15 +57,23 @@ class GtkHost final : public Host {
                    [this] {
                      outcome_ = fail("the web view stopped unexpectedly");
                      close();
-                   }}) {
+                   }}),
+        order_({.ask = [this](std::uint64_t keys) { evaluate(report_keys_call(keys), warn); },
+                .later = [](std::chrono::milliseconds delay, Function<void()> check) {
+                  run_after(delay, std::move(check));
+                }}) {
     set_title(options.title);
     gtk_window_set_default_size(window_, options.width, options.height);
     gtk_widget_set_size_request(view_.widget(), options.min_width, options.min_height);
     gtk_container_add(GTK_CONTAINER(window_), view_.widget());
     g_signal_connect_swapped(window_, "delete-event", G_CALLBACK(on_delete), this);
+    gdk_event_handler_set(on_gdk_event, this, nullptr);
   }
 
-  ~GtkHost() override { gtk_widget_destroy(GTK_WIDGET(window_)); }
+  ~GtkHost() override {
+    gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+  }
 
   Result<> run(Node root) {
     // The first render overlaps with the start of the page's process.
@@ -98,6 +135,20 @@ class GtkHost final : public Host {
     return true;  // The window is destroyed with the host.
   }
 
+  static void on_gdk_event(GdkEvent* event, gpointer self) { static_cast<GtkHost*>(self)->route(event); }
+
+  /// Holds back input that would overtake the keys before it.
+  void route(GdkEvent* event) {
+    std::optional<InputOrder::Kind> kind = input_kind(event);
+    GdkWindow* window = event->any.window;
+    if (!kind || !window || gdk_window_get_toplevel(window) != gtk_widget_get_window(GTK_WIDGET(window_)) ||
+        order_.admits(*kind)) {
+      return gtk_main_do_event(event);
+    }
+    std::shared_ptr<GdkEvent> copy(gdk_event_copy(event), gdk_event_free);
+    order_.hold(*kind, [copy] { gtk_main_do_event(copy.get()); });
+  }
+
   static void on_clipboard_picture(GtkClipboard*, GdkPixbuf* picture, gpointer self) {
     g_autofree char* png = nullptr;
     gsize size = 0;
@@ -120,6 +171,8 @@ class GtkHost final : public Host {
     std::string kind = base::text_member(*message, "kind").value_or("");
     if (kind == "ready") {
       show();
+    } else if (kind == "keys") {
+      order_.page_handled(static_cast<std::uint64_t>(number_member(*message, "handled")));
     } else if (kind == "event") {
       receive_event(*message);
     } else if (kind == "link") {
@@ -168,6 +221,7 @@ class GtkHost final : public Host {
   Function<void(const std::string&)> open_url_;
   GtkWindow* window_;
   WebView view_;
+  InputOrder order_;
   bool page_ready_ = false;
   std::vector<std::pair<std::string, Function<void(std::string)>>> early_scripts_;
   std::uint64_t events_seen_ = 0;

@@ -35,6 +35,8 @@ std::string run_call(ScriptId id, std::string_view source) {
   return fmt::format("void webui.run({}, async (send) => {{{}\n}})", id, source);
 }
 
+std::string report_keys_call(std::uint64_t keys) { return fmt::format("webui.reportKeys({})", keys); }
+
 std::string paste_picture_call(std::string_view png) {
   return fmt::format("webui.pastePicture('{}')", base::base64_encode(png));
 }

@@ -13,6 +13,8 @@ extern const std::string_view bridge_script;
 std::string apply_call(std::span<const Edit> edits, std::uint64_t events_seen);
 /// The script that runs `source` and reports on it.
 std::string run_call(ScriptId id, std::string_view source);
+/// The script that asks the page to report the key presses it handles until it has handled `keys`.
+std::string report_keys_call(std::uint64_t keys);
 /// The script that answers a message of the kind "picture".
 std::string paste_picture_call(std::string_view png);
 

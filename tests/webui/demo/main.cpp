@@ -42,6 +42,19 @@ Task<> xdotool(std::string arguments) {
   AWAIT(blocking([arguments] { return platform::run_shell("xdotool " + arguments, "."); }));
 }
 
+/// The click must not overtake the keys, which the page gets one at a time.
+Task<> type_and_click_at_once() {
+  for (int round = 1; round <= 3; ++round) {
+    std::string typed = fmt::format("round {} of keys that the click must not overtake, typed at full speed",
+                                    round);
+    AWAIT(xdotool("mousemove 110 60 click 1 key ctrl+a type --delay 0 '" + typed +
+                  "' && xdotool mousemove 110 25 click 1"));
+    AWAIT(wait_until(fmt::format("count.textContent === 'Clicked {}'", round + 1)));
+  }
+  AWAIT(xdotool("mousemove 110 60 click 1 key ctrl+a type end"));
+  AWAIT(wait_until("echo.textContent === 'end'"));
+}
+
 void copy_picture() {
   g_autoptr(GdkPixbuf) picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, false, 8, 3, 2);
   gdk_pixbuf_fill(picture, 0);
@@ -70,6 +83,7 @@ Task<> work_the_window() {
 
   AWAIT(xdotool("mousemove 110 25 click 1"));
   AWAIT(wait_until("count.textContent === 'Clicked 1'"));
+  AWAIT(type_and_click_at_once());
 
   AWAIT(xdotool("mousemove 110 60 click 1 key Home type --delay 0 'typed at full speed '"));
   AWAIT(wait_until("echo.textContent === 'typed at full speed end'"));
@@ -112,8 +126,12 @@ Node Demo(const bool& by_hand) {
   });
   use_drop([] { say("unmounted"); });
   auto count_click = [=](Event& event) {
-    say(fmt::format("click: {},{} in {},{}", event.client.x, event.client.y, event.element.x,
-                    event.element.y));
+    if (clicks.peek() == 0) {
+      say(fmt::format("click: {},{} in {},{}", event.client.x, event.client.y, event.element.x,
+                      event.element.y));
+    } else {
+      say("seen at the click: " + text.peek());
+    }
     clicks.set(clicks.peek() + 1);
   };
   return fragment(style_sheet("body { margin: 10px 100px } body > :not(style) { display: block; margin: 0; "
