@@ -1,5 +1,7 @@
 #include <signal.h>
 
+#include <fmt/format.h>
+
 #include <future>
 
 #include "base/text.h"
@@ -42,12 +44,23 @@ class RunningWindow {
     if (wait_until(started)) kill(*pid, SIGTERM);
   }
 
-  /// False when the program ends first.
-  bool wait_until(const std::function<bool()>& reached) const {
-    while (run_.wait_for(50ms) != std::future_status::ready) {
+  /// False when the program ends first, or the patience runs out.
+  bool wait_until(const std::function<bool()>& reached, std::chrono::seconds patience = 100s) const {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (run_.wait_for(50ms) != std::future_status::ready && std::chrono::steady_clock::now() < deadline) {
       if (reached()) return true;
     }
     return false;
+  }
+
+  /// The window's id, once it is shown.
+  std::string window() const {
+    std::string id;
+    wait_until([&] {
+      id = output_of({"xdotool", "search", "--onlyvisible", "--name", "Inkharbour"});
+      return !id.empty();
+    });
+    return id;
   }
 
  private:
@@ -64,11 +77,8 @@ TEST(Desktop, OpensItsWindowOnTheOpenSite) {
   test::set_env("GTK_THEME", "Adwaita");
 
   const RunningWindow program;
-  std::string window;
-  ASSERT_TRUE(program.wait_until([&] {
-    window = output_of({"xdotool", "search", "--onlyvisible", "--name", "Inkharbour"});
-    return !window.empty();
-  }));
+  const std::string window = program.window();
+  ASSERT_FALSE(window.empty());
   EXPECT_EQ(output_of({"xdotool", "getwindowname", window}), "Inkharbour " + std::string(app_version()));
   EXPECT_THAT(output_of({"xdotool", "getwindowgeometry", window}), HasSubstr("Geometry: 1280x800"));
   EXPECT_THAT(output_of({"xprop", "-id", window, "WM_NORMAL_HINTS"}), HasSubstr("minimum size: 900 by 600"));
@@ -82,6 +92,105 @@ TEST(Desktop, OpensItsWindowOnTheOpenSite) {
     return output_of({"convert", screenshot, "-format", "%[hex:p{20,20}]", "info:"}) == "FBF1E3";
   })) << "see "
       << screenshot;
+}
+
+/// The window driven as a user does, with a window manager that gives it the focus, and keys typed at
+/// the full speed of xdotool. The page handles them much more slowly, so each click below comes long
+/// before the page has seen the keys typed before it.
+class Typing : public testing::Test {
+ protected:
+  Typing() {
+    must(save_app_config({.project_path = site_}));
+    test::set_env("GTK_THEME", "Adwaita");
+  }
+
+  void start() {
+    program_.emplace();
+    window_ = program_->window();
+    ASSERT_FALSE(window_.empty());
+    // Keys typed before the window manager has given the window the focus would go elsewhere.
+    output_of({"xdotool", "windowactivate", "--sync", window_});
+  }
+
+  /// At a point of the window's inside, laid out at its first size.
+  void click(int x, int y) {
+    output_of({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click", "1"});
+  }
+  void type(const std::string& text) { output_of({"xdotool", "type", "--delay", "0", text}); }
+  void key(const std::string& keys) { output_of({"xdotool", "key", keys}); }
+
+  bool eventually(const std::function<bool()>& reached) { return program_->wait_until(reached, 30s); }
+
+  static std::string typed_in_round(int round) {
+    return fmt::format("Round {} typed at full speed, 0123456789 abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMN.",
+                       round);
+  }
+
+  const Path site_ = test::copy_fixture("field_notes");
+  const test::VirtualDisplay display_{test::VirtualDisplay::Manager::openbox};
+
+ private:
+  std::optional<RunningWindow> program_;
+  std::string window_;
+};
+
+constexpr int kRounds = 4;
+
+TEST_F(Typing, TheEditorSavesEveryKeyTypedBeforeAClickOnAnotherPost) {
+  const Path tides = site_ / "content/en/queue/tides.md";
+  const Path lichens = site_ / "content/en/queue/lichens.md";
+  std::string tides_text = test::read(tides);
+  std::string lichens_text = test::read(lichens);
+  start();
+  click(90, 260);  // The first draft, which opens in the editor.
+  for (int round = 1; round <= kRounds; ++round) {
+    // The body, wherever the editor has scrolled it.
+    click(400, 700);
+    key("ctrl+End");
+    type(" " + typed_in_round(round));
+    (round % 2 ? tides_text : lichens_text) += " " + typed_in_round(round);
+    click(90, round % 2 ? 338 : 260);
+  }
+  EXPECT_TRUE(eventually([&] { return test::read(tides) == tides_text && test::read(lichens) == lichens_text; }))
+      << test::read(tides) << test::read(lichens);
+}
+
+TEST_F(Typing, TheNewPostFormTakesTheWholeTitle) {
+  start();
+  for (int round = 1; round <= kRounds; ++round) {
+    click(400, 177);
+    type(typed_in_round(round));
+    click(326, 440);  // "or write it yourself", which opens the new draft in the editor.
+    click(327, 102);  // "+ New post"
+  }
+  const Path queue = site_ / "content/en/queue";
+  EXPECT_TRUE(eventually([&] { return test::files_in(queue).size() == 2 + kRounds; }));
+  std::string titles;
+  for (const std::string& name : test::files_in(queue)) titles += test::read(queue / name);
+  for (int round = 1; round <= kRounds; ++round) {
+    EXPECT_THAT(titles, HasSubstr("title: \"" + typed_in_round(round) + "\"\n"));
+  }
+}
+
+TEST_F(Typing, ANetworkPostIsSavedWithEveryKeyTypedBeforeSaveDraft) {
+  start();
+  click(284, 62);  // LinkedIn
+  for (int round = 1; round <= kRounds; ++round) {
+    // Its first line names the file, which the form names in a line above "Save draft" from then on.
+    click(400, 280);
+    type(fmt::format("Round {}", round));
+    key("Return");
+    type(typed_in_round(round));
+    click(400, round == 1 ? 511 : 542);  // "Save draft", which empties the box for the next post.
+  }
+  const Path queue = site_ / "content/en/linkedin/queue";
+  EXPECT_TRUE(eventually([&] { return test::files_in(queue).size() == 1 + kRounds; }));
+  for (int round = 1; round <= kRounds; ++round) {
+    const Path post = queue / fmt::format("round-{}.md", round);
+    ASSERT_TRUE(platform::is_file(post)) << base::join(test::files_in(queue), " ");
+    EXPECT_THAT(test::read(post),
+                testing::EndsWith(fmt::format("---\n\nRound {}\n{}", round, typed_in_round(round))));
+  }
 }
 
 class DesktopWithoutDisplay : public testing::Test {

@@ -3,9 +3,15 @@
 #include "webui/gtk/input_order.h"
 
 namespace webui::gtk {
+
+void PrintTo(const InputOrder::Counts& counts, std::ostream* out) {
+  *out << counts.keys << " keys, " << counts.buttons << " buttons";
+}
+
 namespace {
 
 using Kind = InputOrder::Kind;
+using Counts = InputOrder::Counts;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -13,7 +19,7 @@ using testing::IsEmpty;
 class Window {
  public:
   Window()
-      : order_({.ask = [this](std::uint64_t keys) { asked.push_back(keys); },
+      : order_({.ask = [this](Counts counts) { asked.push_back(counts); },
                 .later = [this](std::chrono::milliseconds, Function<void()> check) { checks_.push_back(check); }}) {}
 
   void input(Kind kind, const std::string& name) {
@@ -23,14 +29,18 @@ class Window {
   void type(const std::string& keys) {
     for (char key : keys) input(Kind::key_press, std::string(1, key));
   }
-  void page_handled(std::uint64_t keys) { order_.page_handled(keys); }
+  void click(const std::string& name) {
+    input(Kind::button, name + " down");
+    input(Kind::button, name + " up");
+  }
+  void page_handled(std::uint64_t keys, std::uint64_t buttons) { order_.page_handled({keys, buttons}); }
   /// A patience runs out.
   void wait_a_while() {
     for (const auto& check : std::exchange(checks_, {})) check();
   }
 
   std::vector<std::string> page;
-  std::vector<std::uint64_t> asked;
+  std::vector<Counts> asked;
 
  private:
   std::vector<Function<void()>> checks_;
@@ -40,81 +50,77 @@ class Window {
 TEST(InputOrder, AButtonWaitsForTheKeysBeforeItAndWhatFollowsWaitsBehindIt) {
   Window window;
   window.type("ab");
-  window.input(Kind::button, "press");
+  window.input(Kind::button, "down");
   window.input(Kind::other, "release of b");
-  window.input(Kind::button, "release");
+  window.input(Kind::button, "up");
   window.type("c");
   EXPECT_THAT(window.page, ElementsAre("a", "b"));
-  EXPECT_THAT(window.asked, ElementsAre(2));
+  EXPECT_THAT(window.asked, ElementsAre(Counts{2, 0}));
 
-  window.page_handled(1);
+  window.page_handled(1, 0);
   EXPECT_THAT(window.page, ElementsAre("a", "b"));
-  window.page_handled(2);
-  EXPECT_THAT(window.page, ElementsAre("a", "b", "press", "release of b", "release", "c"));
-
-  // "c" went after the click, so a new click waits for it.
-  window.input(Kind::button, "second press");
+  window.page_handled(2, 0);
+  // "c" waits for the click in turn.
+  EXPECT_THAT(window.page, ElementsAre("a", "b", "down", "release of b", "up"));
+  EXPECT_THAT(window.asked, ElementsAre(Counts{2, 0}, Counts{2, 2}));
+  window.page_handled(2, 2);
   EXPECT_THAT(window.page.back(), "c");
-  EXPECT_THAT(window.asked, ElementsAre(2, 3));
-  window.page_handled(3);
-  EXPECT_THAT(window.page.back(), "second press");
 }
 
-TEST(InputOrder, NothingWaitsWhileThePageKeepsUp) {
+TEST(InputOrder, AKeyWaitsForTheClickBeforeIt) {
   Window window;
-  window.input(Kind::button, "press");
+  window.click("field");
+  window.type("ab");
+  EXPECT_THAT(window.page, ElementsAre("field down", "field up"));
+  window.page_handled(0, 1);
+  EXPECT_THAT(window.page, ElementsAre("field down", "field up"));
+  window.page_handled(0, 2);
+  EXPECT_THAT(window.page, ElementsAre("field down", "field up", "a", "b"));
+}
+
+TEST(InputOrder, EventsOfOneKindGoAtOnceForTheWebViewKeepsTheirOrder) {
+  Window window;
   window.type("ab");
   window.input(Kind::other, "motion");
-  window.page_handled(2);
-  window.input(Kind::button, "release");
-  EXPECT_THAT(window.page, ElementsAre("press", "a", "b", "motion", "release"));
+  window.page_handled(2, 0);
+  window.click("button");
+  window.page_handled(2, 2);
+  window.type("c");
+  EXPECT_THAT(window.page, ElementsAre("a", "b", "motion", "button down", "button up", "c"));
   EXPECT_THAT(window.asked, IsEmpty());
 }
 
-TEST(InputOrder, KeysHeldBehindAButtonAreCountedWhenTheyGo) {
-  Window window;
-  window.type("a");
-  window.input(Kind::button, "press");
-  window.type("bc");
-  window.input(Kind::button, "release");
-  window.page_handled(1);
-  // The release waits for "b" and "c", which went to the page after the press.
-  EXPECT_THAT(window.page, ElementsAre("a", "press", "b", "c"));
-  EXPECT_THAT(window.asked, ElementsAre(1, 3));
-  window.page_handled(3);
-  EXPECT_THAT(window.page.back(), "release");
-}
-
-TEST(InputOrder, GivesUpOnKeysThatThePageNeverReportsAndCountsWithoutThem) {
+TEST(InputOrder, GivesUpOnWhatThePageNeverReportsAndCountsWithoutIt) {
   Window window;
   window.type("abc");
-  window.input(Kind::button, "press");
-  window.page_handled(1);
+  window.click("button");
+  window.page_handled(1, 0);
   window.wait_a_while();  // There was progress: go on waiting.
   EXPECT_THAT(window.page.back(), "c");
-  window.page_handled(2);
+  window.page_handled(2, 0);
   window.wait_a_while();
   window.wait_a_while();  // None since.
-  EXPECT_THAT(window.page.back(), "press");
+  EXPECT_THAT(window.page.back(), "button up");
 
   // The page counts one key fewer from now on.
+  window.page_handled(2, 2);
   window.type("d");
-  window.input(Kind::button, "second press");
-  EXPECT_THAT(window.asked.back(), 3);
-  window.page_handled(3);
-  EXPECT_THAT(window.page.back(), "second press");
+  window.click("second");
+  EXPECT_THAT(window.asked.back(), (Counts{3, 2}));
+  window.page_handled(3, 2);
+  EXPECT_THAT(window.page.back(), "second up");
 }
 
-TEST(InputOrder, AskingOnceForAllTheKeysEvenWhenThePageReportsEachOne) {
+TEST(InputOrder, AsksOnceForAllEvenWhenThePageReportsEachStep) {
   Window window;
   window.type("abcd");
-  window.input(Kind::button, "press");
-  for (std::uint64_t handled = 1; handled <= 3; ++handled) window.page_handled(handled);
-  EXPECT_THAT(window.asked, ElementsAre(4));
-  window.page_handled(4);
-  EXPECT_THAT(window.page.back(), "press");
+  window.click("button");
+  for (std::uint64_t handled = 1; handled <= 3; ++handled) window.page_handled(handled, 0);
+  EXPECT_THAT(window.asked, ElementsAre(Counts{4, 0}));
+  window.page_handled(4, 0);
+  EXPECT_THAT(window.page.back(), "button up");
   window.wait_a_while();
-  EXPECT_THAT(window.page.back(), "press");
+  EXPECT_THAT(window.page.back(), "button up");
 }
 
 }  // namespace

@@ -15,9 +15,11 @@ window.webui = (() => {
   const records = new WeakMap();  // node -> {id, reported, cancelled, lastInput}
   let eventsSent = 0;
   let eventsSeen = 0;             // by the program, when it made the edits being applied
-  let keysHandled = 0;
-  let keysAwaited = 0;            // by a click that the program holds back until the keys before it are in
-  let keysTold = 0;
+  // Key presses and mouse buttons, which the program keeps in order (input_order.h).
+  const handled = {keys: 0, buttons: 0};
+  let awaited = null;
+  let told = 0;
+  const lastButton = {};
 
   function post(message) {
     // Half a surrogate pair has no UTF-8 form, and would cost the whole message.
@@ -106,10 +108,15 @@ window.webui = (() => {
     const path = pathOf(event);
     if (path.some((element) => records.get(element).cancelled.includes(event.type))) event.preventDefault();
     const listening = path.filter((element) => records.get(element).reported.includes(event.type));
-    if (listening.length === 0) return;
     const target = records.get(path[0]);
+    const typing = event.type === 'input' || event.type === 'change';
+    if (listening.length === 0) {
+      // Nor may the program overwrite typing that it is not told of, until it has seen an event after it.
+      if (typing && target) target.lastInput = eventsSent + 1;
+      return;
+    }
     const serial = ++eventsSent;
-    if (event.type === 'input' || event.type === 'change') target.lastInput = serial;
+    if (typing) target.lastInput = serial;
     post({kind: 'event', type: event.type, target: target.id, serial, ...describe(event, listening)});
   }
 
@@ -153,22 +160,35 @@ window.webui = (() => {
     document.execCommand(key === 'z' && !event.shiftKey ? 'undo' : 'redo');
   }
 
-  // A key is handled once its input has been reported too, so it is told of in a task of its own.
+  // An event is handled once whatever it caused has been reported too, so it is told of in a task of its own.
+  function counted(kind) {
+    handled[kind]++;
+    if (awaited && !told) told = setTimeout(tell);
+  }
+
   function countKey(event) {
-    if (!event.isTrusted) return;
-    keysHandled++;
-    if (keysAwaited > 0 && !keysTold) keysTold = setTimeout(tellKeys);
+    if (event.isTrusted) counted('keys');
   }
 
-  function tellKeys() {
-    keysTold = 0;
-    post({kind: 'keys', handled: keysHandled});
-    if (keysHandled >= keysAwaited) keysAwaited = 0;
+  // A button makes a pointer event (but not while another is down), a mouse event (but not over a disabled
+  // control), or both, with one time stamp.
+  function countButton(event) {
+    if (!event.isTrusted || (event.pointerType && event.pointerType !== 'mouse')) return;
+    const direction = event.type.endsWith('down') ? 'down' : 'up';
+    if (lastButton[direction] === event.timeStamp) return;
+    lastButton[direction] = event.timeStamp;
+    counted('buttons');
   }
 
-  function reportKeys(count) {
-    keysAwaited = count;
-    tellKeys();
+  function tell() {
+    told = 0;
+    post({kind: 'handled', ...handled});
+    if (handled.keys >= awaited.keys && handled.buttons >= awaited.buttons) awaited = null;
+  }
+
+  function reportInput(keys, buttons) {
+    awaited = {keys, buttons};
+    tell();
   }
 
   async function run(script, body) {
@@ -182,10 +202,11 @@ window.webui = (() => {
 
   remember(ROOT, document.body);
   window.addEventListener('keydown', countKey, true);
+  for (const type of ['pointerdown', 'mousedown', 'pointerup', 'mouseup']) window.addEventListener(type, countButton, true);
   for (const type of EVENTS) document.addEventListener(type, report, true);
   document.addEventListener('click', divertClick, true);
   document.addEventListener('paste', askForPastedPicture, true);
   document.addEventListener('keydown', undoByShortcut);
   post({kind: 'ready'});
-  return {apply, run, pastePicture, reportKeys};
+  return {apply, run, pastePicture, reportInput};
 })();

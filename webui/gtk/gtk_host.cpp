@@ -58,7 +58,7 @@ class GtkHost final : public Host {
                      outcome_ = fail("the web view stopped unexpectedly");
                      close();
                    }}),
-        order_({.ask = [this](std::uint64_t keys) { evaluate(report_keys_call(keys), warn); },
+        order_({.ask = [this](InputOrder::Counts input) { evaluate(report_input_call(input), warn); },
                 .later = [](std::chrono::milliseconds delay, Function<void()> check) {
                   run_after(delay, std::move(check));
                 }}) {
@@ -137,16 +137,20 @@ class GtkHost final : public Host {
 
   static void on_gdk_event(GdkEvent* event, gpointer self) { static_cast<GtkHost*>(self)->route(event); }
 
-  /// Holds back input that would overtake the keys before it.
+  /// Holds back input that would overtake input of the other kind.
   void route(GdkEvent* event) {
     std::optional<InputOrder::Kind> kind = input_kind(event);
-    GdkWindow* window = event->any.window;
-    if (!kind || !window || gdk_window_get_toplevel(window) != gtk_widget_get_window(GTK_WIDGET(window_)) ||
-        order_.admits(*kind)) {
-      return gtk_main_do_event(event);
-    }
+    if (!kind || !reaches_page(event) || order_.admits(*kind)) return gtk_main_do_event(event);
     std::shared_ptr<GdkEvent> copy(gdk_event_copy(event), gdk_event_free);
     order_.hold(*kind, [copy] { gtk_main_do_event(copy.get()); });
+  }
+
+  bool reaches_page(const GdkEvent* event) const {
+    GdkWindow* window = event->any.window;
+    if (!window || gdk_window_get_toplevel(window) != gtk_widget_get_window(GTK_WIDGET(window_))) return false;
+    // While a dialog is open, the toolkit drops the window's input.
+    GtkWidget* grab = gtk_grab_get_current();
+    return !grab || gtk_widget_get_toplevel(grab) == GTK_WIDGET(window_);
   }
 
   static void on_clipboard_picture(GtkClipboard*, GdkPixbuf* picture, gpointer self) {
@@ -171,8 +175,8 @@ class GtkHost final : public Host {
     std::string kind = base::text_member(*message, "kind").value_or("");
     if (kind == "ready") {
       show();
-    } else if (kind == "keys") {
-      order_.page_handled(static_cast<std::uint64_t>(number_member(*message, "handled")));
+    } else if (kind == "handled") {
+      order_.page_handled(read_handled(*message));
     } else if (kind == "event") {
       receive_event(*message);
     } else if (kind == "link") {

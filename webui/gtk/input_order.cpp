@@ -4,9 +4,31 @@
 
 namespace webui::gtk {
 
+bool InputOrder::Count::report(std::uint64_t count) {
+  reported = std::max(reported, count);
+  if (count + missed <= handled) return false;
+  handled = count + missed;
+  return true;
+}
+
+void InputOrder::Count::give_up() {
+  // What the page has not reported by now, it never will: go on without it.
+  missed = sent - std::min(reported, sent - missed);
+  handled = sent;
+}
+
+bool InputOrder::waits(Kind kind) const {
+  return (kind == Kind::key_press && !buttons_.caught_up()) || (kind == Kind::button && !keys_.caught_up());
+}
+
+void InputOrder::count_sent(Kind kind) {
+  if (kind == Kind::key_press) ++keys_.sent;
+  if (kind == Kind::button) ++buttons_.sent;
+}
+
 bool InputOrder::admits(Kind kind) {
-  if (!held_.empty() || (kind == Kind::button && handled_ < pressed_)) return false;
-  if (kind == Kind::key_press) ++pressed_;
+  if (!held_.empty() || waits(kind)) return false;
+  count_sent(kind);
   return true;
 }
 
@@ -15,12 +37,9 @@ void InputOrder::hold(Kind kind, Function<void()> deliver) {
   if (held_.size() == 1) wait();
 }
 
-void InputOrder::page_handled(std::uint64_t keys) {
-  reported_ = std::max(reported_, keys);
-  if (keys + missed_ > handled_) {
-    progressed_ = true;
-    handled_ = keys + missed_;
-  }
+void InputOrder::page_handled(Counts handled) {
+  if (keys_.report(handled.keys)) progressed_ = true;
+  if (buttons_.report(handled.buttons)) progressed_ = true;
   release();
 }
 
@@ -29,11 +48,11 @@ void InputOrder::release() {
   if (held_.empty() || std::exchange(releasing_, true)) return;
   while (!held_.empty()) {
     auto& [kind, deliver] = held_.front();
-    if (kind == Kind::button && handled_ < pressed_) {
+    if (waits(kind)) {
       wait();
       break;
     }
-    if (kind == Kind::key_press) ++pressed_;
+    count_sent(kind);
     Function<void()> next = std::move(deliver);
     held_.pop_front();
     next();
@@ -42,7 +61,11 @@ void InputOrder::release() {
 }
 
 void InputOrder::wait() {
-  if (asked_ < pressed_) page_.ask((asked_ = pressed_) - missed_);
+  if (keys_.asked < keys_.sent || buttons_.asked < buttons_.sent) {
+    keys_.asked = keys_.sent;
+    buttons_.asked = buttons_.sent;
+    page_.ask({keys_.sent - keys_.missed, buttons_.sent - buttons_.missed});
+  }
   if (std::exchange(checking_, true)) return;
   progressed_ = false;
   page_.later(patience, [this] { check_progress(); });
@@ -56,9 +79,8 @@ void InputOrder::check_progress() {
     page_.later(patience, [this] { check_progress(); });
     return;
   }
-  // The keys the page has not reported by now, it never will: go on without them.
-  missed_ = pressed_ - std::min(reported_, pressed_ - missed_);
-  handled_ = pressed_;
+  keys_.give_up();
+  buttons_.give_up();
   release();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// WebKit hands the page one key press at a time, each once the page has handled the one before, and
-// mouse buttons on a queue of their own. A click made just after fast typing would therefore reach the
-// page before the last keys: the field would lose its focus and those keys, and the click's listener would
-// see the text without them. So a button waits here until the page has handled every key pressed before
-// it, and whatever comes after the button waits behind it.
+// WebKit hands the page key presses one at a time, each once the page has handled the one before, and
+// mouse buttons the same way on a queue of their own. So either can overtake the other: a click made just
+// after fast typing reached the page before the last keys, which then went to the button it focused, and
+// its listener saw the text without them; keys typed just after a click on a field went to the element
+// that had the focus before. Here a key waits until the page has handled every button pressed or released
+// before it, a button waits for the keys before it, and whatever comes after a waiting event waits behind
+// it.
 
 #include <chrono>
 #include <cstdint>
@@ -18,20 +20,27 @@ class InputOrder {
  public:
   enum class Kind {
     key_press,
-    button,  ///< A press or release.
+    button,  ///< A press or a release.
     other,   ///< Any other input, such as a key release or a motion: it only keeps its place.
   };
 
+  /// Key presses, and button presses and releases.
+  struct Counts {
+    std::uint64_t keys = 0;
+    std::uint64_t buttons = 0;
+    bool operator==(const Counts&) const = default;
+  };
+
   struct Page {
-    /// To call `page_handled` once the page has handled this many key presses, and at each key on the way.
-    Function<void(std::uint64_t keys)> ask;
+    /// To call `page_handled` once the page has handled this many, and at each on the way.
+    Function<void(Counts)> ask;
     /// Runs the function after `patience`, in the main loop.
     Function<void(std::chrono::milliseconds, Function<void()>)> later;
   };
 
-  /// A page that reports no key for this long while a button waits will report none: the web view kept
-  /// some, or an input method made keys of its own. The button goes then.
-  static constexpr std::chrono::milliseconds patience{1000};
+  /// A page that reports nothing for this long while an event waits will not report what it waits for:
+  /// the web view kept an event to itself. The event goes then.
+  static constexpr std::chrono::milliseconds patience{500};
 
   explicit InputOrder(Page page) : page_(std::move(page)) {}
   InputOrder(const InputOrder&) = delete;
@@ -41,20 +50,31 @@ class InputOrder {
   bool admits(Kind kind);
   void hold(Kind kind, Function<void()> deliver);
 
-  /// The number of key presses that the page has handled so far.
-  void page_handled(std::uint64_t keys);
+  /// What the page has handled so far.
+  void page_handled(Counts handled);
 
  private:
+  struct Count {
+    std::uint64_t sent = 0;
+    std::uint64_t handled = 0;
+    std::uint64_t asked = 0;
+    std::uint64_t reported = 0;  ///< By the page, which does not count what it missed.
+    std::uint64_t missed = 0;
+
+    bool caught_up() const { return handled >= sent; }
+    bool report(std::uint64_t count);
+    void give_up();
+  };
+
+  bool waits(Kind kind) const;
+  void count_sent(Kind kind);
   void release();
   void wait();
   void check_progress();
 
   Page page_;
-  std::uint64_t pressed_ = 0;
-  std::uint64_t handled_ = 0;
-  std::uint64_t asked_ = 0;
-  std::uint64_t reported_ = 0;  ///< By the page, which does not count what it missed.
-  std::uint64_t missed_ = 0;
+  Count keys_;
+  Count buttons_;
   bool progressed_ = false;
   bool checking_ = false;
   bool releasing_ = false;

@@ -35,7 +35,9 @@ std::string run_call(ScriptId id, std::string_view source) {
   return fmt::format("void webui.run({}, async (send) => {{{}\n}})", id, source);
 }
 
-std::string report_keys_call(std::uint64_t keys) { return fmt::format("webui.reportKeys({})", keys); }
+std::string report_input_call(InputOrder::Counts input) {
+  return fmt::format("webui.reportInput({},{})", input.keys, input.buttons);
+}
 
 std::string paste_picture_call(std::string_view png) {
   return fmt::format("webui.pastePicture('{}')", base::base64_encode(png));
@@ -61,6 +63,11 @@ std::optional<PageEvent> read_event(const base::Json& message) {
                               Point{number(base::element(origin, 1)), number(base::element(origin, 2))});
   }
   return read;
+}
+
+InputOrder::Counts read_handled(const base::Json& message) {
+  return {static_cast<std::uint64_t>(number_member(message, "keys")),
+          static_cast<std::uint64_t>(number_member(message, "buttons"))};
 }
 
 double number_member(const base::Json& message, std::string_view key) {
