@@ -60,9 +60,11 @@ TEST(InputOrder, AButtonWaitsForTheKeysBeforeItAndWhatFollowsWaitsBehindIt) {
   window.page_handled(1, 0);
   EXPECT_THAT(window.page, ElementsAre("a", "b"));
   window.page_handled(2, 0);
+  EXPECT_THAT(window.page, ElementsAre("a", "b", "down", "release of b"));
+  window.page_handled(2, 1);
   // "c" waits for the click in turn.
   EXPECT_THAT(window.page, ElementsAre("a", "b", "down", "release of b", "up"));
-  EXPECT_THAT(window.asked, ElementsAre(Counts{2, 0}, Counts{2, 2}));
+  EXPECT_THAT(window.asked, ElementsAre(Counts{2, 0}, Counts{2, 1}, Counts{2, 2}));
   window.page_handled(2, 2);
   EXPECT_THAT(window.page.back(), "c");
 }
@@ -70,24 +72,26 @@ TEST(InputOrder, AButtonWaitsForTheKeysBeforeItAndWhatFollowsWaitsBehindIt) {
 TEST(InputOrder, AKeyWaitsForTheClickBeforeIt) {
   Window window;
   window.click("field");
-  window.type("ab");
-  EXPECT_THAT(window.page, ElementsAre("field down", "field up"));
   window.page_handled(0, 1);
+  window.type("ab");
   EXPECT_THAT(window.page, ElementsAre("field down", "field up"));
   window.page_handled(0, 2);
   EXPECT_THAT(window.page, ElementsAre("field down", "field up", "a", "b"));
 }
 
-TEST(InputOrder, EventsOfOneKindGoAtOnceForTheWebViewKeepsTheirOrder) {
+TEST(InputOrder, KeysGoAtOnceBehindKeysButAButtonWaitsForTheAnswerToTheOneBefore) {
   Window window;
   window.type("ab");
   window.input(Kind::other, "motion");
+  EXPECT_THAT(window.page, ElementsAre("a", "b", "motion"));
+  EXPECT_THAT(window.asked, IsEmpty());
+
   window.page_handled(2, 0);
   window.click("button");
-  window.page_handled(2, 2);
-  window.type("c");
-  EXPECT_THAT(window.page, ElementsAre("a", "b", "motion", "button down", "button up", "c"));
-  EXPECT_THAT(window.asked, IsEmpty());
+  EXPECT_THAT(window.page.back(), "button down");
+  EXPECT_THAT(window.asked, ElementsAre(Counts{2, 1}));
+  window.page_handled(2, 1);
+  EXPECT_THAT(window.page.back(), "button up");
 }
 
 TEST(InputOrder, GivesUpOnWhatThePageNeverReportsAndCountsWithoutIt) {
@@ -100,14 +104,14 @@ TEST(InputOrder, GivesUpOnWhatThePageNeverReportsAndCountsWithoutIt) {
   window.page_handled(2, 0);
   window.wait_a_while();
   window.wait_a_while();  // None since.
-  EXPECT_THAT(window.page.back(), "button up");
+  EXPECT_THAT(window.page.back(), "button down");
 
   // The page counts one key fewer from now on.
   window.page_handled(2, 2);
   window.type("d");
   window.click("second");
   EXPECT_THAT(window.asked.back(), (Counts{3, 2}));
-  window.page_handled(3, 2);
+  window.page_handled(3, 3);
   EXPECT_THAT(window.page.back(), "second up");
 }
 
@@ -117,7 +121,7 @@ TEST(InputOrder, AsksOnceForAllEvenWhenThePageReportsEachStep) {
   window.click("button");
   for (std::uint64_t handled = 1; handled <= 3; ++handled) window.page_handled(handled, 0);
   EXPECT_THAT(window.asked, ElementsAre(Counts{4, 0}));
-  window.page_handled(4, 0);
+  window.page_handled(4, 1);
   EXPECT_THAT(window.page.back(), "button up");
   window.wait_a_while();
   EXPECT_THAT(window.page.back(), "button up");

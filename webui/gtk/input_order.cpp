@@ -18,7 +18,8 @@ void InputOrder::Count::give_up() {
 }
 
 bool InputOrder::waits(Kind kind) const {
-  return (kind == Kind::key_press && !buttons_.caught_up()) || (kind == Kind::button && !keys_.caught_up());
+  if (kind == Kind::key_press) return !buttons_.caught_up();
+  return kind == Kind::button && !(keys_.caught_up() && buttons_.caught_up());
 }
 
 void InputOrder::count_sent(Kind kind) {

@@ -4,9 +4,11 @@
 // mouse buttons the same way on a queue of their own. So either can overtake the other: a click made just
 // after fast typing reached the page before the last keys, which then went to the button it focused, and
 // its listener saw the text without them; keys typed just after a click on a field went to the element
-// that had the focus before. Here a key waits until the page has handled every button pressed or released
-// before it, a button waits for the keys before it, and whatever comes after a waiting event waits behind
-// it.
+// that had the focus before. And a click that comes before the program has answered the one before it
+// lands on the page as it was: on the field that the answer replaces. So here a key waits until the page
+// has handled every button pressed or released before it, a button waits for all the keys and buttons
+// before it, and whatever comes after a waiting event waits behind it. Keys behind keys go at once, for
+// speed: WebKit keeps their order.
 
 #include <chrono>
 #include <cstdint>
