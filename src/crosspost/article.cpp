@@ -1,14 +1,14 @@
-#include "src/crosspost/article.h"
+#include "base/markdown.h"
 
 #include <fmt/format.h>
 
-#include <set>
+#include <map>
 
+#include "src/crosspost/article.h"
 #include "base/json.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "src/posts/frontmatter.h"
-#include "src/posts/markdown_scan.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_names.h"
 
@@ -24,40 +24,51 @@ std::string_view without_title_heading(std::string_view body, std::string_view t
   return base::trim_start(body.substr(first_line.size()), "\r\n");
 }
 
-/// Puts `addition` behind each `opener` where `wanted` accepts the text that follows.
-std::string insert_after(std::string_view text, std::string_view opener, std::string_view addition,
-                         auto wanted) {
-  std::string result;
-  while (const auto parts = base::split_once(text, opener)) {
-    result.append(parts->first).append(opener);
-    text = parts->second;
-    if (wanted(text)) result += addition;
-  }
-  return result.append(text);
-}
-
-std::string with_site_links(std::string body, std::string_view site_base) {
-  // Two slashes begin the name of another host.
-  const auto from_root = [](std::string_view rest) {
-    return rest.starts_with('/') && !rest.starts_with("//");
-  };
-  for (const auto* opener : {"](", "src=\"", "href=\""})
-    body = insert_after(body, opener, site_base, from_root);
-  return body;
+/// Two slashes begin the name of another host.
+bool is_from_site_root(std::string_view address) {
+  return address.starts_with('/') && !address.starts_with("//");
 }
 
 bool is_page_relative(std::string_view target) {
   return !target.empty() && !target.contains(':') && !target.starts_with('/') && !target.starts_with('#');
 }
 
-std::string with_page_links(std::string_view body, std::string_view post_base) {
-  std::set<std::string, std::less<>> targets;
-  for (auto& link : markdown_links(body)) {
-    if (is_page_relative(link.target)) targets.insert(std::move(link.target));
+/// The body with what each position names put in before it, the rest of the text as it was.
+std::string with_insertions(std::string_view body, const std::map<size_t, std::string>& insertions) {
+  std::string result;
+  size_t copied = 0;
+  for (const auto& [at, addition] : insertions) {
+    result.append(body.substr(copied, at - copied)).append(addition);
+    copied = at;
   }
-  return insert_after(body, "](", fmt::format("{}/", post_base), [&](std::string_view rest) {
-    return targets.contains(rest.substr(0, rest.find_first_of(") \t\r\n")));
-  });
+  return result.append(body.substr(copied));
+}
+
+/// Only destinations change: links and images as the renderer reads them, and the addresses of the HTML
+/// written in the post. Code stays as it is.
+std::string with_absolute_links(std::string_view body, std::string_view site_base,
+                                std::string_view post_base) {
+  const auto outline = base::outline_markdown(body);
+  std::map<size_t, std::string> insertions;  // A definition that several links use is changed once.
+  for (const auto& link : outline.links) {
+    if (!link.written) continue;
+    if (!site_base.empty() && is_from_site_root(link.destination)) {
+      insertions.emplace(link.written->begin, site_base);
+    } else if (!post_base.empty() && is_page_relative(link.destination)) {
+      insertions.emplace(link.written->begin, fmt::format("{}/", post_base));
+    }
+  }
+  for (const auto& html : outline.html) {
+    if (site_base.empty()) break;
+    const std::string_view written = body.substr(html.begin, html.end - html.begin);
+    for (std::string_view opener : {"src=\"", "href=\""}) {
+      for (size_t at = written.find(opener); at != written.npos; at = written.find(opener, at + 1)) {
+        const size_t address = at + opener.size();
+        if (is_from_site_root(written.substr(address))) insertions.emplace(html.begin + address, site_base);
+      }
+    }
+  }
+  return with_insertions(body, insertions);
 }
 
 std::string ascii_alphanumerics(std::string text) {
@@ -74,11 +85,8 @@ CrosspostArticle absolutize_links(std::string_view text, std::string_view site_u
                            .description = front_matter_text(front_matter, description_key(text)).value_or(""),
                            .tags = front_matter_list(front_matter, "tags"),
                            .canonical_url = std::string(post_url)};
-  article.body = with_site_links(std::string(without_title_heading(front_matter_body(text), article.title)),
-                                 base::trim_end(site_url, "/"));
-  if (const auto post_base = base::trim_end(post_url, "/"); !post_base.empty()) {
-    article.body = with_page_links(article.body, post_base);
-  }
+  article.body = with_absolute_links(without_title_heading(front_matter_body(text), article.title),
+                                     base::trim_end(site_url, "/"), base::trim_end(post_url, "/"));
   return article;
 }
 

@@ -23,5 +23,61 @@ TEST(Markdown, IsOtherwisePlainCommonMark) {
   for (const auto& [markdown, html] : cases) EXPECT_EQ(render_markdown(markdown), html);
 }
 
+/// Each link's destination as written, or "?" where it was not found.
+std::vector<std::string> written(std::string_view text) {
+  std::vector<std::string> found;
+  for (const auto& link : outline_markdown(text).links) {
+    found.push_back(
+        link.written ? std::string(text.substr(link.written->begin, link.written->end - link.written->begin))
+                     : "?");
+  }
+  return found;
+}
+
+TEST(MarkdownOutline, ReadsLinksAsTheRendererDoes) {
+  const auto links =
+      outline_markdown(
+          "![low tide](<low tide.png>) [a *b*](/x \"T\") ![](a&amp;b\\(c\\).png)\n\n"
+          "`[no](/code)`\n\n    [no](/code)\n\n[![in](/in.png)](/out) <https://auto.example> [ref][r]\n\n"
+          "[r]: /defined 'D'\n",
+          /*locate=*/false)
+          .links;
+  const std::vector<MarkdownLink> expected{
+      {.image = true, .text = "low tide", .destination = "low tide.png"},
+      {.text = "a b", .destination = "/x", .title = "T"},
+      {.image = true, .destination = "a&b(c).png"},
+      {.text = "in", .destination = "/out"},
+      {.image = true, .text = "in", .destination = "/in.png"},
+      {.text = "https://auto.example", .destination = "https://auto.example"},
+      {.text = "ref", .destination = "/defined", .title = "D"},
+  };
+  EXPECT_EQ(links, expected);
+}
+
+TEST(MarkdownOutline, FindsWhereEachDestinationIsWritten) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"[a](/x) and [b](</y z> \"t\")", {"/x", "/y z"}},
+      {"[wrapped\nlink](/w) ![over\nlines](img.png\n\"title\")", {"/w", "img.png"}},
+      {"> quoted [q](../q.md)\n> and ![i](a&amp;b.png)", {"../q.md", "a&amp;b.png"}},
+      {"- item\n\n  [l](/l)\n\n| a |\n|---|\n| [t](/t) |", {"/l", "/t"}},
+      {"`[a](/x)` then [a](/x)", {"/x"}},
+      {"[![in](/in.png)](/out)", {"/out", "/in.png"}},
+      {"[x](/y \"a](/y)\")", {"/y"}},
+      {"[r] and [s][]\n\n[r]: /r\n> [s]:\n>   </s s>", {"/r", "?"}},
+      {"[r]\r\n\r\n[r]: <r 1.png>\r\n", {"r 1.png"}},
+      {"<https://a.example>", {"?"}},
+      {"[empty]()", {""}},
+  };
+  for (const auto& [text, destinations] : cases) EXPECT_EQ(written(text), destinations) << text;
+}
+
+TEST(MarkdownOutline, ListsWhereHtmlIsWritten) {
+  const std::string text = "<div><img src=\"/a.png\"></div>\n\nText <a href=\"/b\">b</a>\n\n    <code>\n";
+  std::vector<std::string> html;
+  for (const auto& span : outline_markdown(text).html)
+    html.push_back(text.substr(span.begin, span.end - span.begin));
+  EXPECT_THAT(html, testing::ElementsAre("<div><img src=\"/a.png\"></div>\n", "<a href=\"/b\">", "</a>"));
+}
+
 }  // namespace
 }  // namespace base

@@ -35,6 +35,14 @@ TEST(CrosspostArticle, MakesLinksIntoTheSiteAbsolute) {
        R"(![a](https://s.example/p/a.png "Title") [again](https://s.example/p/a.png))"},
       {"[a](h) [b](https://other.example) [c](h)",
        "[a](https://s.example/p/h) [b](https://other.example) [c](https://s.example/p/h)"},
+      // Destinations as CommonMark reads them; the text around them stays as written.
+      {"![low tide](<low tide.png>) [a\\](b](x\\(1\\).md 'T')",
+       "![low tide](<https://s.example/p/low tide.png>) [a\\](b](https://s.example/p/x\\(1\\).md 'T')"},
+      {"A [link that\nwraps](/wrapped)\n> and [one](in-quote.md)",
+       "A [link that\nwraps](https://s.example/wrapped)\n> and [one](https://s.example/p/in-quote.md)"},
+      {"[a][r] and [r]\n\n[r]: /about \"About\"\n",
+       "[a][r] and [r]\n\n[r]: https://s.example/about \"About\"\n"},
+      {"Text <a href=\"/b\">b</a>", "Text <a href=\"https://s.example/b\">b</a>"},
   };
   for (const auto& [body, expected] : cases) {
     EXPECT_EQ(absolutize_links(body, "https://s.example//", "https://s.example/p/").body, expected);
@@ -42,8 +50,11 @@ TEST(CrosspostArticle, MakesLinksIntoTheSiteAbsolute) {
 }
 
 TEST(CrosspostArticle, LeavesOtherLinksAlone) {
-  for (const auto* body : {"[a](mailto:a@b.example) [b](#top) [c]()", "![a](//cdn.example/a.png)",
-                           R"(<script src="//cdn.example/a.js">)", "```\nhandlers[0](event)\n```"}) {
+  for (const auto* body :
+       {"[a](mailto:a@b.example) [b](#top) [c]()", "![a](//cdn.example/a.png)",
+        R"(<script src="//cdn.example/a.js">)", "```\nhandlers[0](event)\n```",
+        "`[a](/code)` and `<img src=\"/code.png\">`\n\n    [b](/indented) <a href=\"/x\">\n",
+        "```html\n<a href=\"/fenced\">[c](/fenced)</a>\n```", "[not a link](/x"}) {
     EXPECT_EQ(absolutize_links(body, "https://s.example", "https://s.example/p").body, body);
   }
   EXPECT_EQ(absolutize_links("[a](/a) [b](b)", "", "").body, "[a](/a) [b](b)");

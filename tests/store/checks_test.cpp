@@ -50,6 +50,9 @@ TEST(CheckPost, Findings) {
            "![a](beside.png#x) ![a](/images/there.png?v=2 \"Title\") ![a](https://example.org/a.png) ![a](data:image/png) "
            "![a]() ![a](/other/a.png) ![a](/images-old/a.png) [link](gone.png)"},
       {.more = "![a](low%20tide.png) ![a](/images/%C3%A9t%C3%A9.png) ![a](50%25.png)"},
+      {.more = "![a](<low tide.png>) ![a](&#x6c;ow%20tide.png \"T\") `![](no.png)`\n\n    ![](no.png)\n"},
+      {.more = "![a][pic] and ![a][there]\n\n[pic]: <gone one.png>\n[there]: /images/there.png",
+       .findings = {"! The image gone one.png isn't in the site."}},
       {.more = "![ ](gone.png) ![a](/images/gone.png)",
        .findings = {"! The image gone.png isn't in the site.",
                     "! The image /images/gone.png isn't in the site.",
@@ -79,11 +82,14 @@ TEST(CheckPost, AnEmptyFileOnASiteWithoutDefaultTags) {
   EXPECT_EQ(checks.size(), 3u);
 }
 
-TEST(MarkdownLinks, AreFoundLineByLineOutsideCode) {
+TEST(MarkdownLinks, AreFoundAsCommonMarkReadsThemOutsideCode) {
   EXPECT_THAT(
-      markdown_links("[a]( one \"Title\") and ![b](two)\n[open](never\n[![c](three)](four)\n```\n[d](five)"),
+      markdown_links("[a]( one \"Title\") and ![b](two)\n[open](never\n[![c](three)](four)\n"
+                     "![low tide](<low tide.png>) `[e](six)` [f][ref]\n\n[ref]: /seven\n```\n[d](five)"),
       testing::ElementsAre(MarkdownLink{"a", false, "one"}, MarkdownLink{"b", true, "two"},
-                           MarkdownLink{"![c", false, "three"}));
+                           MarkdownLink{"c", false, "four"}, MarkdownLink{"c", true, "three"},
+                           MarkdownLink{"low tide", true, "low tide.png"},
+                           MarkdownLink{"f", false, "/seven"}));
 }
 
 }  // namespace

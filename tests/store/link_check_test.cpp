@@ -28,16 +28,22 @@ TEST(LinkCheck, ListsTheFailingAddressesOnceAndInOrder) {
   for (const char* path : {"/to-file", "/moved", "/missing", "/fine", "/no-head", "/missing", "/fine"}) {
     text += "[a](" + server.url(path) + ")\n";
   }
+  // Found as CommonMark finds them: a reference and an autolink count, code does not.
+  text += "[b][gone] <" + server.url("/auto-gone") + "> `[c](" + server.url("/in-code") +
+          ")`\n\n[gone]: " + server.url("/ref-gone") + "\n";
 
   const auto report = check_links_task(text, kPatience);
 
   EXPECT_THAT(report.failures, ElementsAre(test::kClosedUrl + std::string("/ couldn't be reached."),
+                                           server.url("/auto-gone answers 404 Not Found."),
                                            server.url("/missing answers 404 Not Found."),
                                            server.url("/moved answers 404 Not Found."),
+                                           server.url("/ref-gone answers 404 Not Found."),
                                            server.url("/to-file couldn't be reached.")));
   EXPECT_EQ(report.note, "");
   const auto requests = server.requests();
   EXPECT_EQ(std::ranges::count(requests, "/fine", &test::ReceivedRequest::target), 1);
+  EXPECT_EQ(std::ranges::count(requests, "/in-code", &test::ReceivedRequest::target), 0);
   EXPECT_EQ(requests[0].header("user-agent"), "Inkharbour/" + std::string(app_version()) + " (link check)");
 }
 
