@@ -1,5 +1,6 @@
 #include "platform/http.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <fmt/format.h>
 
@@ -13,10 +14,26 @@ namespace {
 
 using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
+using Clock = std::chrono::steady_clock;
+
 struct Transfer {
   bool status_only;
+  size_t answer_limit;
+  std::chrono::milliseconds quiet_limit;
   bool hung_up = false;
+  bool too_large = false;
+  bool went_quiet = false;
+  size_t received = 0;
+  Clock::time_point last_arrival = Clock::now();
   Response response;
+
+  /// False when the answer grew past its limit.
+  bool arrived(size_t size) {
+    last_arrival = Clock::now();
+    received += size;
+    too_large = received > answer_limit;
+    return !too_large;
+  }
 };
 
 size_t on_body(char* bytes, size_t, size_t size, void* context) {
@@ -25,12 +42,22 @@ size_t on_body(char* bytes, size_t, size_t size, void* context) {
     transfer.hung_up = true;
     return CURL_WRITEFUNC_ERROR;
   }
+  if (!transfer.arrived(size)) return CURL_WRITEFUNC_ERROR;
   transfer.response.body.append(bytes, size);
   return size;
 }
 
+/// curl calls it about once a second while nothing moves.
+int on_progress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& transfer = *static_cast<Transfer*>(context);
+  transfer.went_quiet = Clock::now() - transfer.last_arrival > transfer.quiet_limit;
+  return transfer.went_quiet ? 1 : 0;
+}
+
 size_t on_header(char* bytes, size_t, size_t size, void* context) {
-  auto& headers = static_cast<Transfer*>(context)->response.headers;
+  auto& transfer = *static_cast<Transfer*>(context);
+  if (!transfer.arrived(size)) return 0;
+  auto& headers = transfer.response.headers;
   const std::string_view line(bytes, size);
   if (line.starts_with("HTTP/")) {
     headers.clear();  // Those so far were a redirect's.
@@ -68,6 +95,36 @@ Result<> check_post_arrived(CURL* curl) {
   return fail("the address redirects to another one, so the request didn't arrive");
 }
 
+/// The host as curl reads it, in lower case: "example.com", "127.0.0.1", "[::1]".
+std::optional<std::string> host_of(std::string_view url, std::string& scheme) {
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  const auto part = [&](CURLUPart which) -> std::optional<std::string> {
+    char* text = nullptr;
+    if (curl_url_get(parsed.get(), which, &text, 0) != CURLUE_OK) return std::nullopt;
+    std::string copy = base::ascii_lower(text);
+    curl_free(text);
+    return copy;
+  };
+  scheme = part(CURLUPART_SCHEME).value_or("");
+  return part(CURLUPART_HOST);
+}
+
+bool is_loopback_host(std::string_view host) {
+  if (host == "localhost" || host == "[::1]") return true;
+  in_addr address{};
+  const std::string text(host);
+  return inet_pton(AF_INET, text.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+bool is_plain_local(std::string_view url) {
+  std::string scheme;
+  const auto host = host_of(url, scheme);
+  return scheme == "http" && host && is_loopback_host(*host);
+}
+
 }  // namespace
 
 std::optional<std::string> Response::header(std::string_view lower_case_name) const {
@@ -81,8 +138,12 @@ Result<Response> send(const Request& request) {
   [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
   // curl would guess a scheme, and send credentials over plain http to an address written without one.
   if (!request.url.contains("://") || request.url.contains('\0')) return fail("not a web address");
+  if (request.carries_secret && !is_encrypted_or_local(request.url)) {
+    return fail(Error{.message = "a password or token would go unencrypted over plain http: use https",
+                      .code = make_error_code(kUnencrypted)});
+  }
   const auto headers = TRY(header_list(request.headers));
-  Transfer transfer{request.status_only};
+  Transfer transfer{request.status_only, request.answer_limit, request.quiet_limit};
   char detail[CURL_ERROR_SIZE] = "";
   const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return fail("the HTTP client could not be started");
@@ -91,7 +152,9 @@ Result<Response> send(const Request& request) {
   const auto url = base::replace_all(request.url, " ", "%20");
   set(CURLOPT_URL, url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Once away from this machine, a secret must stay encrypted.
+  const bool plain_redirects = !request.carries_secret || is_plain_local(request.url);
+  set(CURLOPT_REDIR_PROTOCOLS_STR, plain_redirects ? "http,https" : "https");
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, 10L);
   set(CURLOPT_NOSIGNAL, 1L);
@@ -102,6 +165,13 @@ Result<Response> send(const Request& request) {
   set(CURLOPT_WRITEDATA, &transfer);
   set(CURLOPT_HEADERFUNCTION, on_header);
   set(CURLOPT_HEADERDATA, &transfer);
+  // Fails at once when the answer says beforehand that it is larger.
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.answer_limit));
+  if (request.quiet_limit.count() > 0) {
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, on_progress);
+    set(CURLOPT_XFERINFODATA, &transfer);
+  }
   if (request.body || request.method == "POST") {
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body ? request.body->size() : 0));
     set(CURLOPT_POSTFIELDS, request.body ? request.body->data() : "");
@@ -117,6 +187,14 @@ Result<Response> send(const Request& request) {
   long status = 0;
   curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
   transfer.response.status = static_cast<int>(status);
+  if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+    return fail(Error{.message = fmt::format("the answer was larger than {}", size_text(request.answer_limit)),
+                      .code = make_error_code(kAnswerTooLarge)});
+  }
+  if (transfer.went_quiet) {
+    return fail(Error{.message = fmt::format("nothing came for {} ms", request.quiet_limit.count()),
+                      .code = make_error_code(kWentQuiet)});
+  }
   if (code != CURLE_OK && !transfer.hung_up) {
     // After a redirect's status, what failed was the next request and not a body.
     const bool answered = transfer.response.ok() || status >= 400;
@@ -131,6 +209,19 @@ Result<Response> send(const Request& request) {
   }
   if (request.method == "POST") TRY(check_post_arrived(curl.get()));
   return std::move(transfer.response);
+}
+
+bool is_encrypted_or_local(std::string_view url) {
+  std::string scheme;
+  const auto host = host_of(url, scheme);
+  return host && (scheme == "https" || (scheme == "http" && is_loopback_host(*host)));
+}
+
+std::string size_text(size_t bytes) {
+  constexpr size_t kKiB = 1024, kMiB = kKiB * 1024;
+  if (bytes >= kMiB && bytes % kMiB == 0) return fmt::format("{} MiB", bytes / kMiB);
+  if (bytes >= kKiB && bytes % kKiB == 0) return fmt::format("{} KiB", bytes / kKiB);
+  return fmt::format("{} bytes", bytes);
 }
 
 std::string status_text(int status) {

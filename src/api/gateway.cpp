@@ -30,7 +30,31 @@ http::Request gateway_request(std::string method, std::string_view path, const s
           .headers = {{"Authorization", "Bearer " + access_key},
                       {"X-Client-App", "inkharbour"},
                       {"X-Task", "text"}},
-          .body_optional = true};
+          .body_optional = true,
+          .carries_secret = true};
+}
+
+/// "120 s", "10 minutes".
+std::string duration_text(std::chrono::milliseconds duration) {
+  using namespace std::chrono;
+  if (duration >= minutes(2) && duration % minutes(1) == 0ms) {
+    return fmt::format("{} minutes", duration_cast<minutes>(duration).count());
+  }
+  if (duration % seconds(1) == 0ms) return fmt::format("{} s", duration_cast<seconds>(duration).count());
+  return fmt::format("{} ms", duration.count());
+}
+
+/// The failures that say something of their own, as the user should read them; none for the others.
+std::optional<std::string> plain_failure(const Error& error, std::string_view service,
+                                         const http::Request& call) {
+  if (error.code == http::kUnencrypted) {
+    return "The gateway's address (ZURO_BASE_URL) is plain http, which would send the access key "
+           "unencrypted: use https";
+  }
+  if (error.code == http::kAnswerTooLarge) {
+    return fmt::format("{}'s answer was larger than {}", service, http::size_text(call.answer_limit));
+  }
+  return std::nullopt;
 }
 
 std::string_view provider_label(const LlmProvider& provider) {
@@ -90,14 +114,25 @@ Result<std::string> chat_completion(const ChatRequest& request) {
   auto call = gateway_request("POST", "/chat/completions", request.access.access_key);
   call.headers.emplace_back("Content-Type", "application/json");
   call.body = chat_body(request);
+  call.quiet_limit = request.limits.quiet;
+  call.timeout = request.limits.total;
 
-  const auto response = TRY(with_context(http::send(call), fmt::format("{} request failed", label)));
-  if (!response.ok()) {
-    return fail(fmt::format("{} error {}: {}", label, http::status_text(response.status),
-                            base::lossy_utf8(response.body)));
+  const auto response = http::send(call);
+  if (!response) {
+    const auto& error = response.error();
+    if (auto failure = plain_failure(error, label, call)) return fail(*std::move(failure));
+    if (error.code == http::kWentQuiet || error.code == std::errc::timed_out) {
+      const auto limit = error.code == http::kWentQuiet ? call.quiet_limit : call.timeout;
+      return fail(fmt::format("{} didn't answer within {}", label, duration_text(limit)));
+    }
+    return fail(error.context(fmt::format("{} request failed", label)));
+  }
+  if (!response->ok()) {
+    return fail(fmt::format("{} error {}: {}", label, http::status_text(response->status),
+                            base::lossy_utf8(response->body)));
   }
   const auto answer =
-      TRY(with_context(base::parse_json(response.body), fmt::format("{} parse failed", label)));
+      TRY(with_context(base::parse_json(response->body), fmt::format("{} parse failed", label)));
   auto reply = base::text_member(member(base::element(member(answer, "choices"), 0), "message"), "content");
   if (!reply) return fail(fmt::format("Empty {} response", label));
   return *std::move(reply);
@@ -110,7 +145,10 @@ Result<std::vector<GatewayModel>> query_gateway_status() {
   call.timeout = kStatusTimeout;
 
   const auto response = http::send(call);
-  if (!response) return fail("zuro is unreachable: " + response.error().full());
+  if (!response) {
+    return fail(plain_failure(response.error(), "zuro", call)
+                    .value_or("zuro is unreachable: " + response.error().full()));
+  }
   const Json answer = base::parse_json(response->body).value_or(Json());
   if (!response->ok()) {
     return fail(fmt::format("zuro returned {}: {}", http::status_text(response->status),

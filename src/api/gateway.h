@@ -2,6 +2,7 @@
 
 // The client of zuro, the maker's AI gateway. Every model call of the program is one chat_completion.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,13 +28,21 @@ struct ModelAccess {
 /// The provider with the access key; fails with key_missing_message when there is none.
 Result<ModelAccess> model_access_for(LlmProvider provider);
 
+/// How long a model call may take. A gateway that accepts a call and never answers would otherwise hold
+/// the assistant's whole session, or a busy screen, until the program ends.
+struct CallLimits {
+  std::chrono::milliseconds quiet{std::chrono::seconds(120)};  ///< With nothing received.
+  std::chrono::milliseconds total{std::chrono::minutes(10)};
+};
+
 struct ChatRequest {
   ModelAccess access;
   std::string system;
   std::string user;
+  CallLimits limits{};
 };
 
-/// The model's reply as it came, possibly empty. Blocks for as long as the gateway takes.
+/// The model's reply as it came, possibly empty. Blocks until the gateway answers or a limit runs out.
 Result<std::string> chat_completion(const ChatRequest& request);
 
 /// One region's price.

@@ -22,8 +22,11 @@ struct CrosspostRequest {
 std::string service_base(std::string_view typed_address);
 
 /// The answer's JSON. A status outside 200 to 299 is an error that quotes the start of the answer.
-Result<base::Json> send_crosspost_request(const CrosspostRequest& request);
-/// The same, saying that `service` couldn't be reached rather than the request's address.
-Result<base::Json> send_social_request(const CrosspostRequest& request, std::string_view service);
+/// Every request carries a password or token, so plain http goes only to this machine. `service`
+/// names the platform in messages; one that cannot be reached is named by the request's address.
+Result<base::Json> send_crosspost_request(const CrosspostRequest& request, std::string_view service);
+/// The same, naming `unreachable` when it cannot be reached.
+Result<base::Json> send_social_request(const CrosspostRequest& request, std::string_view service,
+                                       std::string_view unreachable);
 
 }  // namespace inkharbour

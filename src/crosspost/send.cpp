@@ -19,7 +19,8 @@ Result<CrosspostRequest> prepare_ghost_request(const Accounts& accounts, const C
   if (!earlier) return ghost_request(accounts, article, std::nullopt, now);
 
   const auto read = TRY(ghost_read_request(accounts, *earlier, now));
-  const auto updated_at = read_ghost_updated_at(TRY(send_crosspost_request(read)));
+  const auto updated_at = read_ghost_updated_at(
+      TRY(send_crosspost_request(read, kCrosspostTargetLabels[CrosspostTarget::ghost])));
   if (!updated_at) {
     return fail(
         fmt::format("Ghost didn't say when the earlier copy ({}) was last changed, so it can't be updated",
@@ -73,7 +74,7 @@ Result<SentCopy> crosspost(const platform::Path& site, const ProjectConfig& conf
 Result<Copy> send_post_copy(CrosspostTarget target, const Accounts& accounts, const CrosspostArticle& article,
                             const std::optional<Copy>& earlier, const CrosspostServices& services) {
   const auto request = TRY(prepare_request(target, accounts, article, earlier, services));
-  const auto answer = TRY(send_crosspost_request(request));
+  const auto answer = TRY(send_crosspost_request(request, kCrosspostTargetLabels[target]));
   return read_crosspost_answer(target, answer);
 }
 

@@ -48,7 +48,7 @@ Result<std::string> post_on_mastodon(const Accounts& accounts, std::string_view 
   const CrosspostRequest request{.url = instance + "/api/v1/statuses",
                                  .headers = bearer(base::trim(accounts.mastodon_token)),
                                  .body = {{"status", text}}};
-  return base::text_member(TRY(send_social_request(request, instance)), "url").value_or("");
+  return base::text_member(TRY(send_social_request(request, "Mastodon", instance)), "url").value_or("");
 }
 
 Result<std::string> post_on_bluesky(const Accounts& accounts, std::string_view text) {
@@ -58,7 +58,7 @@ Result<std::string> post_on_bluesky(const Accounts& accounts, std::string_view t
   const CrosspostRequest login{
       .url = service + "/xrpc/com.atproto.server.createSession",
       .body = {{"identifier", handle}, {"password", base::trim(accounts.bluesky_password)}}};
-  const auto session = TRY(send_social_request(login, "Bluesky"));
+  const auto session = TRY(send_social_request(login, "Bluesky", "Bluesky"));
   const auto access_token = base::text_member(session, "accessJwt");
   if (!access_token) return fail("Bluesky gave no session");
   const auto did = base::text_member(session, "did");
@@ -72,7 +72,7 @@ Result<std::string> post_on_bluesky(const Accounts& accounts, std::string_view t
       .url = service + "/xrpc/com.atproto.repo.createRecord",
       .headers = bearer(*access_token),
       .body = {{"repo", *did}, {"collection", kBlueskyPostType}, {"record", record}}};
-  const auto uri = base::text_member(TRY(send_social_request(create, "Bluesky")), "uri").value_or("");
+  const auto uri = base::text_member(TRY(send_social_request(create, "Bluesky", "Bluesky")), "uri").value_or("");
   const auto record_key = base::split(uri, "/").back();
   return fmt::format("{}/profile/{}/post/{}", kBlueskyApp, handle, base::percent_encode(record_key));
 }

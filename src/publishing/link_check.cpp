@@ -15,6 +15,8 @@ namespace {
 namespace http = platform::http;
 
 constexpr size_t kMostRequestsAtOnce = 16;
+/// Only the status is read, so only headers arrive: redirects' too, but no page weighs in.
+constexpr size_t kHeadersLimit = size_t{1} << 20;
 
 std::vector<std::string> web_addresses(std::string_view markdown) {
   std::set<std::string> addresses;
@@ -38,6 +40,7 @@ std::optional<std::string> check_link(const std::string& url, std::chrono::milli
                        .url = url,
                        .headers = {{"User-Agent", user_agent() + " (link check)"}},
                        .timeout = timeout,
+                       .answer_limit = kHeadersLimit,
                        .status_only = true});
   };
   if (is_fine(ask("HEAD"))) return std::nullopt;

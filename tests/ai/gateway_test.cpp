@@ -105,6 +105,37 @@ TEST(Gateway, ASuccessThatBreaksOffIsAFailedRequest) {
   EXPECT_THAT(error_of(chat_in("europe")), StartsWith("Europe request failed: the answer broke off: "));
 }
 
+TEST(Gateway, EndsACallThatGetsNoAnswerInTime) {
+  using namespace std::chrono_literals;
+  FakeGateway gateway;
+  const auto call = [](CallLimits limits) { return chat_completion({{{"europe"}, "k"}, "S", "U", limits}); };
+
+  gateway.on("POST", FakeGateway::kChatPath, test::Reply{.delay = 1h});
+  EXPECT_EQ(error_of(call({.quiet = 300ms})), "Europe didn't answer within 300 ms");
+  // Some bytes now and then do not keep a call going for ever.
+  gateway.on("POST", FakeGateway::kChatPath,
+             test::Reply{.body = std::string(100, ' '), .piece = 1, .pause = 100ms});
+  EXPECT_EQ(error_of(call({.quiet = 2s, .total = 1s})), "Europe didn't answer within 1 s");
+}
+
+TEST(Gateway, ReadsNoAnswerLargerThanSixteenMebibytes) {
+  FakeGateway gateway;
+  const test::Reply endless{.body = std::string(size_t{17} << 20, ' '), .piece = 1 << 20};
+  gateway.on("POST", FakeGateway::kChatPath, endless);
+  gateway.on("GET", FakeGateway::kModelsPath, endless);
+  EXPECT_EQ(error_of(chat_in("usa")), "United States's answer was larger than 16 MiB");
+  EXPECT_EQ(error_of(query_gateway_status()), "zuro's answer was larger than 16 MiB");
+}
+
+TEST(Gateway, SendsTheKeyUnencryptedOnlyToThisMachine) {
+  test::set_env("ZURO_API_KEY", "secret");
+  test::set_env("ZURO_BASE_URL", "http://zuro.example/v1");
+  const auto refusal = "The gateway's address (ZURO_BASE_URL) is plain http, which would send the access key "
+                       "unencrypted: use https";
+  EXPECT_EQ(error_of(chat_in("europe")), refusal);
+  EXPECT_EQ(error_of(query_gateway_status()), refusal);
+}
+
 class GatewayStatus : public testing::Test {
  protected:
   Result<std::vector<GatewayModel>> status_from(std::string body, int status = 200) {

@@ -206,6 +206,26 @@ TEST_F(Crosspost, AFailedExchangeRecordsNothing) {
   EXPECT_EQ(recorded(), PostCopies());
 }
 
+TEST_F(Crosspost, ReadsNoAnswerLargerThanSixteenMebibytes) {
+  // Sent in pieces, so that nothing says beforehand how long it will go on.
+  server.on("POST", "/wp-json/wp/v2/posts",
+            test::Reply{201, R"({"id": 7, "x": ")" + std::string(size_t{16} << 20, 'x'), {}, {}, 1 << 20});
+  EXPECT_EQ(error_of(send(wordpress)), "WordPress's answer was larger than 16 MiB");
+  EXPECT_EQ(recorded(), PostCopies());
+}
+
+TEST_F(Crosspost, SendsAPasswordUnencryptedOnlyToThisMachine) {
+  accounts.wordpress_url = "http://blog.example";
+  accounts.ghost_url = "http://ghost.example/";
+  for (const auto& [target, label] : {std::pair{wordpress, "WordPress"}, std::pair{ghost, "Ghost"}}) {
+    EXPECT_EQ(error_of(send(target)),
+              fmt::format("{}'s address is plain http, which would send the password or token unencrypted: "
+                          "use https",
+                          label));
+  }
+  EXPECT_EQ(recorded(), PostCopies());
+}
+
 TEST_F(Crosspost, AnUpdateThatARedirectTurnsIntoAReadIsNoSuccess) {
   record(wordpress, {"7", ""});
   answer("GET", "/moved", R"({"id": 7})");

@@ -36,10 +36,12 @@ TEST(HttpHook, SendsAContentTypeOnlyWithABody) {
 TEST(HttpHook, GivesNothingWhenNoAnswerComes) {
   test::FakeServer server;
   server.on("GET", "/slow", test::Reply{.delay = 60s});
+  server.on("GET", "/endless", test::Reply{.body = std::string(size_t{17} << 20, 'x'), .piece = 1 << 20});
   for (const std::string& url :
        {std::string("not an address"), std::string(test::kClosedUrl), server.url("/slow")}) {
     EXPECT_EQ(http_request({.url = url, .timeout = 50ms}), std::nullopt) << url;
   }
+  EXPECT_EQ(http_request({.url = server.url("/endless"), .timeout = 60s}), std::nullopt);
 }
 
 }  // namespace

@@ -73,6 +73,16 @@ TEST_F(Teaser, NamesTheServiceThatCannotBeReached) {
               StartsWith(accounts.mastodon_instance + " couldn't be reached: "));
 }
 
+TEST_F(Teaser, GoesUnencryptedOnlyToThisMachine) {
+  accounts.mastodon_instance = "http://m.example";
+  accounts.bluesky_service = "http://b.example";
+  for (const auto target : kTeaserTargets) {
+    EXPECT_EQ(error_of(post_teaser(accounts, "Hi", target)),
+              std::string(kTeaserTargetLabels[target]) +
+                  "'s address is plain http, which would send the password or token unencrypted: use https");
+  }
+}
+
 TEST(TeaserChecks, ComeBeforeAnyRequest) {
   const Accounts incomplete{
       .bluesky_handle = "ann", .bluesky_service = test::kClosedUrl, .mastodon_token = "token"};

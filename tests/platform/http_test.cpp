@@ -72,6 +72,52 @@ TEST(Http, OnlyAnErrorsBodyMayBreakOff) {
   EXPECT_EQ(error.body, "");
 }
 
+TEST(Http, ReadsAnAnswerOnlyUpToItsLimit) {
+  test::FakeServer server;
+  const std::string body(kAnswerLimit + 1, 'x');
+  server.on("GET", "/endless", Reply{.body = body, .piece = 1 << 20});  // No length given beforehand.
+  server.on("GET", "/announced", Reply{.body = std::string(4096, 'x')});
+  server.on("GET", "/headers", Reply{.headers = {{"X-Filler", std::string(4096, 'x')}}});
+  server.on("GET", "/small", Reply{.body = "fine"});
+
+  const auto too_large = send({.url = server.url("/endless")});
+  EXPECT_EQ(too_large.error().code, kAnswerTooLarge);
+  EXPECT_EQ(too_large.error().message, "the answer was larger than 16 MiB");
+  for (const auto* path : {"/announced", "/headers"}) {
+    EXPECT_EQ(send({.url = server.url(path), .answer_limit = 1024}).error().code, kAnswerTooLarge) << path;
+  }
+  EXPECT_EQ(must(send({.url = server.url("/small"), .answer_limit = 1024})).body, "fine");
+  // A status is all it takes, so the body's weight does not matter.
+  EXPECT_TRUE(send({.url = server.url("/endless"), .answer_limit = 1024, .status_only = true}));
+}
+
+TEST(Http, GivesUpOnAPeerThatFallsSilent) {
+  test::FakeServer server;
+  server.on("GET", "/silent", Reply{.delay = 1h});
+  server.on("GET", "/trickle", Reply{.body = std::string(8, 'x'), .piece = 1, .pause = 200ms});
+
+  const auto silent = send({.url = server.url("/silent"), .quiet_limit = 300ms});
+  EXPECT_EQ(silent.error().code, kWentQuiet);
+  // Slow is not silent.
+  EXPECT_EQ(must(send({.url = server.url("/trickle"), .quiet_limit = 1500ms})).body, "xxxxxxxx");
+}
+
+TEST(Http, SendsSecretsUnencryptedOnlyToThisMachine) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://blog.example/wp-json", true},  {"http://127.0.0.1:8080/x", true},
+      {"http://127.3.4.5/", true},             {"HTTP://LOCALHOST/", true},
+      {"http://[::1]:99/", true},              {"http://blog.example/wp-json", false},
+      {"http://127.0.0.1.blog.example/", false}, {"http://10.0.0.1/", false},
+      {"ftp://127.0.0.1/", false},             {"blog.example", false},
+  };
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(is_encrypted_or_local(url), allowed) << url;
+
+  const auto refused = send({.url = "http://blog.example/", .carries_secret = true});
+  EXPECT_EQ(refused.error().code, kUnencrypted);
+  test::FakeServer server;
+  EXPECT_TRUE(send({.url = server.url("/"), .carries_secret = true}));
+}
+
 TEST(Http, RefusesWhatCouldLeakOrForge) {
   test::FakeServer server;
   EXPECT_FALSE(send({.url = server.url("/"), .headers = {{"api-key", "k\r\nX-Forged: 1"}}}));

@@ -56,10 +56,25 @@ struct FakeServer::State {
     const Reply reply = handler ? handler(received) : Reply{404};
     lock.lock();
     stop_signal.wait_for(lock, reply.delay, [&] { return stopping; });
+    lock.unlock();
 
     response.status = reply.status;
-    response.body = reply.body;
     response.headers.insert(reply.headers.begin(), reply.headers.end());
+    if (reply.piece == 0) {
+      response.body = reply.body;
+      return;
+    }
+    response.set_chunked_content_provider("", [this, reply](size_t offset, httplib::DataSink& sink) {
+      {
+        std::unique_lock lock(mutex);
+        if (stop_signal.wait_for(lock, reply.pause, [&] { return stopping; })) return false;
+      }
+      if (offset >= reply.body.size()) {
+        sink.done();
+        return true;
+      }
+      return sink.write(reply.body.data() + offset, std::min(reply.piece, reply.body.size() - offset));
+    });
   }
 };
 

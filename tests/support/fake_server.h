@@ -24,6 +24,9 @@ struct Reply {
   std::string body;
   std::map<std::string, std::string> headers;
   std::chrono::milliseconds delay{0};  ///< Cut short when the server is destroyed.
+  /// Sends the body in pieces of this many bytes, without giving its length first; 0 sends it whole.
+  size_t piece = 0;
+  std::chrono::milliseconds pause{0};  ///< Before each piece; cut short when the server is destroyed.
 };
 
 enum class Transport { plain, self_signed_tls };
