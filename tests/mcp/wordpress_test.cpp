@@ -9,6 +9,8 @@ namespace test {
 namespace {
 
 using base::Json;
+using testing::AllOf;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -57,7 +59,7 @@ TEST_F(CrosspostToWordPress, MakesOneCopyAndUpdatesIt) {
                           {"as_draft", false},
                           {"canonical_url", kCanonical}}));
   EXPECT_EQ(copy.url, on_wordpress["link"]);
-  EXPECT_THAT(copy.url, StartsWith(wordpress.url("/2026/")));
+  EXPECT_THAT(copy.url, AllOf(StartsWith(wordpress.url("/")), EndsWith("/spring-tides/")));
   EXPECT_EQ(on_wordpress["title"]["raw"], "Spring tides");
   EXPECT_EQ(on_wordpress["excerpt"]["raw"], "The big ones.");
   EXPECT_EQ(on_wordpress["status"], "publish");
