@@ -31,7 +31,7 @@ Result<Pipe> open_pipe() {
 
 /// Without pipes the program's output is discarded and it gets a session of its own.
 Result<pid_t> spawn(const std::vector<std::string>& arguments, const Path& folder, const Pipe* out,
-                    const Pipe* err) {
+                    const Pipe* err, bool own_group = false) {
   if (arguments.empty()) return system_failure(EINVAL);
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -57,7 +57,9 @@ Result<pid_t> spawn(const std::vector<std::string>& arguments, const Path& folde
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setsigdefault(&attributes, &restored);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | (out ? 0 : POSIX_SPAWN_SETSID));
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | (out ? 0 : POSIX_SPAWN_SETSID) |
+                                            (own_group ? POSIX_SPAWN_SETPGROUP : 0));
 
   pid_t child = 0;
   const int error = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
@@ -87,12 +89,30 @@ void discard_to_end(Descriptor pipe) {
   while (TEMP_FAILURE_RETRY(::read(pipe.get(), buffer, sizeof buffer)) > 0) continue;
 }
 
+using Clock = std::chrono::steady_clock;
+
+/// Ends the group that the program leads. Until the program is reaped its id stays taken, so the
+/// signals cannot reach a group that has since been given the same number.
+void end_group(pid_t child) {
+  constexpr auto kGrace = std::chrono::seconds(5);
+  ::kill(-child, SIGTERM);
+  for (const auto until = Clock::now() + kGrace; !has_ended(child) && Clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(-child, SIGKILL);
+}
+
 /// Reads both pipes together, so that a program that fills one never waits on us reading the other. Stops
 /// when the program ends, as something it left in the background may hold the pipes open for good.
-void drain(pid_t child, std::array<Descriptor, 2> pipes, ProcessOutput& output) {
+void drain(pid_t child, std::array<Descriptor, 2> pipes, ProcessOutput& output,
+           std::optional<Clock::time_point> deadline) {
   constexpr int kLookAgainMs = 100;
   const std::array texts{&output.out, &output.err};
   for (bool ended = false; !ended && (pipes[0].get() >= 0 || pipes[1].get() >= 0);) {
+    if (deadline && !output.stopped && Clock::now() >= *deadline) {
+      end_group(child);
+      output.stopped = true;
+    }
     ended = has_ended(child);
     std::array streams{pollfd{pipes[0].get(), POLLIN, 0}, pollfd{pipes[1].get(), POLLIN, 0}};
     if (TEMP_FAILURE_RETRY(::poll(streams.data(), streams.size(), ended ? 0 : kLookAgainMs)) < 0) break;
@@ -114,20 +134,30 @@ Result<int> wait_for_exit(pid_t child) {
 
 }  // namespace
 
-Result<ProcessOutput> run_program(const std::vector<std::string>& arguments, const Path& folder) {
+Result<ProcessOutput> run_program(const std::vector<std::string>& arguments, const Path& folder,
+                                  const RunLimits& limits) {
   auto out = TRY(open_pipe());
   auto err = TRY(open_pipe());
-  const pid_t child = TRY(spawn(arguments, folder, &out, &err));
+  const auto deadline = limits.time_limit ? std::optional(Clock::now() + *limits.time_limit) : std::nullopt;
+  const pid_t child = TRY(spawn(arguments, folder, &out, &err, deadline.has_value()));
   out.write_end.close();
   err.write_end.close();
   ProcessOutput output;
-  drain(child, {std::move(out.read_end), std::move(err.read_end)}, output);
+  drain(child, {std::move(out.read_end), std::move(err.read_end)}, output, deadline);
+  // A program that closed its output early is still held to the limit.
+  while (deadline && !output.stopped && !has_ended(child)) {
+    if (Clock::now() >= *deadline) {
+      end_group(child);
+      output.stopped = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   output.exit_code = TRY(wait_for_exit(child));
   return output;
 }
 
-Result<ProcessOutput> run_shell(const std::string& command, const Path& folder) {
-  return run_program({"/bin/sh", "-c", command}, folder);
+Result<ProcessOutput> run_shell(const std::string& command, const Path& folder, const RunLimits& limits) {
+  return run_program({"/bin/sh", "-c", command}, folder, limits);
 }
 
 Result<> start_detached(const std::vector<std::string>& arguments, const Path& folder) {

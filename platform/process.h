@@ -2,6 +2,7 @@
 
 // Starting other programs. They read from /dev/null and inherit none of our open files.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,15 +17,23 @@ struct ProcessOutput {
   int exit_code = 0;  ///< 128 plus the signal's number when one ended the program.
   std::string out;    ///< Raw bytes, as is `err`.
   std::string err;
+  bool stopped = false;  ///< The time limit ran out, and the program was ended.
 
-  bool succeeded() const { return exit_code == 0; }
+  bool succeeded() const { return exit_code == 0 && !stopped; }
+};
+
+struct RunLimits {
+  /// Past it the program's whole process group is ended: SIGTERM, and SIGKILL a few seconds later. The
+  /// program then has a process group of its own, which keystrokes at the terminal do not reach.
+  std::optional<std::chrono::milliseconds> time_limit;
 };
 
 /// Runs a program (looked for on PATH) to its end, in `folder` when one is given. Fails only when it
 /// cannot be started. What it leaves running in the background is not waited for.
-Result<ProcessOutput> run_program(const std::vector<std::string>& arguments, const Path& folder = {});
+Result<ProcessOutput> run_program(const std::vector<std::string>& arguments, const Path& folder = {},
+                                  const RunLimits& limits = {});
 /// Runs a command line through /bin/sh.
-Result<ProcessOutput> run_shell(const std::string& command, const Path& folder);
+Result<ProcessOutput> run_shell(const std::string& command, const Path& folder, const RunLimits& limits = {});
 /// Starts a program that lives on by itself, its output discarded.
 Result<> start_detached(const std::vector<std::string>& arguments, const Path& folder = {});
 

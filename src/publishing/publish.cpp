@@ -170,9 +170,11 @@ std::string describe_publish_outcome(const PublishOutcome& outcome) {
 
   const auto& [_, publish, deploy] = outcome;
   std::string line =
-      !publish      ? fmt::format("Published {}.", name)
-      : publish->ok ? fmt::format("Published {}; {} ran.", name, publish->command)
-                    : fmt::format("Published {}, but {} failed: {}", name, publish->command, publish->output);
+      !publish           ? fmt::format("Published {}.", name)
+      : publish->ok      ? fmt::format("Published {}; {} ran.", name, publish->command)
+      : publish->stopped ? fmt::format("Published {}, but {}", name, publish->output)
+                         : fmt::format("Published {}, but {} failed: {}", name, publish->command,
+                                       publish->output);
   if (deploy) line += deploy->ok ? " Deployed." : " The deploy failed: " + deploy->output;
   return line;
 }

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "platform/environment.h"
 #include "platform/process.h"
 
 namespace inkharbour {
@@ -29,13 +30,34 @@ std::string message_of(const platform::ProcessOutput& output) {
 
 }  // namespace
 
-std::optional<CommandRun> run_site_command(const platform::Path& site, std::string_view command) {
+std::string time_limit_text(std::chrono::milliseconds duration) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration).count();
+  const bool in_minutes = seconds >= 60 && seconds % 60 == 0;
+  const auto count = in_minutes ? seconds / 60 : seconds;
+  return fmt::format("{} {}{}", count, in_minutes ? "minute" : "second", count == 1 ? "" : "s");
+}
+
+std::chrono::milliseconds site_command_time_limit() {
+  constexpr std::chrono::minutes kDefault{30};
+  const auto text = platform::env_or("INKHARBOUR_COMMAND_TIME_LIMIT", "");
+  const auto seconds = base::parse_integer<uint32_t>(base::trim(text));
+  if (!seconds || *seconds == 0) return kDefault;
+  return std::chrono::seconds(*seconds);
+}
+
+std::optional<CommandRun> run_site_command(const platform::Path& site, std::string_view command,
+                                           std::chrono::milliseconds time_limit) {
   command = base::trim(command);
   if (command.empty()) return std::nullopt;
-  auto output = platform::run_shell(command_line(command), site);
-  return CommandRun{.command = std::string(command),
-                    .output = output ? message_of(*output) : output.error().full(),
-                    .ok = output && output->succeeded()};
+  auto output = platform::run_shell(command_line(command), site, {.time_limit = time_limit});
+  CommandRun run{.command = std::string(command),
+                 .output = output ? message_of(*output) : output.error().full(),
+                 .ok = output && output->succeeded()};
+  if (output && output->stopped) {
+    run.stopped = true;
+    run.output = fmt::format("{} didn't finish within {} and was stopped", command, time_limit_text(time_limit));
+  }
+  return run;
 }
 
 std::string find_node_program() { return platform::find_program("node").value_or("node").string(); }

@@ -201,6 +201,20 @@ TEST(PublishDue, SkipsASiteThatAnotherPublisherHolds) {
   expect_run({site}, {0, "en/a.md: Published a.md.\n"});
 }
 
+TEST(PublishDue, StopsACommandThatRunsOutOfTimeAndLetsGoOfTheSite) {
+  test::set_env("INKHARBOUR_COMMAND_TIME_LIMIT", "1");
+  const Path site = site_with_due_draft(
+      "site", "publish_command: sleep 100000\ndeploy_command: touch deployed\ndeploy_after_publish: true\n");
+  expect_run({site}, {1, "en/a.md: Published a.md, but sleep 100000 didn't finish within 1 second and was "
+                         "stopped\n"});
+  EXPECT_FALSE(exists(site / "deployed"));
+
+  // Once stopped, it holds the site's publishing no longer.
+  add_draft(site, "b.md", kDraft, kPast);
+  expect_run({site}, {1, "en/b.md: Published b.md, but sleep 100000 didn't finish within 1 second and was "
+                         "stopped\n"});
+}
+
 TEST(PublishDue, LeavesADraftThatWasPutOffWhileAnEarlierOneWasBuilt) {
   const Path site =
       site_with_due_draft("site", "publish_command: sed -i s/2020-/2999-/ .inkharbour/plan.json\n");

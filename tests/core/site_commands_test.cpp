@@ -35,6 +35,27 @@ TEST(SiteCommand, RunsInTheSiteAndTellsWhatItSaid) {
   }
 }
 
+TEST(SiteCommand, ACommandThatTakesTooLongIsStopped) {
+  EXPECT_EQ(run_site_command(test::sandbox(), " sleep 100000 ", std::chrono::seconds(1)),
+            (CommandRun{.command = "sleep 100000",
+                         .output = "sleep 100000 didn't finish within 1 second and was stopped",
+                         .stopped = true}));
+}
+
+TEST(SiteCommand, TheTimeLimitIsHalfAnHourUnlessTheEnvironmentSetsIt) {
+  using namespace std::chrono_literals;
+  const std::pair<std::optional<std::string>, std::chrono::milliseconds> cases[] = {
+      {std::nullopt, 30min}, {" 90 ", 90s}, {"0", 30min}, {"-5", 30min}, {"soon", 30min}, {"2.5", 30min},
+  };
+  for (const auto& [value, limit] : cases) {
+    test::set_env("INKHARBOUR_COMMAND_TIME_LIMIT", value);
+    EXPECT_EQ(site_command_time_limit(), limit) << value.value_or("unset");
+  }
+  EXPECT_EQ(time_limit_text(30min), "30 minutes");
+  EXPECT_EQ(time_limit_text(60s), "1 minute");
+  EXPECT_EQ(time_limit_text(90s), "90 seconds");
+}
+
 TEST(SiteCommand, ACommandThatCannotStartIsAFailedRun) {
   const auto run = run_site_command(test::sandbox() / "missing", "true").value();
   EXPECT_FALSE(run.ok);

@@ -1,6 +1,10 @@
 #include "platform/process.h"
 
+#include <thread>
+
+#include "base/text.h"
 #include "platform/environment.h"
+#include "platform/files.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 
@@ -32,6 +36,33 @@ TEST(Process, WhatACommandLeavesInTheBackgroundIsNeitherAwaitedNorCutOff) {
       folder));
   ASSERT_EQ(output.out, "started\n");
   EXPECT_EQ(must(run_shell(": >go; timeout 60 cat done", folder)).out, "0\n");
+}
+
+/// Whether the process is gone, or a zombie that nobody has reaped yet.
+bool has_ended(const std::string& pid) {
+  const auto stat = read_text("/proc/" + pid + "/stat");
+  if (!stat) return true;
+  const size_t state = stat->rfind(')') + 2;
+  return state < stat->size() && (stat->at(state) == 'Z' || stat->at(state) == 'X');
+}
+
+TEST(Process, ATimeLimitEndsTheWholeProcessGroup) {
+  using namespace std::chrono_literals;
+  const Path folder = test::make_folder("site");
+  // The second one closes its output, so that only the time limit can end the wait for it.
+  for (const char* command : {"sleep 100000 & echo $! >pid; echo begun; sleep 100000",
+                              "sleep 100000 & echo $! >pid; exec >/dev/null 2>&1; sleep 100000"}) {
+    const auto output = must(run_shell(command, folder, {.time_limit = 100ms}));
+    EXPECT_TRUE(output.stopped) << command;
+    EXPECT_FALSE(output.succeeded());
+    const auto pid = std::string(base::trim(test::read(folder / "pid")));
+    // SIGKILL is on its way, but may take a moment to arrive.
+    for (int tries = 0; tries < 100 && !has_ended(pid); ++tries) std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(has_ended(pid)) << command;
+  }
+  const auto in_time = must(run_shell("echo soon", folder, {.time_limit = 60s}));
+  EXPECT_EQ(in_time.out, "soon\n");
+  EXPECT_TRUE(in_time.succeeded());
 }
 
 TEST(Process, ArgumentsMeetNoShell) {
