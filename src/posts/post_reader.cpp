@@ -76,7 +76,8 @@ bool is_draft_file(const ProjectConfig& config, const Path& path) {
 }
 
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
-                                   const Path& path, const TeaserLayout& teasers) {
+                                   const Path& path, const TeaserLayout& teasers,
+                                   const platform::Enclosure& within) {
   auto filename = relative_slash_path(folder, path);
   if (!filename) return std::nullopt;
   auto content = platform::read_text(path);
@@ -97,7 +98,9 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
       .status = std::move(status),
       .tags = front_matter_list(front_matter, "tags"),
       .content = std::move(*content),
-      .social = load_post_teasers(teaser_files_here).value_or(std::nullopt),
+      .social = within.holds_entry(teaser_files_here.file)
+                    ? load_post_teasers(teaser_files_here).value_or(std::nullopt)
+                    : std::nullopt,
       .moment = post_publish_moment(front_matter),
   };
 }
@@ -108,7 +111,7 @@ std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, Fo
   auto files = list_post_files(folder, &within);
   if (wanted) std::erase_if(files, std::not_fn(wanted));
   return read_sorted(
-      files, [&](const Path& path) { return read_post_file(folder, lang, role, path, teasers); },
+      files, [&](const Path& path) { return read_post_file(folder, lang, role, path, teasers, within); },
       in_blog_order);
 }
 

@@ -27,9 +27,11 @@ bool is_flagged_draft(const FrontMatterMap& front_matter);
 /// Whether a file of a blog queue is there and, on a site that flags its drafts, has the flag.
 bool is_draft_file(const ProjectConfig& config, const Path& path);
 
-/// None when the file is not in `folder` or cannot be read as UTF-8 text.
+/// None when the file is not in `folder` or cannot be read as UTF-8 text. A teaser file that links out of
+/// the site `within` is not read.
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
-                                   const Path& path, const TeaserLayout& teasers);
+                                   const Path& path, const TeaserLayout& teasers,
+                                   const platform::Enclosure& within);
 /// In the order of LangPosts, of the files that lie `within` the site. Files that `wanted` (when given)
 /// turns down are not read.
 std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, FolderRole role,

@@ -46,7 +46,13 @@ TEST_F(SiteLinks, NoToolReadsOrWritesAPostThatLinksOutOfTheSite) {
   expect_outside_untouched();
 }
 
-TEST_F(SiteLinks, ATeaserFileThatLinksOutIsNotWritten) {
+TEST_F(SiteLinks, ATeaserFileThatLinksOutIsNeitherReadNorWritten) {
+  write(outside / "teasers.json", R"({"linkedin": "Private", "twitter": "Private"})");
+  fs::remove(en("queue/neap.social.json"));
+  fs::create_symlink(outside / "teasers.json", en("queue/neap.social.json"));
+  EXPECT_EQ(must(site.call("get_post", R"({"filename":"neap.md"})"))["social"], Json());
+  EXPECT_THAT(must(site.call("list_posts", R"({"where":"queue"})")).dump(), Not(HasSubstr("Private")));
+  fs::remove(outside / "teasers.json");
   fs::remove(en("queue/neap.social.json"));
   fs::create_symlink(outside / "diary.md", en("queue/neap.social.json"));
   EXPECT_EQ(error_of(site.call("set_social", R"({"filename":"neap.md","linkedin":"a","twitter":"b"})")),

@@ -49,10 +49,13 @@ TEST(LoadSitePosts, LeavesOutWhatLinksOutOfTheSite) {
   fs::create_symlink("in.md", blog / "again.md");
   fs::create_symlink(outside / "drafts", site / "content/en/queue");
   fs::create_symlink(outside / "diary.md", site / "content/en/linkedin/queue/diary.md");
+  test::write(outside / "teasers.json", R"({"linkedin": "L", "twitter": "T"})");
+  fs::create_symlink(outside / "teasers.json", blog / "in.social.json");
 
   const auto posts = load_site_posts(site);
   const auto [queue, published] = blog_posts_for_lang(posts, "en");
   EXPECT_THAT(filenames(published), ElementsAre("again.md", "in.md", "notes/index.md"));
+  EXPECT_EQ(published[1].social, std::nullopt);
   EXPECT_THAT(queue, IsEmpty());
   EXPECT_THAT(filenames(network_posts_for_lang(posts, Network::linkedin, "en").queue), ElementsAre("hi.md"));
 

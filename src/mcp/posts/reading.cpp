@@ -8,6 +8,7 @@
 #include "src/posts/frontmatter.h"
 #include "src/mcp/post_entries.h"
 #include "src/mcp/post_lookup.h"
+#include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 #include "src/posts/post_paging.h"
 
@@ -40,8 +41,9 @@ Json published_page(const std::vector<Json>& entries, size_t offset, size_t limi
 }
 
 Json teasers_json(const SiteArgs& args, const Path& post) {
-  const auto teasers =
-      load_post_teasers(teaser_files_of(args.site, args.config, post)).value_or(std::nullopt);
+  const auto files = teaser_files_of(args.site, args.config, post);
+  if (!inside_site(args.config, args.site, files.file)) return Json();
+  const auto teasers = load_post_teasers(files).value_or(std::nullopt);
   return teasers ? social_posts_to_json_value(*teasers) : Json();
 }
 
