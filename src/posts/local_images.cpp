@@ -17,10 +17,9 @@ using platform::join_inside;
 
 std::vector<Path> candidate_files(std::string_view address, const ImageOrigin& origin) {
   if (!address.starts_with('/')) {
-    // From the post's folder, with ".." going no higher than the site.
-    const auto folder = platform::relative_to(origin.site, origin.post.parent_path());
-    if (origin.site.empty() || !folder) return {};
-    return {join_inside(origin.site, platform::path_text(*folder) + "/" + std::string(address))};
+    auto file = join_in_site(origin.site, origin.post.parent_path(), address);
+    if (!file) return {};
+    return {*std::move(file)};
   }
   std::vector<Path> files;
   if (const auto rest = base::strip_prefix(address, base::trim_end(origin.images.url_prefix, "/"))) {

@@ -12,6 +12,7 @@
 #include "src/posts/markdown_scan.h"
 #include "src/posts/post_addresses.h"
 #include "src/posts/post_changes.h"
+#include "src/site/site_bounds.h"
 
 namespace inkharbour {
 namespace {
@@ -99,7 +100,8 @@ std::optional<Path> image_file(std::string_view target, const Path& post, const 
     return std::nullopt;
   }
   target = target.substr(0, target.find_first_of("?#"));
-  if (!target.starts_with('/')) return (post.has_parent_path() ? post.parent_path() : site) / target;
+  if (!target.starts_with('/'))
+    return join_in_site(site, post.has_parent_path() ? post.parent_path() : site, target);
 
   const auto [folder, prefix] = site_images_location(config, site);
   const auto below = base::strip_prefix(target, std::string(base::trim_end(prefix, "/")) + "/");
@@ -109,21 +111,22 @@ std::optional<Path> image_file(std::string_view target, const Path& post, const 
 
 /// Markdown has no other way to name "low tide.png" than low%20tide.png.
 bool is_image_missing(std::string_view target, const Path& post, const Path& site,
-                      const ProjectConfig& config) {
+                      const ProjectConfig& config, const platform::Enclosure& within) {
   const auto is_missing = [&](std::string_view address) {
     const auto file = image_file(address, post, site, config);
-    return file && !platform::is_file(*file);
+    return file && !(platform::is_file(*file) && within.holds(*file));
   };
   return is_missing(target) && is_missing(base::percent_decode(target));
 }
 
 void check_images(Findings& found, const Post& post, const Path& site, const ProjectConfig& config) {
+  const auto within = site_enclosure(config, site);
   for (const auto& link : markdown_links(post.body())) {
     if (!link.image) continue;
     if (base::is_blank(link.text)) {
       found.warning("The image {} has no description (alt text) for screen readers.", link.target);
     }
-    if (is_image_missing(link.target, post.path, site, config))
+    if (is_image_missing(link.target, post.path, site, config, within))
       found.problem("The image {} isn't in the site.", link.target);
   }
 }

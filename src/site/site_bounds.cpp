@@ -27,6 +27,12 @@ platform::Enclosure site_enclosure(const ProjectConfig& config, const Path& site
   return platform::Enclosure(folders);
 }
 
+std::optional<Path> join_in_site(const Path& site, const Path& folder, std::string_view relative) {
+  const auto below = platform::relative_to(site, folder);
+  if (site.empty() || !below) return std::nullopt;
+  return platform::join_inside(site, platform::path_text(*below) + "/" + std::string(relative));
+}
+
 Result<Path> inside_site(const platform::Enclosure& enclosure, Path path) {
   if (enclosure.holds(path)) return path;
   return fail(fmt::format("{} leads out of the site, through a link", platform::path_text(path)));

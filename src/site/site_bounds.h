@@ -3,6 +3,9 @@
 // What lies inside a site. Links are followed: a post, a folder or a picture is inside when its real
 // path is, so that no link in a site leads a read or a write out of it.
 
+#include <optional>
+#include <string_view>
+
 #include "base/result.h"
 #include "platform/files.h"
 #include "src/site/project_config.h"
@@ -19,6 +22,10 @@ Path site_folder_path(const Path& folder);
 /// made on purpose: each language's queue and blog folder, the images folder and the network posts'
 /// folders.
 platform::Enclosure site_enclosure(const ProjectConfig& config, const Path& site);
+
+/// Where an address that a post writes relative to its `folder` leads, with ".." going no higher than the
+/// site, as an address from the site's root does; none for a folder outside the site.
+std::optional<Path> join_in_site(const Path& site, const Path& folder, std::string_view relative);
 
 /// `path` when it lies inside; otherwise an error that says it leads out of the site.
 Result<Path> inside_site(const platform::Enclosure& enclosure, Path path);

@@ -53,6 +53,10 @@ TEST(CheckPost, Findings) {
       {.more = "![a](<low tide.png>) ![a](&#x6c;ow%20tide.png \"T\") `![](no.png)`\n\n    ![](no.png)\n"},
       {.more = "![a][pic] and ![a][there]\n\n[pic]: <gone one.png>\n[there]: /images/there.png",
        .findings = {"! The image gone one.png isn't in the site."}},
+      // The site is all that goes out.
+      {.more = "![a](../../outside.png) ![a](../queue/beside.png) ![a](linked.png)",
+       .findings = {"! The image ../../outside.png isn't in the site.",
+                    "! The image linked.png isn't in the site."}},
       {.more = "![ ](gone.png) ![a](/images/gone.png)",
        .findings = {"! The image gone.png isn't in the site.",
                     "! The image /images/gone.png isn't in the site.",
@@ -64,6 +68,8 @@ TEST(CheckPost, Findings) {
                                              {"queue/50%25.png", ""},
                                              {"images/there.png", ""},
                                              {"images/été.png", ""}});
+  test::write(site / "../outside.png", "");
+  std::filesystem::create_symlink(site / "../outside.png", site / "queue/linked.png");
   for (const auto& c : cases) {
     const Post post{.path = site / "queue/a.md",
                     .content = yaml_post("title: \"" + c.title + "\"\n" + c.description + "\ntags: " + c.tags,
