@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string>
 #include <string_view>
 
 #include "base/result.h"
@@ -11,6 +12,20 @@
 namespace base {
 
 std::string sha256(std::string_view bytes);
+
+/// SHA-256 of bytes that come in pieces.
+class Sha256 {
+ public:
+  Sha256();
+  Sha256(const Sha256&) = delete;
+  ~Sha256();
+  void add(std::string_view bytes);
+  /// Once.
+  std::string finish();
+
+ private:
+  void* state_;
+};
 std::string hmac_sha256(std::string_view key, std::string_view message);
 
 /// From the cryptographic generator.

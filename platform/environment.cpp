@@ -1,5 +1,7 @@
 #include "platform/environment.h"
 
+#include <sys/utsname.h>
+
 #include <cstdlib>
 
 #include "base/text.h"
@@ -45,6 +47,13 @@ std::optional<Path> documents_folder() {
     if (folder.is_absolute() && folder != normalize(*home)) return folder;
   }
   return *home / "Documents";
+}
+
+Path temporary_folder() { return folder_from("TMPDIR").value_or("/tmp"); }
+
+std::string machine_architecture() {
+  utsname names{};
+  return ::uname(&names) == 0 ? names.machine : "";
 }
 
 }  // namespace platform

@@ -24,4 +24,9 @@ std::optional<Path> local_data_folder();
 /// What `xdg-user-dir DOCUMENTS` names, else ~/Documents.
 std::optional<Path> documents_folder();
 
+/// $TMPDIR when it is an absolute path, else /tmp.
+Path temporary_folder();
+/// What `uname -m` says, such as x86_64 or aarch64.
+std::string machine_architecture();
+
 }  // namespace platform

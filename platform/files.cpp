@@ -130,6 +130,16 @@ Result<std::string> read_bytes(const Path& path) {
   return bytes;
 }
 
+Result<> read_in_pieces(const Path& path, size_t piece_size,
+                        const std::function<void(std::string_view)>& take) {
+  const auto file = TRY(open_for_reading(path));
+  std::string piece(piece_size, '\0');
+  while (const size_t count = TRY(read_some(file, piece.data(), piece.size()))) {
+    take(std::string_view(piece).substr(0, count));
+  }
+  return {};
+}
+
 Result<std::string> read_text(const Path& path) {
   auto bytes = read_bytes(path);
   if (bytes && !base::is_valid_utf8(*bytes)) {
@@ -149,6 +159,11 @@ Result<std::optional<std::string>> read_text_if_exists(const Path& path) {
 Result<> write_file(const Path& path, std::string_view bytes, WriteOptions options) {
   return write_through_temporary(path, options,
                                  [&](const Descriptor& file) { return write_all(file, bytes); });
+}
+
+Result<> append_to_file(const Path& path, std::string_view bytes) {
+  const auto file = TRY(open_file(path, O_WRONLY | O_CREAT | O_APPEND));
+  return write_all(file, bytes);
 }
 
 Result<> copy_file(const Path& from, const Path& to, WriteOptions options) {
@@ -177,6 +192,8 @@ Result<> create_folders(const Path& folder) {
   fs::create_directories(folder, error);
   return checked(error);
 }
+
+Result<> create_private_folder(const Path& folder) { return checked(::mkdir(folder.c_str(), 0700)); }
 
 Result<> remove_file(const Path& path) { return checked(::unlink(path.c_str())); }
 
@@ -251,6 +268,10 @@ bool is_file(const Path& path) {
 bool is_folder(const Path& path) {
   const auto status = status_of(path);
   return status && S_ISDIR(status->st_mode);
+}
+
+bool is_writable_folder(const Path& folder) {
+  return is_folder(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 std::optional<FileInfo> file_info(const Path& path) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@
 namespace platform {
 
 Result<std::string> read_bytes(const Path& path);
+/// Hands the file to `take` in pieces of at most `piece_size` bytes, so that it is never whole in memory.
+Result<> read_in_pieces(const Path& path, size_t piece_size, const std::function<void(std::string_view)>& take);
 /// Fails on bytes that are not UTF-8.
 Result<std::string> read_text(const Path& path);
 /// As read_text, but a file that does not exist is none rather than an error.
@@ -32,6 +35,9 @@ struct WriteOptions {
 /// ".tmp") that is then renamed into place, so that no reader ever sees half of it. A file that is
 /// replaced keeps its permissions, and a link to it stays a link.
 Result<> write_file(const Path& path, std::string_view bytes, WriteOptions options = {});
+/// Adds the bytes at the end of the file, which is created when missing. Only for a log of lines that
+/// readers take line by line; every other file is written with write_file.
+Result<> append_to_file(const Path& path, std::string_view bytes);
 /// Copies a file of any size the way write_file writes one.
 Result<> copy_file(const Path& from, const Path& to, WriteOptions options = {});
 /// Renames a file or folder, replacing a file at `to`.
@@ -39,6 +45,8 @@ Result<> rename_path(const Path& from, const Path& to);
 /// Renames a file, or copies it and deletes the source when that fails.
 Result<> move_file(const Path& from, const Path& to);
 Result<> create_folders(const Path& folder);
+/// Creates one folder that only this user may enter; fails when anything is in its place already.
+Result<> create_private_folder(const Path& folder);
 Result<> remove_file(const Path& path);
 /// Removes a folder with all it holds; links in it are removed, not followed.
 Result<> remove_folder(const Path& folder);
@@ -46,6 +54,8 @@ Result<> remove_folder(const Path& folder);
 bool path_exists(const Path& path);
 bool is_file(const Path& path);
 bool is_folder(const Path& path);
+/// Whether this user may create, replace and remove files in it.
+bool is_writable_folder(const Path& folder);
 
 struct FileInfo {
   uint64_t size = 0;

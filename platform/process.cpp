@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <thread>
@@ -31,7 +32,7 @@ Result<Pipe> open_pipe() {
 
 /// Without pipes the program's output is discarded and it gets a session of its own.
 Result<pid_t> spawn(const std::vector<std::string>& arguments, const Path& folder, const Pipe* out,
-                    const Pipe* err, bool own_group = false) {
+                    const Pipe* err, bool own_group = false, char* const* environment = environ) {
   if (arguments.empty()) return system_failure(EINVAL);
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -62,7 +63,7 @@ Result<pid_t> spawn(const std::vector<std::string>& arguments, const Path& folde
                                             (own_group ? POSIX_SPAWN_SETPGROUP : 0));
 
   pid_t child = 0;
-  const int error = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+  const int error = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environment);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return system_failure(error);
@@ -160,8 +161,20 @@ Result<ProcessOutput> run_shell(const std::string& command, const Path& folder, 
   return run_program({"/bin/sh", "-c", command}, folder, limits);
 }
 
-Result<> start_detached(const std::vector<std::string>& arguments, const Path& folder) {
-  const pid_t child = TRY(spawn(arguments, folder, nullptr, nullptr));
+Result<> start_detached(const std::vector<std::string>& arguments, const Path& folder,
+                        const Environment& added) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string_view name = std::string_view(*variable).substr(0, std::string_view(*variable).find('='));
+    if (std::ranges::none_of(added, [&](const auto& pair) { return pair.first == name; }))
+      variables.emplace_back(*variable);
+  }
+  for (const auto& [name, value] : added) variables.push_back(name + "=" + value);
+  std::vector<char*> environment;
+  for (auto& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+
+  const pid_t child = TRY(spawn(arguments, folder, nullptr, nullptr, false, environment.data()));
   std::thread(wait_for_exit, child).detach();  // Only so that it leaves no zombie.
   return {};
 }
@@ -182,6 +195,8 @@ std::optional<Path> running_program() {
   // The kernel's mark on a file that was replaced while it ran, as by an upgrade.
   return base::strip_suffix(path.native(), " (deleted)").value_or(path.native());
 }
+
+int process_id() { return ::getpid(); }
 
 std::string shell_quoted(std::string_view word) {
   return "'" + base::replace_all(word, "'", R"('\'')") + "'";

@@ -34,13 +34,19 @@ Result<ProcessOutput> run_program(const std::vector<std::string>& arguments, con
                                   const RunLimits& limits = {});
 /// Runs a command line through /bin/sh.
 Result<ProcessOutput> run_shell(const std::string& command, const Path& folder, const RunLimits& limits = {});
-/// Starts a program that lives on by itself, its output discarded.
-Result<> start_detached(const std::vector<std::string>& arguments, const Path& folder = {});
+/// Variables to set, as name and value.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+/// Starts a program that lives on by itself in a session of its own, its output discarded, with our
+/// environment and the variables `added`.
+Result<> start_detached(const std::vector<std::string>& arguments, const Path& folder = {},
+                        const Environment& added = {});
 
 /// The first executable file of that name on PATH.
 std::optional<Path> find_program(std::string_view name);
 /// The file that this process runs, in full.
 std::optional<Path> running_program();
+int process_id();
 
 /// Any text as one word of a shell command.
 std::string shell_quoted(std::string_view word);

@@ -6,8 +6,19 @@
 namespace hearthframe {
 namespace {
 
-std::string address_setting(const char* variable, const char* fallback) {
+std::string address_setting(const char* variable, const std::string& fallback) {
   return std::string(base::trim_end(base::trim(platform::env_or(variable, fallback)), "/"));
+}
+
+bool is_loopback_host(std::string_view host) {
+  if (host == "localhost" || host == "[::1]") return true;
+  const auto parts = base::split(host, ".");
+  if (parts.size() != 4 || parts[0] != "127") return false;
+  for (std::string_view part : parts) {
+    const auto number = base::parse_integer<unsigned>(part);
+    if (part.empty() || !base::is_ascii_digit(part[0]) || !number || *number > 255) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -17,5 +28,23 @@ std::string gateway_base_url() {
 }
 
 std::string maker_site_url() { return address_setting("TOVELUND_SITE_URL", "https://tovelund.example"); }
+
+std::string usage_ping_url() { return address_setting("TOVELUND_PING_URL", maker_site_url() + "/ping"); }
+
+bool is_secure_service_url(std::string_view url) {
+  const std::string lower = base::ascii_lower(url);
+  if (lower.starts_with("https://")) return true;
+  const auto rest = base::strip_prefix(lower, "http://");
+  if (!rest) return false;
+  std::string_view authority = rest->substr(0, rest->find_first_of("/?#"));
+  // user@host would hide another host behind the loopback one; nobody needs it here.
+  if (authority.contains('@')) return false;
+  if (authority.starts_with('[')) {
+    authority = authority.substr(0, authority.find(']') + 1);
+  } else {
+    authority = authority.substr(0, authority.find(':'));
+  }
+  return is_loopback_host(authority);
+}
 
 }  // namespace hearthframe

@@ -3,6 +3,7 @@
 // Where the maker's services are. No address ends in a slash.
 
 #include <string>
+#include <string_view>
 
 namespace hearthframe {
 
@@ -10,5 +11,11 @@ namespace hearthframe {
 std::string gateway_base_url();
 /// The maker's web site: TOVELUND_SITE_URL or the default.
 std::string maker_site_url();
+/// Where usage statistics go: TOVELUND_PING_URL, else the maker's site with "/ping".
+std::string usage_ping_url();
+
+/// Whether hearthframe may talk to the maker at this address unseen: https, or plain http to a loopback
+/// address of this computer (where fakes of the maker's site run).
+bool is_secure_service_url(std::string_view url);
 
 }  // namespace hearthframe

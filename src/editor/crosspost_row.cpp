@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include "hearthframe/src/open.h"
+#include "hearthframe/src/restart_guard.h"
 #include "src/crosspost/send.h"
 #include "src/editor/editor_rows.h"
 #include "src/editor/saving.h"
@@ -16,7 +17,9 @@ using namespace webui;
 Task<> crosspost_from_editor(EditorState editor, Path site, PostToCopy post, CrosspostTarget target,
                              Accounts accounts) {
   const auto sent =
-      AWAIT(blocking([=] { return crosspost(site, load_project_config(site), post, target, accounts); }));
+      AWAIT(blocking([=, running = hearthframe::hold_off_restart()] {
+        return crosspost(site, load_project_config(site), post, target, accounts);
+      }));
   const std::string_view name = kCrosspostTargetLabels[target];
   editor.status.set(sent ? fmt::format("On {}: {}", name, sent->copy.url)
                          : fmt::format("Couldn't send to {}: {}", name, sent.error().full()));

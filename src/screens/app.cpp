@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "hearthframe/src/ui/banners.h"
 #include "src/hearth.h"
 #include "src/screens/layout/main_layout.h"
 #include "src/screens/setup_screen.h"
@@ -51,7 +52,7 @@ Node AppView(const AppState& app) {
   use_effect([=] { remember_last_tab(app); });
   use_effect([] { set_window_title(window_title()); });
 
-  return fragment(style_sheet(main_stylesheet()),
+  return fragment(style_sheet(main_stylesheet()), component(hearthframe::Banners, {}),
                   app.config.read().project_path ? component(MainLayout, app) : component(SetupScreen, app),
                   component(SaveError, app.save_error));
 }

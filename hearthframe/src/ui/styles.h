@@ -17,5 +17,7 @@ extern const std::string_view picker_styles;
 extern const std::string_view dialog_styles;
 /// What the assistant-connection window needs on top of `dialog_styles`: connect.css.
 extern const std::string_view connect_styles;
+/// The update, notice and consent banners: banners.css.
+extern const std::string_view banner_styles;
 
 }  // namespace hearthframe

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "hearthframe/src/restart_guard.h"
 #include "src/publishing/checks.h"
 #include "src/editor/saving.h"
 #include "src/publishing/publish.h"
@@ -16,7 +17,8 @@ namespace {
 using namespace webui;
 
 Task<> publish_from_list_task(Workspace workspace, Path site, Post post) {
-  const auto outcome = AWAIT(blocking([site, lang = post.lang, filename = post.filename] {
+  const auto outcome = AWAIT(blocking([site, lang = post.lang, filename = post.filename,
+                                       running = hearthframe::hold_off_restart()] {
     return publish_post_file(site, lang, filename, load_project_config(site));
   }));
   workspace.layout.publishing.with_mut([&](auto& paths) { paths.erase(post.path); });

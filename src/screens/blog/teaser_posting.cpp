@@ -2,13 +2,15 @@
 
 #include <fmt/core.h>
 
+#include "hearthframe/src/restart_guard.h"
 #include "src/screens/lasting_task.h"
 
 namespace inkharbour {
 namespace {
 
 webui::Task<> post_teaser_task(Accounts accounts, std::string text, TeaserTarget target, WritingCells cells) {
-  const auto outcome = AWAIT(webui::blocking([=] { return post_teaser(accounts, text, target); }));
+  const auto outcome = AWAIT(webui::blocking(
+      [=, running = hearthframe::hold_off_restart()] { return post_teaser(accounts, text, target); }));
   cells.status.set(describe_teaser_outcome(target, outcome));
   cells.busy.set(false);
 }

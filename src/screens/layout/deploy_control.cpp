@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "base/text.h"
+#include "hearthframe/src/restart_guard.h"
 #include "src/publishing/site_commands.h"
 #include "src/site/site_settings.h"
 #include "webui/webui.h"
@@ -18,7 +19,8 @@ std::string describe_deploy(const std::optional<CommandRun>& run) {
 }
 
 Task<> deploy_task(LayoutState layout, Path site, std::string command) {
-  const auto run = AWAIT(blocking([site, command] { return run_site_command(site, command); }));
+  const auto run = AWAIT(blocking(
+      [site, command, running = hearthframe::hold_off_restart()] { return run_site_command(site, command); }));
   layout.notice.set(describe_deploy(run));
   layout.deploying.set(false);
 }

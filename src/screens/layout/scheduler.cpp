@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/text.h"
+#include "hearthframe/src/restart_guard.h"
 #include "platform/clock.h"
 #include "src/publishing/publish_due.h"
 #include "src/site/site_settings.h"
@@ -88,7 +89,8 @@ Task<> scheduled_publish_task(Workspace workspace) {
     remind_of_due_posts(workspace, reminded);
     const std::vector<std::string> sites = known_projects(workspace.app.config.peek());
     for (const std::string& site : sites) {
-      const DueRun run = AWAIT(blocking([site] { return publish_due_posts(site); }));
+      const DueRun run =
+          AWAIT(blocking([site, running = hearthframe::hold_off_restart()] { return publish_due_posts(site); }));
       report_due_run(workspace, site, run, told);
     }
     AWAIT(sleep_for(kPause));

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "hearthframe/src/restart_guard.h"
 #include "src/site/site_settings.h"
 
 namespace inkharbour {
@@ -23,7 +24,8 @@ Result<RepurposeOutcome> carry_out(const RepurposeOrder& order, const LlmProvide
 webui::Task<> repurpose_recording_task(RepurposeOrder order, RepurposeProgress progress,
                                        Workspace workspace) {
   const LlmProvider provider = workspace.app.config.peek().provider;
-  auto outcome = AWAIT(webui::blocking([order, provider] { return carry_out(order, provider); }));
+  auto outcome = AWAIT(webui::blocking(
+      [order, provider, running = hearthframe::hold_off_restart()] { return carry_out(order, provider); }));
   progress.busy.set(false);
   if (outcome) {
     workspace.layout.notice.set(fmt::format("Repurposed: {} drafts queued.", outcome->drafts.size()));
