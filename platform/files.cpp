@@ -271,7 +271,7 @@ bool is_folder(const Path& path) {
 }
 
 bool is_writable_folder(const Path& folder) {
-  return is_folder(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+  return is_folder(folder) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 std::optional<FileInfo> file_info(const Path& path) {

@@ -2,6 +2,7 @@
 
 // Which of the maker's applications hearthframe is running in.
 
+#include <filesystem>
 #include <string>
 
 #include "hearthframe/src/http.h"
@@ -14,6 +15,8 @@ struct AppIdentity {
   std::string version;
   std::string data_id;  ///< The name of the folder that holds the application's own data.
   HttpHook http = nullptr;
+  /// The program file that an update replaces; empty for the one running.
+  std::filesystem::path program;
 };
 
 /// Call before any other thread starts. The first call wins; later ones change nothing.

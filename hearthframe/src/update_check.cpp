@@ -209,7 +209,8 @@ std::optional<platform::Path> installed_exe_path(std::string_view url,
 }
 
 std::optional<platform::Path> installed_exe_path(std::string_view url) {
-  return installed_exe_path(url, platform::running_program());
+  const AppIdentity* app = registered_app();
+  return installed_exe_path(url, app && !app->program.empty() ? app->program : platform::running_program());
 }
 
 bool artifact_is_usable(const UpdateOffer& offer) {

@@ -43,7 +43,7 @@ std::string url_file_name(std::string_view url);
 /// write to that folder.
 std::optional<platform::Path> installed_exe_path(std::string_view url,
                                                  const std::optional<platform::Path>& program);
-/// The same for the running program.
+/// The same for the registered application's program, or else the running one.
 std::optional<platform::Path> installed_exe_path(std::string_view url);
 
 /// Whether the offer can be installed in place, rather than only downloaded.

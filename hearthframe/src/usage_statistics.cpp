@@ -114,11 +114,6 @@ std::string_view event_name(const UsageEvent& event) {
   return "";
 }
 
-std::optional<UsageLine> parse_usage_line(std::string_view text) {
-  auto line = base::parse_record<UsageLine>(text);
-  return line ? std::optional(*std::move(line)) : std::nullopt;
-}
-
 /// The lines that parse, in file order.
 std::vector<UsageLine> parse_usage_lines(std::string_view text, size_t* non_blank = nullptr) {
   std::vector<UsageLine> parsed;
@@ -298,6 +293,11 @@ UsageLine usage_event_line(const UsageEvent& event, uint64_t at) {
 const std::string& launch_id() {
   static const std::string id = random_id();
   return id;
+}
+
+std::optional<UsageLine> parse_usage_line(std::string_view text) {
+  auto line = base::parse_record<UsageLine>(text);
+  return line ? std::optional(*std::move(line)) : std::nullopt;
 }
 
 std::string write_usage_line(const UsageLine& line) {

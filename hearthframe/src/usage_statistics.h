@@ -97,6 +97,8 @@ UsageLine usage_event_line(const UsageEvent& event, uint64_t at);
 /// This process's own id, made on first use.
 const std::string& launch_id();
 std::string write_usage_line(const UsageLine& line);
+/// None for a line that is not a whole event.
+std::optional<UsageLine> parse_usage_line(std::string_view text);
 Result<> append_usage_lines(const platform::Path& folder, const std::vector<UsageLine>& lines);
 /// An empty list deletes the file.
 Result<> rewrite_usage_lines(const platform::Path& folder, const std::vector<UsageLine>& lines);

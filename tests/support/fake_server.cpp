@@ -14,6 +14,8 @@
 namespace test {
 namespace {
 
+Path certificate_folder() { return sandbox() / "tls"; }
+
 std::unique_ptr<httplib::Server> make_server(Transport transport) {
   if (transport == Transport::plain) return std::make_unique<httplib::Server>();
   const Path folder = make_folder("tls");
@@ -33,6 +35,7 @@ std::string ReceivedRequest::header(const std::string& lower_case_name) const {
 struct FakeServer::State {
   std::unique_ptr<httplib::Server> server;
   std::string origin;
+  std::string certificate;
   std::thread listener;
 
   std::mutex mutex;
@@ -80,6 +83,7 @@ struct FakeServer::State {
 
 FakeServer::FakeServer(Transport transport) : state_(std::make_unique<State>()) {
   state_->server = make_server(transport);
+  if (transport == Transport::self_signed_tls) state_->certificate = certificate_folder() / "cert.pem";
   auto& server = *state_->server;
   const httplib::Server::Handler answer = std::bind_front(&State::answer, state_.get());
   server.Get(".*", answer).Post(".*", answer).Put(".*", answer).Patch(".*", answer).Delete(".*", answer);
@@ -113,6 +117,8 @@ void FakeServer::on(const std::string& method, const std::string& path, Reply re
 }
 
 std::string FakeServer::url(const std::string& path) const { return state_->origin + path; }
+
+std::string FakeServer::certificate_file() const { return state_->certificate; }
 
 std::vector<ReceivedRequest> FakeServer::requests() const {
   const std::lock_guard lock(state_->mutex);

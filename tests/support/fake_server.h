@@ -47,6 +47,8 @@ class FakeServer {
   /// http(s)://127.0.0.1:<port> followed by `path`.
   std::string url(const std::string& path = "") const;
   std::vector<ReceivedRequest> requests() const;
+  /// The self-signed certificate of a TLS server, for a client that is to trust it; empty for plain HTTP.
+  std::string certificate_file() const;
 
  private:
   struct State;

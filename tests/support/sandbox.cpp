@@ -33,6 +33,7 @@ class SandboxListener : public testing::EmptyTestEventListener {
     set_env("XDG_CONFIG_HOME", home / ".config");
     set_env("XDG_DATA_HOME", home / ".local/share");
     set_env("XDG_CACHE_HOME", home / ".cache");
+    set_env("TMPDIR", make_folder("tmp"));
     set_env("TOVELUND_LIBRARY", current_sandbox / "library");
     set_env("PATH", (current_sandbox / "bin").string() + ":" + platform::env_or("PATH", "/usr/bin:/bin"));
     set_env("TZ", "UTC");

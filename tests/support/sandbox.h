@@ -1,7 +1,7 @@
 #pragma once
 
 // Every test starts in a sandbox of its own: a fresh temporary folder that holds HOME, the XDG
-// folders, the media library and the current folder, with TZ=UTC, no gateway key, and every service
+// folders, TMPDIR, the media library and the current folder, with TZ=UTC, no gateway key, and every service
 // address pointing at a closed local port. Programs the test starts inherit all of it. The
 // environment and the clock are put back when the test ends.
 
