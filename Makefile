@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD_DIR := $(if $(filter release,$(PRESET)),build,build-$(PRESET))
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
-.PHONY: run test build bench format clean configure
+.PHONY: run test build bench package format clean configure
 
 run: build
 	$(BUILD_DIR)/inkharbour $(ARGS)
@@ -24,6 +24,10 @@ bench: configure
 configure:
 	@scripts/install-deps --no-tests
 	@test -f $(BUILD_DIR)/build.ninja || cmake --preset $(PRESET)
+
+# build/inkharbour-<version>-linux-<arch>.tar.gz: the program with install.sh and uninstall.sh.
+package: configure
+	cmake --build $(BUILD_DIR) --target tarball
 
 format:
 	@clang-format -i $(SOURCES)

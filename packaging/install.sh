@@ -1,0 +1,42 @@
+#!/bin/sh
+# Installs Inkharbour for you alone: the program into ~/.local/opt/inkharbour, or into the folder you
+# name, and its menu entry and icon where your desktop looks for them. Run it again to reinstall.
+#
+#   sh install.sh [FOLDER]
+set -eu
+
+here=$(cd -- "$(dirname -- "$0")" && pwd)
+target=${1:-"${HOME:?install.sh: there is no home folder}/.local/opt/inkharbour"}
+case "$target" in
+  /*) ;;
+  *) target="$(pwd)/$target" ;;
+esac
+case "$target" in
+  *[\"\`\$\\]* | *"
+"*)
+    echo "install.sh: choose a folder whose name holds none of \" \` \$ \\ or a line break" >&2
+    exit 2
+    ;;
+esac
+if [ -d "$target" ] && [ ! -f "$target/inkharbour" ] && [ -n "$(ls -A -- "$target")" ]; then
+  echo "install.sh: $target holds other things; choose a new or empty folder" >&2
+  exit 1
+fi
+
+mkdir -p -- "$target"
+# Each file through a temporary name, so that a copy that is running is replaced whole.
+for file in "$here"/* ; do
+  name=$(basename -- "$file")
+  cp -p -- "$file" "$target/.$name.new"
+  mv -f -- "$target/.$name.new" "$target/$name"
+done
+
+data=${XDG_DATA_HOME:-"$HOME/.local/share"}
+mkdir -p -- "$data/applications" "$data/icons/hicolor/scalable/apps"
+cp -- "$here/inkharbour.svg" "$data/icons/hicolor/scalable/apps/inkharbour.svg"
+sed "s|@PROGRAM@|$target/inkharbour|" "$here/inkharbour.desktop" >"$data/applications/.inkharbour.desktop.new"
+mv -f -- "$data/applications/.inkharbour.desktop.new" "$data/applications/inkharbour.desktop"
+command -v update-desktop-database >/dev/null && update-desktop-database -q "$data/applications" || true
+
+echo "Inkharbour is installed in $target."
+echo "Start it from your desktop's menu, or as $target/inkharbour; $target/uninstall.sh removes it."

@@ -1,0 +1,88 @@
+#include <gmock/gmock.h>
+
+#include "hearthframe/src/update_check.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "tests/support/results.h"
+#include "tests/support/sandbox.h"
+
+namespace inkharbour {
+namespace {
+
+using platform::Path;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// The package as `make package` builds it, unpacked.
+class Package : public testing::Test {
+ protected:
+  Package() {
+    const auto unpacked = test::must(platform::run_program({"tar", "-xzf", TARBALL, "-C", test::sandbox()}));
+    EXPECT_TRUE(unpacked.succeeded()) << unpacked.err;
+  }
+
+  static platform::ProcessOutput run(const std::vector<std::string>& command) {
+    return test::must(platform::run_program(command));
+  }
+
+  const Path package = test::sandbox() / "inkharbour";
+  const Path data = *platform::local_data_folder();
+  const Path installed = *platform::home_folder() / ".local/opt/inkharbour";
+  const Path entry = data / "applications/inkharbour.desktop";
+};
+
+TEST_F(Package, IsOneFolderWithTheProgramAndItsScripts) {
+  EXPECT_THAT(test::files_in(package),
+              ElementsAre("inkharbour", "inkharbour.desktop", "inkharbour.svg", "install.sh", "uninstall.sh"));
+}
+
+TEST_F(Package, InstallsForTheUserAndLeavesTheMarkOfAnInstall) {
+  const auto installing = run({"sh", package / "install.sh"});
+  ASSERT_TRUE(installing.succeeded()) << installing.err;
+  EXPECT_THAT(installing.out, HasSubstr("Inkharbour is installed in " + installed.string()));
+  EXPECT_THAT(test::files_in(installed),
+              ElementsAre("inkharbour", "inkharbour.desktop", "inkharbour.svg", "install.sh", "uninstall.sh"));
+  EXPECT_THAT(test::read(entry), HasSubstr("\nExec=\"" + (installed / "inkharbour").string() + "\"\n"));
+  EXPECT_TRUE(platform::is_file(data / "icons/hicolor/scalable/apps/inkharbour.svg"));
+
+  const auto started = run({installed / "inkharbour", "publish-due"});
+  EXPECT_EQ(started.exit_code, 2) << "it runs from its new place";
+  const std::string download = "https://d.example/inkharbour-0.1.62-linux-x86_64.tar.gz?src=updater";
+  EXPECT_EQ(hearthframe::installed_exe_path(download, installed / "inkharbour"), installed / "inkharbour");
+  EXPECT_EQ(hearthframe::installed_exe_path(download, package / "inkharbour"), package / "inkharbour")
+      << "the unpacked package holds uninstall.sh too";
+
+  EXPECT_TRUE(run({"sh", installed / "install.sh"}).succeeded()) << "again, from where it is";
+  const auto removing = run({"sh", installed / "uninstall.sh"});
+  ASSERT_TRUE(removing.succeeded()) << removing.err;
+  EXPECT_FALSE(platform::path_exists(installed));
+  EXPECT_FALSE(platform::path_exists(entry));
+}
+
+TEST_F(Package, InstallsWhereItIsToldButNotOverSomethingElse) {
+  const Path chosen = test::sandbox() / "apps/ink harbour";
+  ASSERT_TRUE(run({"sh", package / "install.sh", chosen}).succeeded());
+  EXPECT_TRUE(platform::is_file(chosen / "inkharbour"));
+  EXPECT_THAT(test::read(entry), HasSubstr("Exec=\"" + (chosen / "inkharbour").string() + "\""));
+
+  const Path taken = test::make_folder("taken", {{"notes.txt", "mine"}});
+  const auto refused = run({"sh", package / "install.sh", taken});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_THAT(refused.err, HasSubstr("holds other things"));
+  EXPECT_THAT(test::files_in(taken), ElementsAre("notes.txt"));
+
+  EXPECT_EQ(run({"sh", package / "install.sh", test::sandbox() / "a$b"}).exit_code, 2);
+}
+
+TEST_F(Package, UninstallingOneCopyLeavesAnothersMenuEntry) {
+  ASSERT_TRUE(run({"sh", package / "install.sh"}).succeeded());
+  const Path other = test::sandbox() / "other";
+  ASSERT_TRUE(run({"sh", package / "install.sh", other}).succeeded());
+  ASSERT_TRUE(run({"sh", installed / "uninstall.sh"}).succeeded());
+  EXPECT_FALSE(platform::path_exists(installed));
+  EXPECT_THAT(test::read(entry), HasSubstr(other.string()));
+}
+
+}  // namespace
+}  // namespace inkharbour
