@@ -4,7 +4,7 @@
 #
 # HEARTH_PID     the program's process, to wait for
 # HEARTH_APP     the program's file, in a folder of its own that the update replaces
-# HEARTH_SETUP   the downloaded tarball, holding one folder named like the program's file
+# HEARTH_SETUP   the downloaded tarball, holding one folder with the program's file in it
 # HEARTH_SHA256  the tarball's digest, as the program checked it
 # HEARTH_DIR     the download's folder, removed at the end
 # HEARTH_RECORD  the record
@@ -29,12 +29,18 @@ install_update() {
     note "couldn't unpack the update"
     return
   fi
-  if ! tar -xzf "$HEARTH_SETUP" -C "$staging" 2>/dev/null ||
-    [ ! -f "$staging/$program/$program" ] || [ ! -x "$staging/$program/$program" ]; then
+  # The tarball holds one folder, with the program in it.
+  if mkdir -- "$staging/new" && tar -xzf "$HEARTH_SETUP" -C "$staging/new" 2>/dev/null; then
+    set -- "$staging/new"/*
+  else
+    set --
+  fi
+  if [ "$#" -ne 1 ] || [ ! -f "$1/$program" ] || [ ! -x "$1/$program" ]; then
     rm -rf -- "$staging"
     note "couldn't unpack the update"
     return
   fi
+  unpacked=$1
 
   mv -- "$app_dir" "$staging/old"
   code=$?
@@ -43,7 +49,7 @@ install_update() {
     note "the setup stopped with code $code"
     return
   fi
-  mv -- "$staging/$program" "$app_dir"
+  mv -- "$unpacked" "$app_dir"
   code=$?
   if [ "$code" -ne 0 ]; then
     mv -- "$staging/old" "$app_dir"

@@ -34,7 +34,8 @@ class Package : public testing::Test {
 
 TEST_F(Package, IsOneFolderWithTheProgramAndItsScripts) {
   EXPECT_THAT(test::files_in(package),
-              ElementsAre("inkharbour", "inkharbour.desktop", "inkharbour.svg", "install.sh", "uninstall.sh"));
+              ElementsAre("inkharbour", "inkharbour-window", "inkharbour.desktop", "inkharbour.svg", "install.sh",
+                          "uninstall.sh"));
 }
 
 TEST_F(Package, InstallsForTheUserAndLeavesTheMarkOfAnInstall) {
@@ -42,7 +43,8 @@ TEST_F(Package, InstallsForTheUserAndLeavesTheMarkOfAnInstall) {
   ASSERT_TRUE(installing.succeeded()) << installing.err;
   EXPECT_THAT(installing.out, HasSubstr("Inkharbour is installed in " + installed.string()));
   EXPECT_THAT(test::files_in(installed),
-              ElementsAre("inkharbour", "inkharbour.desktop", "inkharbour.svg", "install.sh", "uninstall.sh"));
+              ElementsAre("inkharbour", "inkharbour-window", "inkharbour.desktop", "inkharbour.svg", "install.sh",
+                          "uninstall.sh"));
   EXPECT_THAT(test::read(entry), HasSubstr("\nExec=\"" + (installed / "inkharbour").string() + "\"\n"));
   EXPECT_TRUE(platform::is_file(data / "icons/hicolor/scalable/apps/inkharbour.svg"));
 

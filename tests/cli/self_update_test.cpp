@@ -96,9 +96,8 @@ TEST_F(SelfUpdate, PutsTheNewVersionInPlaceAndStartsIt) {
 }
 
 TEST_F(SelfUpdate, KeepsTheOldVersionWhenTheDownloadDoesNotHoldTheProgram) {
-  const Path staging = test::make_folder("staging");
-  install_stand_in(staging / "something-else", "0.1.62");
-  publish(staging, "something-else");
+  const Path staging = test::make_folder("staging", {{"inkharbour/version.txt", "0.1.62\n"}});
+  publish(staging, "inkharbour");
 
   run_install();
   EXPECT_THAT(log_lines(3),
