@@ -138,6 +138,21 @@ TEST_F(Publish, RefusesAMissingDraftAndNamesThatLeadElsewhere) {
   EXPECT_THAT(test::files_in(site / "content/en"), ElementsAre("queue/hello.md", "secret.md"));
 }
 
+TEST_F(Publish, NeverWritesThroughALinkOutOfTheSite) {
+  const Path outside = test::make_folder("outside");
+  add_draft("hello.md");
+  std::filesystem::create_symlink(outside, blog);
+  EXPECT_EQ(error_of(publish("hello.md")),
+            (blog / "hello.md").string() + " leads out of the site, through a link");
+  EXPECT_THAT(test::files_in(outside), IsEmpty());
+  EXPECT_EQ(test::read(queue / "hello.md"), kDraft);
+
+  // A folder that the settings name is the user's own choice.
+  config.content_paths = ContentPaths{{{"en", {.queue = "content/en/queue", .blog = "content/en/blog"}}}};
+  must(publish("hello.md"));
+  EXPECT_THAT(test::files_in(outside), ElementsAre("hello.md"));
+}
+
 class PublishNetworkPost : public Publish {
  protected:
   PublishNetworkPost() {
