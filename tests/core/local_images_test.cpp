@@ -57,6 +57,18 @@ TEST_F(LocalImages, LeavesWhatItCannotEmbed) {
   EXPECT_EQ(inline_preview_images("/images/outside.png", origin), std::nullopt);
 }
 
+TEST_F(LocalImages, TheImagesFolderOfTheSettingsMayBeALink) {
+  const Path shared = test::make_folder("shared", {{"a.png", "shared"}});
+  const Path other = test::make_folder("other", {{"a.png", "other"}});
+  test::write(site / "blog/post/index.md", "");
+  std::filesystem::create_symlink(shared, site / "art");
+  std::filesystem::create_symlink(other, site / "blog/post/pictures");
+  const auto origin = image_origin(site / "blog/post/index.md", site, {.images_dir = "art"});
+  EXPECT_EQ(inline_preview_images("/art/a.png", origin), data_url("shared"));
+  EXPECT_EQ(inline_preview_images("../../art/a.png", origin), data_url("shared"));
+  EXPECT_EQ(inline_preview_images("pictures/a.png", origin), std::nullopt);
+}
+
 TEST_F(LocalImages, StopsAtTheSizeLimit) {
   test::write(origin.site / "most.png", std::string(8'388'608, 'x'));
   test::write(origin.site / "over.png", std::string(8'388'609, 'x'));
