@@ -33,6 +33,13 @@ std::string status_of(const FrontMatterMap& front_matter, FolderRole role) {
   return text_or(front_matter, "status", role == FolderRole::queue ? "draft" : "published");
 }
 
+/// Most posts have no teaser file, so the link is looked at only when there is one.
+std::optional<SocialPosts> teasers_within(const TeaserFiles& files, const platform::Enclosure& within) {
+  auto teasers = load_post_teasers(files).value_or(std::nullopt);
+  if (teasers && !within.holds_entry(files.file)) return std::nullopt;
+  return teasers;
+}
+
 bool in_blog_order(const Post& a, const Post& b) {
   if (a.date.empty() != b.date.empty()) return a.date.empty();
   return std::tie(b.date, a.filename) < std::tie(a.date, b.filename);
@@ -98,9 +105,7 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
       .status = std::move(status),
       .tags = front_matter_list(front_matter, "tags"),
       .content = std::move(*content),
-      .social = within.holds_entry(teaser_files_here.file)
-                    ? load_post_teasers(teaser_files_here).value_or(std::nullopt)
-                    : std::nullopt,
+      .social = teasers_within(teaser_files_here, within),
       .moment = post_publish_moment(front_matter),
   };
 }
