@@ -92,6 +92,25 @@ std::vector<string_view> words(string_view text) {
   return found;
 }
 
+size_t count_words(string_view text) {
+  size_t count = 0;
+  bool in_word = false;
+  while (!text.empty()) {
+    // Bodies are mostly ASCII, which needs no decoding.
+    const auto byte = static_cast<unsigned char>(text.front());
+    bool space;
+    if (byte < 0x80) {
+      space = byte == ' ' || (byte >= '\t' && byte <= '\r');
+      text.remove_prefix(1);
+    } else {
+      space = is_white_space(pop_front_char(text));
+    }
+    count += !space && !in_word;
+    in_word = !space;
+  }
+  return count;
+}
+
 std::string replace_all(string_view text, string_view from, string_view to) {
   std::string replaced;
   if (!from.empty()) {

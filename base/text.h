@@ -39,7 +39,8 @@ std::vector<std::string> split_comma_list(std::string_view text);
 std::vector<std::string_view> lines(std::string_view text);
 /// The runs of characters between white space.
 std::vector<std::string_view> words(std::string_view text);
-inline size_t count_words(std::string_view text) { return words(text).size(); }
+/// As many as `words` gives, without making the list.
+size_t count_words(std::string_view text);
 
 template <class Texts>
 std::string join(const Texts& texts, std::string_view separator) {

@@ -5,9 +5,9 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include "bench/large_site.h"
 #include "hearthframe/src/library/item_files.h"
 #include "hearthframe/src/library/search.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "src/posts/library_mirror.h"
 #include "src/posts/posts.h"
@@ -18,33 +18,21 @@ namespace {
 
 namespace library = hearthframe::library;
 
-constexpr size_t kPosts = 10'000;
-
-/// Half of the posts are drafts; the others went out today, so that every one gets an item.
+/// Every post of the benchmarks' site gets an item.
 struct MirroredSite {
   Path root = std::filesystem::temp_directory_path() / fmt::format("inkharbour-library-bench-{}", getpid());
-  Path site = root / "site";
   Path items = root / "library";
+  bench::LargeSite large = bench::make_large_site(root / "site");
+  Path site = large.folder;
   SitePosts posts;
 
   MirroredSite() {
     setenv("TOVELUND_LIBRARY", items.c_str(), 1);
-    write("inkharbour.yaml", "preset: inkharbour\nsite_url: https://blog.example\n");
-    for (size_t number = 0; number < kPosts; ++number) {
-      write(
-          fmt::format("content/en/{}/harbour-notes-{}.md", number % 2 ? "blog" : "queue", number),
-          fmt::format("---\ntitle: Harbour notes, part {}\ndate: {}\ntags: [harbour, tag-{}]\n---\n\nText.\n",
-                      number, platform::today_text(), number % 40));
-    }
     posts = load_site_posts(site);
     sync_media_library(site, posts);
-    if (library::load_library_items().size() != kPosts) std::abort();
+    if (library::load_library_items().size() != large.post_files.size()) std::abort();
   }
   ~MirroredSite() { (void)platform::remove_folder(root); }
-
-  void write(const Path& name, std::string_view text) const {
-    platform::write_file(site / name, text, {.create_folders = true}).value();
-  }
 };
 
 const MirroredSite& mirrored() {

@@ -1,5 +1,8 @@
 #include "src/mcp/post_entries.h"
 
+#include <algorithm>
+#include <span>
+
 #include "base/text.h"
 #include "base/unicode.h"
 
@@ -42,20 +45,30 @@ Json network_post_entry_json(const NetworkPost& post) {
 }
 
 /// `lists` is a LangPosts or a NetworkPosts.
-std::vector<Json> entries_of(const auto& lists, Place place, auto entry_json) {
+const auto& posts_in(const auto& lists, Place place) { return place == Place::queue ? lists.queue : lists.published; }
+
+std::vector<Json> entries_of(const auto& posts, size_t offset, size_t limit, auto entry_json) {
+  const auto page = std::span(posts).subspan(std::min(offset, posts.size()));
   std::vector<Json> entries;
-  for (const auto& post : place == Place::queue ? lists.queue : lists.published) {
-    entries.push_back(entry_json(post));
-  }
+  entries.reserve(std::min(limit, page.size()));
+  for (const auto& post : page.first(std::min(limit, page.size()))) entries.push_back(entry_json(post));
   return entries;
 }
 
 }  // namespace
 
-std::vector<Json> list_post_entries(const SitePosts& posts, std::string_view lang, PostKind kind,
-                                    Place place) {
-  return kind ? entries_of(network_posts_for_lang(posts, *kind, lang), place, network_post_entry_json)
-              : entries_of(blog_posts_for_lang(posts, lang), place, blog_post_entry_json);
+std::vector<Json> list_post_entries(const SitePosts& posts, std::string_view lang, PostKind kind, Place place,
+                                    size_t offset, size_t limit) {
+  if (kind) {
+    return entries_of(posts_in(network_posts_for_lang(posts, *kind, lang), place), offset, limit,
+                      network_post_entry_json);
+  }
+  return entries_of(posts_in(blog_posts_for_lang(posts, lang), place), offset, limit, blog_post_entry_json);
+}
+
+size_t count_post_entries(const SitePosts& posts, std::string_view lang, PostKind kind, Place place) {
+  return kind ? posts_in(network_posts_for_lang(posts, *kind, lang), place).size()
+              : posts_in(blog_posts_for_lang(posts, lang), place).size();
 }
 
 }  // namespace inkharbour::mcp

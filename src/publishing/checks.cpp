@@ -59,7 +59,7 @@ void check_description(Findings& found, std::string_view description) {
 }
 
 void check_length(Findings& found, std::string_view body) {
-  const size_t words = base::words(body).size();
+  const size_t words = base::count_words(body);
   if (words == 0) {
     found.problem("It has no text.");
   } else if (words < kFewestWords) {

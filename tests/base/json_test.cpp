@@ -48,6 +48,29 @@ TEST(Json, WritesTheStoredForm) {
   EXPECT_EQ(compact_json(must(parse_json(R"({"b": 1.50, "a": {}})"))), R"({"a":{},"b":1.5})");
 }
 
+// The writers must keep the library's output to the byte: files written by earlier versions and by
+// the other apps compare equal.
+TEST(Json, WritesWhatTheLibraryWrites) {
+  const auto library_dump = [](const auto& value, int indent) {
+    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+  };
+  const Json values[] = {
+      nullptr, true, false, 0, -7, 18446744073709551615u, -9223372036854775807 - 1, 0.1, 1e300, -0.0, 2.5e-8,
+      "", "plain", "quote\" back\\slash /", "\b\f\n\r\t\x01\x1f\x7f", "café 🎉 \u2028",
+      "bad \xff byte", "\xe2\x82 cut", "\xc0\x80 overlong", "\xed\xa0\x80 surrogate",
+      Json::object(), Json::array(),
+      {{"b", {1, "x", nullptr}}, {"a", Json::object()}, {"c", {{"d", Json::array()}}}, {"\n", "é"}},
+      Json::array({Json::array({1}), Json::object(), "x\"y"}),
+  };
+  for (const auto& value : values) {
+    EXPECT_EQ(compact_json(value), library_dump(value, -1)) << library_dump(value, -1);
+    EXPECT_EQ(pretty_json(value), library_dump(value, 2)) << library_dump(value, 2);
+    const OrderedJson ordered = {{"z", value}, {"a", 1}};
+    EXPECT_EQ(pretty_json(ordered), library_dump(ordered, 2));
+    EXPECT_EQ(compact_json(ordered), library_dump(ordered, -1));
+  }
+}
+
 TEST(JsonRecord, ReadsObjectsAndArrays) {
   const auto object = must(parse_record<Sample>(R"({"other": 1, "other": 2, "width": 3, "name": "n"})"));
   EXPECT_EQ(object.name, "n");

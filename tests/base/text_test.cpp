@@ -18,6 +18,14 @@ TEST(Text, WhiteSpaceIsUnicodeWhiteSpace) {
   EXPECT_THAT(words(" one\u2003twö\n\nthree "), ElementsAre("one", "twö", "three"));
 }
 
+TEST(Text, CountsTheWordsThatItSplits) {
+  for (std::string_view text : {"", " \t\r\n\v\f", "one", " one  two\tthree\n", "a\u00a0b\u3000c\u200bd",
+                                "**bold** - dash", "bad\xff" "byte \xff \xe2\x82", "é\u2028ü\u0085x"}) {
+    EXPECT_EQ(count_words(text), words(text).size()) << text;
+  }
+  EXPECT_EQ(count_words("one\ttwo\u00a0three\n"), 3);
+}
+
 TEST(Text, LinesEndAtLineFeeds) {
   EXPECT_THAT(lines("a\r\n\nb\r\r\nc\r"), ElementsAre("a", "", "b\r", "c\r"));
   EXPECT_THAT(lines("a\n"), ElementsAre("a"));

@@ -31,11 +31,13 @@ Result<std::optional<Place>> listed_place(const Json& arguments) {
   return fail(fmt::format("where is queue, published or all, not {}", where));
 }
 
-Json published_page(const std::vector<Json>& entries, size_t offset, size_t limit) {
-  Json page = {{"published", page_post_entries(entries, offset, limit)}, {"published_total", entries.size()}};
-  if (offset < entries.size() && limit < entries.size() - offset) {
-    page["published_older"] =
-        fmt::format("{} more; pass offset {}", entries.size() - offset - limit, offset + limit);
+/// Only the entries shown are made: a site may have published thousands.
+Json published_page(const SitePosts& posts, std::string_view lang, PostKind kind, size_t offset, size_t limit) {
+  const size_t total = count_post_entries(posts, lang, kind, Place::published);
+  const auto shown = list_post_entries(posts, lang, kind, Place::published, offset, limit);
+  Json page = {{"published", page_post_entries(shown, 0, shown.size())}, {"published_total", total}};
+  if (offset < total && limit < total - offset) {
+    page["published_older"] = fmt::format("{} more; pass offset {}", total - offset - limit, offset + limit);
   }
   return page;
 }
@@ -82,7 +84,7 @@ ToolOutcome list_posts(const Json& arguments) {
   for (const auto& lang : langs) {
     Json& lists = by_lang[lang];
     if (place != Place::queue)
-      lists = published_page(list_post_entries(posts, lang, kind, Place::published), offset, limit);
+      lists = published_page(posts, lang, kind, offset, limit);
     if (place != Place::published) lists["queue"] = list_post_entries(posts, lang, kind, Place::queue);
   }
   return Json{{"kind", kind_name(kind)}, {"posts", std::move(by_lang)}};

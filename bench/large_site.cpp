@@ -1,0 +1,61 @@
+#include "bench/large_site.h"
+
+#include <fmt/core.h>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "src/posts/frontmatter.h"
+#include "src/publishing/plan.h"
+#include "src/site/site_settings.h"
+
+namespace inkharbour::bench {
+namespace {
+
+std::string post_text(size_t number, const base::Date& today) {
+  std::string body;
+  while (body.size() < 1800)
+    body += "A harbour café keeps its letters in order, and answers each of them by noon.\n\n";
+  const auto day = base::add_days(today, -static_cast<int>(number % 360));
+  return render_front_matter(
+      number % 4 < 2 ? Format::yaml : Format::toml,
+      {{"title", fmt::format("Notes from the harbour, part {}", number)},
+       {"description", std::string("What the tide brought in this week, and what we made of it afterwards.")},
+       {"date", base::format_date(day)},
+       {"author", std::string("Ada")},
+       {"tags", std::vector<std::string>{"harbour", fmt::format("tag-{}", number % 40)}}},
+      body);
+}
+
+}  // namespace
+
+LargeSite make_large_site(const platform::Path& folder, size_t posts) {
+  LargeSite site{.folder = folder};
+  ProjectConfig config{.site_url = "https://blog.example", .content_paths = ContentPaths{},
+                       .preset = Preset::inkharbour};
+  Plan plan;
+  const auto today = platform::today();
+  const size_t languages = std::size(kSiteLanguages);
+  for (size_t index = 0; index < languages; ++index) {
+    const std::string lang = kSiteLanguages[index];
+    config.content_paths->langs[lang] = {lang + "/queue", lang + "/blog"};
+    const auto [queue, blog] = language_folders(config, folder, lang);
+    site.post_folders.insert(site.post_folders.end(), {queue, blog});
+    // The first languages take the remainder.
+    const size_t count = posts / languages + (index < posts % languages ? 1 : 0);
+    for (size_t number = 0; number < count; ++number) {
+      const std::string name = fmt::format("notes-from-the-harbour-{}.md", number);
+      const std::string text = post_text(number, today);
+      const bool queued = number % 2 == 0;
+      const auto path = (queued ? queue : blog) / name;
+      platform::write_file(path, text, {.create_folders = true}).value();
+      if (queued) plan_store_draft_entry(plan, lang, name, {Stage::review, "2030-01-01T09:00"});
+      site.post_files.push_back(path);
+      site.bytes += text.size();
+    }
+  }
+  save_project_config(config, folder).value();
+  save_plan(plan, folder).value();
+  return site;
+}
+
+}  // namespace inkharbour::bench

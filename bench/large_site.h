@@ -1,0 +1,28 @@
+#pragma once
+
+// The site every benchmark measures: by default 10,000 posts of 2 KB (20 MB) in five languages,
+// half YAML and half TOML, half of them queued with a plan entry, and the others published within
+// the last year, so that the library mirrors every one of them.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/paths.h"
+
+namespace inkharbour::bench {
+
+inline constexpr size_t kDefaultPosts = 10'000;
+inline constexpr const char* kSiteLanguages[] = {"de", "en", "es", "fr", "it"};
+
+struct LargeSite {
+  platform::Path folder;
+  std::vector<platform::Path> post_folders;  ///< Each language's queue and blog folders.
+  std::vector<platform::Path> post_files;
+  size_t bytes = 0;  ///< Of the post files.
+};
+
+/// Writes the site into `folder`, which should be empty or missing.
+LargeSite make_large_site(const platform::Path& folder, size_t posts = kDefaultPosts);
+
+}  // namespace inkharbour::bench
