@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "src/posts/frontmatter.h"
@@ -55,6 +58,9 @@ LargeSite make_large_site(const platform::Path& folder, size_t posts) {
   }
   save_project_config(config, folder).value();
   save_plan(plan, folder).value();
+  // As a site's files are, they are older than the file system's time tick, so that the post cache
+  // trusts their stamps.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   return site;
 }
 

@@ -43,11 +43,12 @@ void take_in_file_text(EditedPost& edited, std::string text) {
 /// The name alone would not do: a deleted draft may have shared it with another post in the blog.
 std::optional<Post> find_published(const EditedPost& draft) {
   const std::string slug = post_slug_from_file_name(draft.filename);
-  for (Post& post : blog_posts_for_lang(load_site_posts(draft.site), draft.lang).published) {
+  const auto posts = load_shared_site_posts(draft.site);
+  for (const Post& post : blog_posts_for_lang(*posts, draft.lang).published) {
     if (post_slug_from_file_name(post.filename) == slug &&
         post.body() == front_matter_body(draft.file_text) &&
         read_editor_fields(post.content).title == read_editor_fields(draft.file_text).title) {
-      return std::move(post);
+      return post;
     }
   }
   return std::nullopt;

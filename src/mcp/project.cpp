@@ -63,7 +63,7 @@ ToolOutcome project(const Json& arguments) {
       {"framework", config.preset ? Json(kPresetLabels[*config.preset]) : Json()},
       {"title_heading", config.title_heading},
       {"publish_command", config.publish_command},
-      {"languages", post_counts(load_site_posts(site))},
+      {"languages", post_counts(*load_shared_site_posts(site))},
       {"model", region ? region->name : "zuro"},
       {"model_key_set", gateway_access_key().has_value()},
   };

@@ -213,7 +213,7 @@ void sync_media_library(const Path& site, const SitePosts& posts) {
   if (auto folder = library::library_folder()) SiteMirror(site, *std::move(folder)).run(posts);
 }
 
-void mirror_posts_to_library(const Path& site) { sync_media_library(site, load_site_posts(site)); }
+void mirror_posts_to_library(const Path& site) { sync_media_library(site, *load_shared_site_posts(site)); }
 
 void register_post_media(const Path& post, Network network, std::span<const Path> media) {
   const auto link = link_to_post(post, kNetworkLabels[network], Status::queued, topic_of_file(post));

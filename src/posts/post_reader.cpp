@@ -1,19 +1,14 @@
 #include "src/posts/post_reader.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "base/text.h"
 #include "base/unicode.h"
 #include "platform/files.h"
-#include "platform/parallel.h"
 #include "src/posts/post_files.h"
 
 namespace inkharbour {
 namespace {
-
-/// Fewer files than this are read faster than another thread starts.
-constexpr size_t kFilesPerThread = 64;
 
 std::string text_or(const FrontMatterMap& front_matter, std::string_view key,
                     std::string_view fallback = "") {
@@ -38,36 +33,6 @@ std::optional<SocialPosts> teasers_within(const TeaserFiles& files, const platfo
   auto teasers = load_post_teasers(files).value_or(std::nullopt);
   if (teasers && !within.holds_entry(files.file)) return std::nullopt;
   return teasers;
-}
-
-bool in_blog_order(const Post& a, const Post& b) {
-  if (a.date.empty() != b.date.empty()) return a.date.empty();
-  return std::tie(b.date, a.filename) < std::tie(a.date, b.filename);
-}
-
-bool in_network_order(const NetworkPost& a, const NetworkPost& b) {
-  return std::tie(a.moment, a.date) > std::tie(b.moment, b.date);
-}
-
-/// The posts that `read` makes of the files, sorted.
-template <class Record, class Read>
-std::vector<Record> read_sorted(const std::vector<Path>& files, Read read,
-                                bool (*in_order)(const Record&, const Record&)) {
-  static const size_t cores = std::thread::hardware_concurrency();
-  std::vector<std::optional<Record>> slots(files.size());
-  platform::parallel_for(files.size(), std::min(cores, files.size() / kFilesPerThread),
-                         [&](size_t i) { slots[i] = read(files[i]); });
-
-  // The records are large, so pointers are sorted and each record moves once.
-  std::vector<Record*> order;
-  for (auto& slot : slots) {
-    if (slot) order.push_back(&*slot);
-  }
-  std::ranges::stable_sort(order, [&](const Record* a, const Record* b) { return in_order(*a, *b); });
-  std::vector<Record> posts;
-  posts.reserve(order.size());
-  for (Record* post : order) posts.push_back(std::move(*post));
-  return posts;
 }
 
 }  // namespace
@@ -110,16 +75,6 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
   };
 }
 
-std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, FolderRole role,
-                                   const TeaserLayout& teasers, const platform::Enclosure& within,
-                                   const std::function<bool(const Path&)>& wanted) {
-  auto files = list_post_files(folder, &within);
-  if (wanted) std::erase_if(files, std::not_fn(wanted));
-  return read_sorted(
-      files, [&](const Path& path) { return read_post_file(folder, lang, role, path, teasers, within); },
-      in_blog_order);
-}
-
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path) {
   const std::string filename = path.filename().string();
   if (filename.empty() || !base::is_valid_utf8(filename)) return std::nullopt;
@@ -145,8 +100,7 @@ std::optional<NetworkPost> read_network_post_file(Network network, std::string_v
   };
 }
 
-std::vector<NetworkPost> read_network_folder(const Path& folder, Network network, std::string_view lang,
-                                             const platform::Enclosure& within) {
+std::vector<Path> list_network_post_files(const Path& folder, const platform::Enclosure& within) {
   std::vector<Path> files;
   if (!within.holds(folder)) return {};
   for (const auto& entry : platform::folder_entries(folder)) {
@@ -154,8 +108,16 @@ std::vector<NetworkPost> read_network_folder(const Path& folder, Network network
     if (entry.is_file && is_markdown_name(entry.name) && (!entry.is_link || within.holds(file)))
       files.push_back(file);
   }
-  return read_sorted(
-      files, [&](const Path& path) { return read_network_post_file(network, lang, path); }, in_network_order);
+  return files;
+}
+
+bool in_blog_order(const Post& a, const Post& b) {
+  if (a.date.empty() != b.date.empty()) return a.date.empty();
+  return std::tie(b.date, a.filename) < std::tie(a.date, b.filename);
+}
+
+bool in_network_order(const NetworkPost& a, const NetworkPost& b) {
+  return std::tie(a.moment, a.date) > std::tie(b.moment, b.date);
 }
 
 std::optional<RepurposeOrigin> read_repurpose_front_matter(const FrontMatterMap& front_matter) {

@@ -2,7 +2,6 @@
 
 // Reading single post files and folders. The plan is not consulted here: see load_site_posts.
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,16 +31,13 @@ bool is_draft_file(const ProjectConfig& config, const Path& path);
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
                                    const Path& path, const TeaserLayout& teasers,
                                    const platform::Enclosure& within);
-/// In the order of LangPosts, of the files that lie `within` the site. Files that `wanted` (when given)
-/// turns down are not read.
-std::vector<Post> read_post_folder(const Path& folder, std::string_view lang, FolderRole role,
-                                   const TeaserLayout& teasers, const platform::Enclosure& within,
-                                   const std::function<bool(const Path&)>& wanted = {});
-
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path);
-/// In the order of NetworkPosts, of the files that lie `within` the site.
-std::vector<NetworkPost> read_network_folder(const Path& folder, Network network, std::string_view lang,
-                                             const platform::Enclosure& within);
+/// The Markdown files of a network folder that lie `within` the site, sorted by name.
+std::vector<Path> list_network_post_files(const Path& folder, const platform::Enclosure& within);
+
+/// The orders of LangPosts and NetworkPosts.
+bool in_blog_order(const Post& a, const Post& b);
+bool in_network_order(const NetworkPost& a, const NetworkPost& b);
 std::optional<RepurposeOrigin> read_repurpose_front_matter(const FrontMatterMap& front_matter);
 
 /// Whether a post file belongs to the language whose suffix is `suffix`. A code in its name that is

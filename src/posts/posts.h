@@ -3,6 +3,7 @@
 // A site's posts as every screen, tool and command sees them: a snapshot of the files and the plan.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,8 +96,11 @@ struct SitePosts {
   bool operator==(const SitePosts&) const = default;
 };
 
-/// Reads every post of the site afresh. What cannot be read is left out.
+/// The site's posts as its files and plan are now. What cannot be read is left out. A post is read
+/// again only when its file's or its teasers' stamps changed since this process last read it.
 SitePosts load_site_posts(const Path& site);
+/// The same, shared: while nothing changed, every call gives the same snapshot.
+std::shared_ptr<const SitePosts> load_shared_site_posts(const Path& site);
 
 // A language or network without an entry has two empty lists. Given a temporary, these hand over
 // the lists themselves, so that nothing dangles.

@@ -60,7 +60,8 @@ Json check_entries_json(const std::vector<PostCheck>& checks) {
 /// None for a file that is not one of the language's blog posts.
 std::vector<PostCheck> checks_of(const PostArgs& args, const Path& path) {
   if (args.kind) return {};
-  const auto posts = blog_posts_for_lang(load_site_posts(args.site), args.lang);
+  const auto all = load_shared_site_posts(args.site);
+  const auto& posts = blog_posts_for_lang(*all, args.lang);
   for (const auto* list : {&posts.queue, &posts.published}) {
     for (const auto& post : *list) {
       if (post.path == path) return check_post(post, args.site, args.config);
@@ -79,7 +80,8 @@ ToolOutcome list_posts(const Json& arguments) {
   const auto limit = count_arg(arguments, "limit").value_or(kDefaultPageSize);
   const auto offset = count_arg(arguments, "offset").value_or(0);
 
-  const auto posts = load_site_posts(site);
+  const auto shared = load_shared_site_posts(site);
+  const SitePosts& posts = *shared;
   Json by_lang = Json::object();
   for (const auto& lang : langs) {
     Json& lists = by_lang[lang];

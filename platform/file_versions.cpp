@@ -1,0 +1,34 @@
+#include "platform/file_versions.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+constexpr std::chrono::seconds kTimeTick{2};
+
+int64_t nanoseconds(const timespec& time) { return time.tv_sec * 1'000'000'000LL + time.tv_nsec; }
+
+}  // namespace
+
+bool FileVersion::is_recent(std::chrono::system_clock::time_point then) const {
+  const auto newest = std::chrono::nanoseconds(std::max(modified_ns, changed_ns));
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+             newest)) + kTimeTick >= then;
+}
+
+std::optional<FileVersion> file_version(const Path& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileVersion{
+      .device = status.st_dev,
+      .inode = status.st_ino,
+      .size = static_cast<uint64_t>(status.st_size),
+      .modified_ns = nanoseconds(status.st_mtim),
+      .changed_ns = nanoseconds(status.st_ctim),
+  };
+}
+
+}  // namespace platform

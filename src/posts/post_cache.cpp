@@ -1,0 +1,469 @@
+// Loading a site's posts, with what this process read before kept for as long as the files show no
+// change. The files stay the only truth: every load lists the folders and takes every file's stamp
+// again, so a change made by any other process is seen by the next load.
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/file_versions.h"
+#include "platform/parallel.h"
+#include "src/posts/post_files.h"
+#include "src/posts/post_reader.h"
+#include "src/posts/posts.h"
+#include "src/site/site_bounds.h"
+#include "src/site/site_settings.h"
+
+namespace inkharbour {
+namespace {
+
+using Clock = std::chrono::system_clock;
+using platform::FileVersion;
+
+/// Fewer files than this are stamped or read faster than another thread starts.
+constexpr size_t kFilesPerThread = 64;
+/// The window, a publish job and an assistant's server each work on a site or two.
+constexpr size_t kCachedSites = 4;
+
+/// Files by the index of their read and their index in it.
+using FileIndices = std::vector<std::pair<size_t, size_t>>;
+
+/// Where the posts of one folder go in a SitePosts.
+enum class Place { blog_queue, blog_published, blog_flagged, network_queue, network_published };
+
+/// One folder as a load reads it.
+struct FolderRead {
+  Path folder;
+  std::string lang;
+  Place place = Place::blog_queue;
+  Network network = Network::linkedin;  ///< For the network places.
+  std::vector<Path> files;
+
+  bool is_blog() const { return place <= Place::blog_flagged; }
+  FolderRole role() const {
+    return place == Place::blog_flagged ? FolderRole::flagged
+           : place == Place::blog_queue ? FolderRole::queue
+                                        : FolderRole::blog;
+  }
+  bool same_folder(const FolderRead& other) const {
+    return folder == other.folder && lang == other.lang && place == other.place && network == other.network;
+  }
+  bool same_files(const FolderRead& other) const {
+    return std::ranges::equal(files, other.files, {}, &Path::native, &Path::native);
+  }
+};
+
+/// How a post file and, for a blog post, the files its teasers may be in looked before they were read.
+struct Stamps {
+  std::optional<FileVersion> post;
+  std::optional<FileVersion> teaser;
+  std::optional<FileVersion> stray_teaser;
+
+  bool operator==(const Stamps&) const = default;
+  /// A write in the same tick as the last one keeps the stamps, so such a file is read again.
+  bool is_recent(Clock::time_point then) const {
+    return std::ranges::any_of(std::array{&post, &teaser, &stray_teaser},
+                               [&](const auto* stamp) { return *stamp && (*stamp)->is_recent(then); });
+  }
+};
+
+/// What one file gave: a record in the snapshot, or none.
+struct ReadFile {
+  Stamps stamps;
+  bool recent = false;
+  const Post* post = nullptr;
+  const NetworkPost* network_post = nullptr;
+};
+
+struct Snapshot {
+  std::shared_ptr<const SitePosts> posts;
+  ProjectConfig config;
+  platform::Enclosure within;  ///< A link the settings name may lead elsewhere now.
+  Plan plan;
+  std::optional<FileVersion> plan_stamp;
+  bool plan_recent = false;
+  std::vector<FolderRead> reads;
+  std::vector<std::vector<ReadFile>> files;  ///< By read, by file.
+};
+
+size_t cores() {
+  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return cores;
+}
+
+std::vector<std::string> known_suffixes(const ProjectConfig& config) {
+  std::vector<std::string> suffixes;
+  if (!config.content_paths) return suffixes;
+  for (const auto& [lang, paths] : config.content_paths->langs) {
+    if (!paths.suffix.empty()) suffixes.push_back(paths.suffix);
+  }
+  return suffixes;
+}
+
+std::vector<Path> list_blog_files(const Path& folder, const ProjectConfig& config, std::string_view lang,
+                                  const platform::Enclosure& within) {
+  auto files = list_post_files(folder, &within);
+  // Languages with suffixes share their folders, so each reads only its own files.
+  if (const auto known = known_suffixes(config); !known.empty()) {
+    const LangPaths* paths = find_lang_paths(config, lang);
+    const std::string suffix = paths ? paths->suffix : "";
+    std::erase_if(files, [&](const Path& file) { return !matches_language_suffix(known, suffix, file); });
+  }
+  return files;
+}
+
+/// Language by language: the blog's folders, then each network's queue and published folders.
+/// What reading a site's files takes besides the file.
+struct ReadContext {
+  TeaserLayout teasers;
+  platform::Enclosure within;
+};
+
+std::vector<FolderRead> folder_reads(const Path& site, const ProjectConfig& config,
+                                     const std::vector<std::string>& langs, const platform::Enclosure& within) {
+  std::vector<FolderRead> reads;
+  for (const auto& lang : langs) {
+    // A language given twice would read the same again.
+    if (std::ranges::count(langs, lang) > 1 && &lang != &*std::ranges::find(langs, lang)) continue;
+    const auto blog = language_folders(config, site, lang);
+    if (config.drafts == Drafts::flag) {
+      reads.push_back({blog.published, lang, Place::blog_flagged});
+    } else {
+      reads.push_back({blog.queue, lang, Place::blog_queue});
+      reads.push_back({blog.published, lang, Place::blog_published});
+    }
+    for (const Network network : kNetworks) {
+      const auto folders = network_folders(config, site, network, lang);
+      reads.push_back({folders.queue, lang, Place::network_queue, network});
+      reads.push_back({folders.published, lang, Place::network_published, network});
+    }
+  }
+  platform::parallel_for(reads.size(), cores(), [&](size_t i) {
+    FolderRead& read = reads[i];
+    read.files = read.is_blog() ? list_blog_files(read.folder, config, read.lang, within)
+                                : list_network_post_files(read.folder, within);
+  });
+  return reads;
+}
+
+/// Calls `work` with each (read, file) pair of indices, on all cores.
+void for_each_file(const FileIndices& files, const std::function<void(size_t, size_t)>& work) {
+  platform::parallel_for(files.size(), std::min(cores(), files.size() / kFilesPerThread),
+                         [&](size_t k) { work(files[k].first, files[k].second); });
+}
+
+void for_each_file(const std::vector<FolderRead>& reads, const std::function<void(size_t, size_t)>& work) {
+  FileIndices all;
+  for (size_t i = 0; i < reads.size(); ++i) {
+    for (size_t j = 0; j < reads[i].files.size(); ++j) all.emplace_back(i, j);
+  }
+  for_each_file(all, work);
+}
+
+std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads, const TeaserLayout& teasers) {
+  std::vector<std::vector<Stamps>> stamps(reads.size());
+  for (size_t i = 0; i < reads.size(); ++i) stamps[i].resize(reads[i].files.size());
+  for_each_file(reads, [&](size_t i, size_t j) {
+    const Path& file = reads[i].files[j];
+    Stamps& stamp = stamps[i][j];
+    stamp.post = platform::file_version(file);
+    if (!reads[i].is_blog()) return;
+    // Whether the post is a draft decides which of the two is read, and the file may have changed.
+    const auto files = teaser_files(teasers, file, true);
+    stamp.teaser = platform::file_version(files.file);
+    if (files.stray) stamp.stray_teaser = platform::file_version(*files.stray);
+  });
+  return stamps;
+}
+
+/// A record as the reader gives it, before the plan adds to it.
+Post as_read(Post post) {
+  post.stage = Stage::draft;
+  post.publish_at.reset();
+  return post;
+}
+
+NetworkPost as_read(NetworkPost post) {
+  post.publish_at.reset();
+  return post;
+}
+
+/// What a load reads of each file, in the order of the reads and their files.
+struct Readings {
+  std::vector<std::vector<std::optional<Post>>> posts;
+  std::vector<std::vector<std::optional<NetworkPost>>> network_posts;
+
+  explicit Readings(const std::vector<FolderRead>& reads) : posts(reads.size()), network_posts(reads.size()) {
+    for (size_t i = 0; i < reads.size(); ++i) {
+      (reads[i].is_blog() ? posts[i].resize(reads[i].files.size())
+                          : network_posts[i].resize(reads[i].files.size()));
+    }
+  }
+
+  void read(const FolderRead& read, const ReadContext& context, size_t i, size_t j) {
+    if (read.is_blog()) {
+      posts[i][j] = read_post_file(read.folder, read.lang, read.role(), read.files[j], context.teasers, context.within);
+    } else {
+      network_posts[i][j] = read_network_post_file(read.network, read.lang, read.files[j]);
+    }
+  }
+
+  void reuse(const ReadFile& kept, size_t i, size_t j) {
+    if (kept.post) posts[i][j] = as_read(*kept.post);
+    if (kept.network_post) network_posts[i][j] = as_read(*kept.network_post);
+  }
+
+  bool same_as(const ReadFile& kept, size_t i, size_t j) const {
+    if (!posts[i].empty()) return posts[i][j] == (kept.post ? std::optional(as_read(*kept.post)) : std::nullopt);
+    return network_posts[i][j] ==
+           (kept.network_post ? std::optional(as_read(*kept.network_post)) : std::nullopt);
+  }
+};
+
+/// Moves the records of one read into `list` in `in_order`, and notes where each file's record went.
+template <class Record>
+void place_sorted(std::vector<std::optional<Record>>& records, std::vector<Record>& list,
+                  FileIndices& origins, size_t read,
+                  bool (*in_order)(const Record&, const Record&)) {
+  std::vector<size_t> order;
+  for (size_t j = 0; j < records.size(); ++j) {
+    if (records[j]) order.push_back(j);
+  }
+  // The records are large, so indices are sorted and each record moves once.
+  std::ranges::stable_sort(order, [&](size_t a, size_t b) { return in_order(*records[a], *records[b]); });
+  for (const size_t j : order) {
+    list.push_back(*std::move(records[j]));
+    origins.emplace_back(read, j);
+  }
+}
+
+void apply_plan(SitePosts& posts, const Plan& plan) {
+  for (auto& [lang, lists] : posts.blog) {
+    for (Post& post : lists.queue) {
+      Entry entry = plan_draft_entry(plan, lang, post.filename);
+      post.stage = entry.stage;
+      post.publish_at = std::move(entry.publish_at);
+    }
+  }
+  for (auto& [network, by_lang] : posts.social) {
+    for (auto& [lang, lists] : by_lang) {
+      for (NetworkPost& post : lists.queue) {
+        post.publish_at = plan_network_publish_at(plan, network, lang, post.filename);
+      }
+    }
+  }
+}
+
+/// Builds the SitePosts of the readings in place, and points each file's entry at its record.
+std::shared_ptr<const SitePosts> assemble(const std::vector<std::string>& langs,
+                                          const std::vector<FolderRead>& reads, Readings readings,
+                                          const Plan& plan, std::vector<std::vector<ReadFile>>& files) {
+  auto posts = std::make_shared<SitePosts>(SitePosts{.langs = langs});
+  // Flagged drafts are told apart after the sort, keeping its order.
+  std::vector<std::pair<FileIndices, const void*>> placed;
+  for (size_t i = 0; i < reads.size(); ++i) {
+    const FolderRead& read = reads[i];
+    FileIndices origins;
+    switch (read.place) {
+      case Place::blog_queue:
+      case Place::blog_published: {
+        auto& lists = posts->blog[read.lang];
+        auto& list = read.place == Place::blog_queue ? lists.queue : lists.published;
+        place_sorted(readings.posts[i], list, origins, i, in_blog_order);
+        placed.emplace_back(std::move(origins), &list);
+        break;
+      }
+      case Place::blog_flagged: {
+        std::vector<Post> all;
+        place_sorted(readings.posts[i], all, origins, i, in_blog_order);
+        auto& lists = posts->blog[read.lang];
+        FileIndices queue_origins, published_origins;
+        for (size_t k = 0; k < all.size(); ++k) {
+          const bool draft = all[k].status == "draft";
+          (draft ? lists.queue : lists.published).push_back(std::move(all[k]));
+          (draft ? queue_origins : published_origins).push_back(origins[k]);
+        }
+        placed.emplace_back(std::move(queue_origins), &lists.queue);
+        placed.emplace_back(std::move(published_origins), &lists.published);
+        break;
+      }
+      case Place::network_queue:
+      case Place::network_published: {
+        auto& lists = posts->social[read.network][read.lang];
+        auto& list = read.place == Place::network_queue ? lists.queue : lists.published;
+        place_sorted(readings.network_posts[i], list, origins, i, in_network_order);
+        placed.emplace_back(std::move(origins), &list);
+        break;
+      }
+    }
+  }
+  apply_plan(*posts, plan);
+
+  // Nothing moves from here on.
+  for (size_t p = 0; p < placed.size(); ++p) {
+    const auto& [origins, list] = placed[p];
+    for (size_t k = 0; k < origins.size(); ++k) {
+      auto& entry = files[origins[k].first][origins[k].second];
+      if (reads[origins[k].first].is_blog()) {
+        entry.post = &(*static_cast<const std::vector<Post>*>(list))[k];
+      } else {
+        entry.network_post = &(*static_cast<const std::vector<NetworkPost>*>(list))[k];
+      }
+    }
+  }
+  return posts;
+}
+
+/// The files of the last snapshot, found by folder and path.
+class KeptFiles {
+ public:
+  explicit KeptFiles(const Snapshot* snapshot) : snapshot_(snapshot) {}
+
+  const ReadFile* find(const FolderRead& read, size_t j) {
+    if (!snapshot_) return nullptr;
+    const auto& files = index_of(read);
+    const auto found = files.find(read.files[j].native());
+    return found == files.end() ? nullptr : found->second;
+  }
+
+ private:
+  const std::unordered_map<std::string, const ReadFile*>& index_of(const FolderRead& read) {
+    std::lock_guard lock(mutex_);
+    for (auto& [kept, files] : indices_) {
+      if (kept->same_folder(read)) return files;
+    }
+    auto& [kept, files] = indices_.emplace_back(&read, std::unordered_map<std::string, const ReadFile*>());
+    for (size_t i = 0; i < snapshot_->reads.size(); ++i) {
+      if (!snapshot_->reads[i].same_folder(read)) continue;
+      for (size_t j = 0; j < snapshot_->reads[i].files.size(); ++j) {
+        files.emplace(snapshot_->reads[i].files[j].native(), &snapshot_->files[i][j]);
+      }
+      break;
+    }
+    return files;
+  }
+
+  const Snapshot* snapshot_;
+  std::mutex mutex_;
+  std::list<std::pair<const FolderRead*, std::unordered_map<std::string, const ReadFile*>>> indices_;
+};
+
+class SiteCache {
+ public:
+  std::shared_ptr<const SitePosts> load(const Path& site) {
+    std::lock_guard lock(mutex_);
+    // Taken before anything is looked at: a write after it shows in a later stamp, or in a recent one.
+    const auto now = Clock::now();
+    const ProjectConfig config = load_project_config(site);
+    const auto langs = site_languages(config.content_paths);
+    const ReadContext context{teaser_layout(site, config), site_enclosure(config, site)};
+    auto reads = folder_reads(site, config, langs, context.within);
+    auto stamps = stamps_of(reads, context.teasers);
+    const auto plan_stamp = platform::file_version(plan_path(site));
+
+    if (snapshot_ && is_unchanged(site, now, config, context, reads, stamps, plan_stamp))
+      return snapshot_->posts;
+
+    const bool plan_kept = snapshot_ && plan_stamp == snapshot_->plan_stamp && !snapshot_->plan_recent;
+    Snapshot next{.config = config,
+                  .within = context.within,
+                  .plan = plan_kept ? snapshot_->plan : load_plan(site),
+                  .plan_stamp = plan_stamp,
+                  .plan_recent = plan_stamp && plan_stamp->is_recent(now),
+                  .reads = std::move(reads)};
+    next.files.resize(next.reads.size());
+    Readings readings(next.reads);
+    KeptFiles kept(snapshot_ && snapshot_->within == context.within ? &*snapshot_ : nullptr);
+    for (size_t i = 0; i < next.reads.size(); ++i) next.files[i].resize(next.reads[i].files.size());
+    for_each_file(next.reads, [&](size_t i, size_t j) {
+      auto& entry = next.files[i][j];
+      entry.stamps = stamps[i][j];
+      entry.recent = entry.stamps.is_recent(now);
+      const ReadFile* before = kept.find(next.reads[i], j);
+      if (before && before->stamps == entry.stamps && !before->recent) {
+        readings.reuse(*before, i, j);
+      } else {
+        readings.read(next.reads[i], context, i, j);
+      }
+    });
+    next.posts = assemble(langs, next.reads, std::move(readings), next.plan, next.files);
+    snapshot_ = std::move(next);
+    return snapshot_->posts;
+  }
+
+ private:
+  /// Files whose stamps may hide a change are read again and compared.
+  bool is_unchanged(const Path& site, Clock::time_point now, const ProjectConfig& config,
+                    const ReadContext& context, const std::vector<FolderRead>& reads, const std::vector<std::vector<Stamps>>& stamps,
+                    const std::optional<FileVersion>& plan_stamp) {
+    Snapshot& last = *snapshot_;
+    if (config != last.config || context.within != last.within || plan_stamp != last.plan_stamp ||
+        reads.size() != last.reads.size())
+      return false;
+    for (size_t i = 0; i < reads.size(); ++i) {
+      if (!reads[i].same_folder(last.reads[i]) || !reads[i].same_files(last.reads[i])) return false;
+      for (size_t j = 0; j < stamps[i].size(); ++j) {
+        if (stamps[i][j] != last.files[i][j].stamps) return false;
+      }
+    }
+    if (last.plan_recent && load_plan(site) != last.plan) return false;
+
+    FileIndices recent;
+    for (size_t i = 0; i < reads.size(); ++i) {
+      for (size_t j = 0; j < reads[i].files.size(); ++j) {
+        if (last.files[i][j].recent) recent.emplace_back(i, j);
+      }
+    }
+    if (!recent.empty()) {
+      Readings readings(reads);
+      std::atomic<bool> same = true;
+      for_each_file(recent, [&](size_t i, size_t j) {
+        readings.read(reads[i], context, i, j);
+        if (!readings.same_as(last.files[i][j], i, j)) same = false;
+      });
+      if (!same) return false;
+    }
+    // Seen unchanged once more, and perhaps long enough now to be trusted.
+    for (const auto& [i, j] : recent) last.files[i][j].recent = stamps[i][j].is_recent(now);
+    last.plan_recent = plan_stamp && plan_stamp->is_recent(now);
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::optional<Snapshot> snapshot_;
+};
+
+/// The sites loaded last, the most recent first.
+class SiteCaches {
+ public:
+  std::shared_ptr<SiteCache> of(const Path& site) {
+    std::lock_guard lock(mutex_);
+    const auto found = std::ranges::find(sites_, site.native(), &Site::first);
+    if (found != sites_.end()) {
+      sites_.splice(sites_.begin(), sites_, found);
+    } else {
+      sites_.emplace_front(site.native(), std::make_shared<SiteCache>());
+      if (sites_.size() > kCachedSites) sites_.pop_back();
+    }
+    return sites_.front().second;
+  }
+
+ private:
+  using Site = std::pair<std::string, std::shared_ptr<SiteCache>>;
+  std::mutex mutex_;
+  std::list<Site> sites_;
+};
+
+}  // namespace
+
+std::shared_ptr<const SitePosts> load_shared_site_posts(const Path& site) {
+  static SiteCaches caches;
+  return caches.of(site)->load(site);
+}
+
+}  // namespace inkharbour
