@@ -1,6 +1,9 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "base/unicode.h"
 
@@ -92,21 +95,42 @@ std::vector<string_view> words(string_view text) {
   return found;
 }
 
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
+/// The high bit of each byte that is ASCII white space, of eight ASCII bytes.
+uint64_t ascii_space_bits(uint64_t bytes) {
+  const uint64_t not_blank = bytes ^ (0x20 * kEveryByte);
+  const uint64_t blank = ~(((not_blank & ~kHighBits) + ~kHighBits) | not_blank) & kHighBits;
+  // Tab, line feed, vertical tab, form feed and carriage return are 9 to 13.
+  const uint64_t from_tab = (bytes + (0x80 - 9) * kEveryByte) & kHighBits;
+  const uint64_t past_return = (bytes + (0x80 - 14) * kEveryByte) & kHighBits;
+  return blank | (from_tab & ~past_return);
+}
+
+}  // namespace
+
 size_t count_words(string_view text) {
   size_t count = 0;
-  bool in_word = false;
+  bool after_space = true;
   while (!text.empty()) {
-    // Bodies are mostly ASCII, which needs no decoding.
-    const auto byte = static_cast<unsigned char>(text.front());
-    bool space;
-    if (byte < 0x80) {
-      space = byte == ' ' || (byte >= '\t' && byte <= '\r');
-      text.remove_prefix(1);
-    } else {
-      space = is_white_space(pop_front_char(text));
+    // Bodies are mostly ASCII: eight bytes at a time, a word counted where one follows white space.
+    if (uint64_t bytes; text.size() >= sizeof bytes) {
+      std::memcpy(&bytes, text.data(), sizeof bytes);
+      if (!(bytes & kHighBits)) {
+        const uint64_t space = ascii_space_bits(bytes);
+        const uint64_t follows_space = (space << 8) | (after_space ? 0x80 : 0);
+        count += std::popcount(~space & follows_space & kHighBits);
+        after_space = space >> 63;
+        text.remove_prefix(sizeof bytes);
+        continue;
+      }
     }
-    count += !space && !in_word;
-    in_word = !space;
+    const bool space = is_white_space(pop_front_char(text));
+    count += !space && after_space;
+    after_space = space;
   }
   return count;
 }

@@ -24,6 +24,15 @@ TEST(Text, CountsTheWordsThatItSplits) {
     EXPECT_EQ(count_words(text), words(text).size()) << text;
   }
   EXPECT_EQ(count_words("one\ttwo\u00a0three\n"), 3);
+  // Every ASCII character, once after each of the others, at every place in an eight-byte block.
+  std::string all;
+  for (int a = 1; a < 0x80; ++a) {
+    for (int b = 1; b < 0x80; b += 3) all += {char(a), char(b)};
+  }
+  for (size_t shift = 0; shift < 8; ++shift) {
+    const auto text = std::string_view(all).substr(shift);
+    EXPECT_EQ(count_words(text), words(text).size()) << shift;
+  }
 }
 
 TEST(Text, LinesEndAtLineFeeds) {

@@ -1,0 +1,149 @@
+// A process keeps the posts it read, but the files stay the truth: whatever another process does to
+// them shows in the very next load.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "src/posts/posts.h"
+#include "src/publishing/plan.h"
+#include "tests/support/sites.h"
+
+namespace inkharbour {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Rewrites the file where it is, as an editor does, and gives it back its modification time: only its
+/// inode's change time tells.
+void edit_in_place(const Path& file, std::string_view text) {
+  struct stat before;
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  std::ofstream(file, std::ios::trunc) << text;
+  const timespec times[] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+std::vector<std::string> titles(const std::vector<Post>& posts) {
+  std::vector<std::string> found;
+  for (const auto& post : posts) found.push_back(post.title);
+  return found;
+}
+
+const Path kBlog = "content/en/blog";
+const Path kQueue = "content/en/queue";
+
+TEST(PostCache, SeesEveryChangeToTheFilesAtTheNextLoad) {
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")},
+                               {kBlog / "b.md", yaml_post("title: B\ndate: 2024-01-02")},
+                               {kQueue / "c.md", yaml_post("title: C")}});
+  const auto published = [&] { return titles(blog_posts_for_lang(load_site_posts(site), "en").published); };
+  const auto queued = [&] { return titles(blog_posts_for_lang(load_site_posts(site), "en").queue); };
+  ASSERT_THAT(published(), ElementsAre("B", "A"));
+
+  // The same size, and the same modification time.
+  edit_in_place(site / kBlog / "a.md", yaml_post("title: Z\ndate: 2024-01-01"));
+  EXPECT_THAT(published(), ElementsAre("B", "Z"));
+
+  std::filesystem::rename(site / kBlog / "b.md", site / kBlog / "renamed.md");
+  EXPECT_EQ(filenames(blog_posts_for_lang(load_site_posts(site), "en").published),
+            (std::vector<std::string>{"renamed.md", "a.md"}));
+
+  std::filesystem::remove(site / kBlog / "a.md");
+  test::write(site / kQueue / "d.md", yaml_post("title: D"));
+  EXPECT_THAT(published(), ElementsAre("B"));
+  EXPECT_THAT(queued(), ElementsAre("C", "D"));
+
+  // A file moved from one folder to the other, as publishing does.
+  std::filesystem::rename(site / kQueue / "c.md", site / kBlog / "c.md");
+  EXPECT_THAT(queued(), ElementsAre("D"));
+  EXPECT_THAT(published(), ElementsAre("C", "B"));
+}
+
+TEST(PostCache, SeesTeasersThePlanAndTheSettings) {
+  const Path site = make_site({{kQueue / "a.md", yaml_post("title: A")}});
+  const auto draft = [&] { return blog_posts_for_lang(load_site_posts(site), "en").queue.at(0); };
+  ASSERT_EQ(draft().social, std::nullopt);
+
+  test::write(site / kQueue / "a.social.json", R"({"linkedin":"L","twitter":"T"})");
+  EXPECT_EQ(draft().social, (SocialPosts{"L", "T"}));
+  edit_in_place(site / kQueue / "a.social.json", R"({"linkedin":"M","twitter":"T"})");
+  EXPECT_EQ(draft().social, (SocialPosts{"M", "T"}));
+
+  test::must(plan_schedule_draft(site, "en", "a.md", "2030-01-01T09:00"));
+  EXPECT_EQ(draft().publish_at, "2030-01-01T09:00");
+  test::must(plan_unschedule_draft(site, "en", "a.md"));
+  EXPECT_EQ(draft().publish_at, std::nullopt);
+
+  test::write(site / "content/fr/queue/b.md", yaml_post("title: B"));
+  EXPECT_THAT(load_site_posts(site).langs, ElementsAre("en"));
+  test::must(save_project_config({.content_paths = ContentPaths{{{"en", {"content/en/queue", "content/en/blog"}},
+                                                                 {"fr", {"content/fr/queue", "content/fr/blog"}}}},
+                                  .preset = Preset::inkharbour},
+                                 site));
+  const auto posts = load_site_posts(site);
+  EXPECT_THAT(posts.langs, ElementsAre("en", "fr"));
+  EXPECT_THAT(titles(blog_posts_for_lang(posts, "fr").queue), ElementsAre("B"));
+}
+
+TEST(PostCache, AFileThatCannotBeReadIsLeftOutUntilItIsMended) {
+  const Path site = make_site({{kBlog / "a.md", "bad \xff byte"}});
+  EXPECT_THAT(blog_posts_for_lang(load_site_posts(site), "en").published, IsEmpty());
+  EXPECT_THAT(blog_posts_for_lang(load_site_posts(site), "en").published, IsEmpty());
+  test::write(site / kBlog / "a.md", yaml_post("title: A"));
+  EXPECT_THAT(titles(blog_posts_for_lang(load_site_posts(site), "en").published), ElementsAre("A"));
+}
+
+TEST(PostCache, NetworkPostsAndFlaggedDraftsFollowTheirFiles) {
+  const Path site = make_site({{"posts/a.md", yaml_post("title: A\ndraft: true")},
+                               {"posts/b.md", yaml_post("title: B")}},
+                              flag_config());
+  const auto lists = [&] { return blog_posts_for_lang(load_site_posts(site), "en"); };
+  ASSERT_THAT(titles(lists().queue), ElementsAre("A"));
+
+  edit_in_place(site / "posts/a.md", yaml_post("title: A\ndraft: nope"));
+  EXPECT_THAT(titles(lists().queue), IsEmpty());
+  EXPECT_THAT(titles(lists().published), ElementsAre("A", "B"));
+
+  const Path linkedin = site / "content/en/linkedin/queue";
+  test::write(linkedin / "hi.md", yaml_post("topic: Hi"));
+  const auto topic = [&] {
+    return network_posts_for_lang(load_site_posts(site), Network::linkedin, "en").queue.at(0).topic;
+  };
+  EXPECT_EQ(topic(), "Hi");
+  edit_in_place(linkedin / "hi.md", yaml_post("topic: Ho"));
+  EXPECT_EQ(topic(), "Ho");
+}
+
+TEST(PostCache, AnUnchangedSiteGivesTheSameSnapshot) {
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A")}, {kQueue / "b.md", yaml_post("title: B")}});
+  const auto first = load_shared_site_posts(site);
+  EXPECT_EQ(load_shared_site_posts(site), first);
+  EXPECT_EQ(load_site_posts(site), *first);
+
+  test::write(site / kBlog / "a.md", yaml_post("title: A2"));
+  const auto second = load_shared_site_posts(site);
+  EXPECT_NE(second, first);
+  EXPECT_THAT(titles(blog_posts_for_lang(*first, "en").published), ElementsAre("A"));  // Still whole.
+  EXPECT_THAT(titles(blog_posts_for_lang(*second, "en").published), ElementsAre("A2"));
+}
+
+// Stamps are trusted once they are older than a file system's time tick; until then a file is read again
+// at each load. This test waits that long to see that trusted stamps still show an edit in place.
+TEST(PostCache, TrustedStampsStillShowAnEditInPlace) {
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A")}, {kBlog / "b.md", yaml_post("title: B")}});
+  load_site_posts(site);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  const auto settled = load_shared_site_posts(site);
+  EXPECT_EQ(load_shared_site_posts(site), settled);
+
+  edit_in_place(site / kBlog / "b.md", yaml_post("title: C"));
+  EXPECT_THAT(titles(blog_posts_for_lang(load_site_posts(site), "en").published), ElementsAre("A", "C"));
+}
+
+}  // namespace
+}  // namespace inkharbour
