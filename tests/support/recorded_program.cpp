@@ -14,9 +14,13 @@ namespace test {
 
 RecordedProgram::RecordedProgram(std::string_view name, std::string_view prelude)
     : record_(sandbox() / fmt::format("{}.started", name)),
+      // Starts that come at once take turns, each waiting until the test has read the one before.
       path_(fake_program(name, fmt::format("{1}\n"
-                                           "for argument; do printf '%s\\n' \"$argument\"; done >'{0}.part'\n"
-                                           "mv '{0}.part' '{0}'\n",
+                                           "for argument; do printf '%s\\n' \"$argument\"; done >'{0}.'$$\n"
+                                           "until mkdir '{0}.turn' 2>/dev/null; do sleep 0.01; done\n"
+                                           "while [ -e '{0}' ]; do sleep 0.01; done\n"
+                                           "mv '{0}.'$$ '{0}'\n"
+                                           "rmdir '{0}.turn'\n",
                                            record_.string(), prelude))) {}
 
 std::vector<std::string> RecordedProgram::next_start() {
