@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "src/site/app_config.h"
 #include "src/hearth.h"
+#include "tests/support/fake_server.h"
 #include "tests/support/program.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
@@ -92,6 +93,33 @@ TEST(Desktop, OpensItsWindowOnTheOpenSite) {
     return output_of({"convert", screenshot, "-format", "%[hex:p{20,20}]", "info:"}) == "FBF1E3";
   })) << "see "
       << screenshot;
+}
+
+TEST(Desktop, StacksTheBannersUnderTheHeaderAndAsksAtTheBottom) {
+  const test::VirtualDisplay display;
+  test::FakeServer maker;
+  maker.on("GET", "/latest.json", test::Reply{.body = R"({"version": "0.1.62"})"});
+  maker.on("GET", "/downloads/notice.json", test::Reply{.body = R"({"id": "n1", "text": "News from {app}"})"});
+  test::set_env("TOVELUND_SITE_URL", maker.url());
+  test::set_env("TOVELUND_UPDATE_URL", maker.url("/latest.json"));
+  test::set_env("GTK_THEME", "Adwaita");
+
+  const RunningWindow program;
+  const std::string window = program.window();
+  ASSERT_FALSE(window.empty());
+  // The light theme's accent, in the update banner under the header's height, in the notice below it and
+  // in the question at the bottom; the page's own colour between them.
+  const Path screenshot = test::program_path().replace_filename("banners.png");
+  const auto colour_at = [&](int x, int y) {
+    return output_of({"convert", screenshot, "-format", fmt::format("%[hex:p{{{},{}}}]", x, y), "info:"});
+  };
+  EXPECT_TRUE(program.wait_until([&] {
+    output_of({"import", "-window", window, "PNG24:" + screenshot.string()});
+    return colour_at(5, 60) == "9A4A0A" && colour_at(5, 104) == "9A4A0A" && colour_at(5, 790) == "9A4A0A" &&
+           colour_at(5, 400) != "9A4A0A";
+  })) << "see "
+      << screenshot;
+  EXPECT_EQ(maker.requests().size(), 3) << "the manifest and the two notices";
 }
 
 /// The window driven as a user does, with a window manager that gives it the focus, and keys typed at
