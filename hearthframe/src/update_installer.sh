@@ -60,9 +60,17 @@ install_update() {
   rm -rf -- "$staging"
 }
 
+# An ended program whose parent has not yet looked at its end is still listed, as a zombie.
+running() {
+  stat=""
+  read -r stat <"/proc/$HEARTH_PID/stat" 2>/dev/null || return 1
+  state=${stat##*) }
+  [ "${state%% *}" != Z ]
+}
+
 # At most 60 s.
 waited=0
-while kill -0 "$HEARTH_PID" 2>/dev/null && [ "$waited" -lt 600 ]; do
+while running && [ "$waited" -lt 600 ]; do
   sleep 0.1
   waited=$((waited + 1))
 done
