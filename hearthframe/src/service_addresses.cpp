@@ -31,6 +31,10 @@ std::string maker_site_url() { return address_setting("TOVELUND_SITE_URL", "http
 
 std::string usage_ping_url() { return address_setting("TOVELUND_PING_URL", maker_site_url() + "/ping"); }
 
+std::string add_to_query(std::string_view url, std::string_view pair) {
+  return std::string(url) + (url.contains('?') ? "&" : "?") + std::string(pair);
+}
+
 bool is_secure_service_url(std::string_view url) {
   const std::string lower = base::ascii_lower(url);
   if (lower.starts_with("https://")) return true;

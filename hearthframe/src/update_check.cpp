@@ -142,11 +142,6 @@ const Artifact* choose_artifact(const Downloads& downloads, std::string_view sys
   return downloads.entries.size() == 1 ? &downloads.entries.front().second : nullptr;
 }
 
-/// The download address as the maker counts it: "src=updater" joined to any query it has.
-std::string updater_url(std::string_view url) {
-  return std::string(url) + (url.contains('?') ? "&" : "?") + "src=updater";
-}
-
 }  // namespace
 
 std::optional<Version> parse_version(std::string_view text) {
@@ -178,7 +173,8 @@ std::optional<UpdateOffer> pick_update_artifact(std::string_view manifest, std::
 
   UpdateOffer offer{.version = latest->version, .tag = latest->tag};
   if (chosen) {
-    offer.url = updater_url(chosen->url);
+    // So that the maker counts the downloads of updates; joined to any query the address has.
+    offer.url = add_to_query(chosen->url, "src=updater");
     offer.sha256 = chosen->sha256;
   } else {
     offer.url = fallback;

@@ -150,12 +150,6 @@ Result<> start_update_install(const VerifiedUpdate& update) {
   return {};
 }
 
-Result<> install_update(const UpdateOffer& offer, const ProgressCallback& progress) {
-  const VerifiedUpdate update = TRY(download_update(offer, progress));
-  progress({.stage = InstallProgress::Stage::installing});
-  return start_update_install(update);
-}
-
 std::optional<std::string> check_pending_update() {
   const auto record = update_record_path();
   if (!record) return std::nullopt;

@@ -47,8 +47,6 @@ Result<VerifiedUpdate> download_update(const UpdateOffer& offer, const ProgressC
 /// Records the attempt and starts the installer. Once it succeeds the program is to end at once: the
 /// installer waits for that.
 Result<> start_update_install(const VerifiedUpdate& update);
-/// Both.
-Result<> install_update(const UpdateOffer& offer, const ProgressCallback& progress);
 
 /// Why the update installed at the last run did not take effect; none when it did, or when there was
 /// none. Reads and deletes the record.

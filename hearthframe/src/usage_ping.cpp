@@ -28,8 +28,7 @@ base::Json usage_ping_body(const UsageBatch& batch, uint64_t sent_at) {
 }
 
 std::string usage_ping_request_url(const std::string& ping_url, const UsageBatch& batch, uint64_t sent_at) {
-  return ping_url + (ping_url.contains('?') ? "&" : "?") + "b=" +
-         base::base64_url_encode(base::compact_json(usage_ping_body(batch, sent_at)));
+  return add_to_query(ping_url, "b=" + base::base64_url_encode(base::compact_json(usage_ping_body(batch, sent_at))));
 }
 
 bool send_usage_batch(const UsageBatch& batch, uint64_t sent_at) {
