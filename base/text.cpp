@@ -1,7 +1,6 @@
 #include "base/text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -122,7 +121,8 @@ size_t count_words(string_view text) {
       if (!(bytes & kHighBits)) {
         const uint64_t space = ascii_space_bits(bytes);
         const uint64_t follows_space = (space << 8) | (after_space ? 0x80 : 0);
-        count += std::popcount(~space & follows_space & kHighBits);
+        // One bit a byte: the multiplication adds them up in the top byte.
+        count += (((~space & follows_space & kHighBits) >> 7) * kEveryByte) >> 56;
         after_space = space >> 63;
         text.remove_prefix(sizeof bytes);
         continue;

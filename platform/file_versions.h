@@ -6,7 +6,13 @@
 #include <chrono>
 #include <compare>
 #include <cstdint>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/paths.h"
 
@@ -28,5 +34,41 @@ struct FileVersion {
 
 /// None when the file cannot be reached.
 std::optional<FileVersion> file_version(const Path& path);
+
+/// What was last made of each of a few files, kept while the file shows the same version, and that
+/// version is old enough to trust. Any thread may ask.
+template <class Value>
+class FileMemo {
+ public:
+  /// The value of the file at `path`: `make` reads it afresh when the file changed or may have.
+  std::shared_ptr<const Value> get(const Path& path, const std::function<Value()>& make) {
+    const auto now = std::chrono::system_clock::now();
+    const auto version = file_version(path);  // Before the read, so that a later write shows.
+    {
+      std::lock_guard lock(mutex_);
+      const auto found = std::ranges::find(kept_, path.native(), &Kept::path);
+      if (found != kept_.end() && found->version == version && !found->recent) return found->value;
+    }
+    auto value = std::make_shared<const Value>(make());
+    std::lock_guard lock(mutex_);
+    std::erase_if(kept_, [&](const Kept& kept) { return kept.path == path.native(); });
+    if (kept_.size() >= kFiles) kept_.erase(kept_.begin());
+    kept_.push_back({path.native(), version, version && version->is_recent(now), value});
+    return value;
+  }
+
+ private:
+  static constexpr size_t kFiles = 8;
+
+  struct Kept {
+    std::string path;
+    std::optional<FileVersion> version;
+    bool recent = false;
+    std::shared_ptr<const Value> value;
+  };
+
+  std::mutex mutex_;
+  std::vector<Kept> kept_;  ///< The oldest first.
+};
 
 }  // namespace platform

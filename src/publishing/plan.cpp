@@ -5,6 +5,7 @@
 #include "base/json.h"
 #include "base/json_record.h"
 #include "base/text.h"
+#include "platform/file_versions.h"
 #include "platform/files.h"
 #include "src/posts/post_dates.h"
 #include "src/posts/post_names.h"
@@ -49,12 +50,21 @@ OrderedJson entries_json(const PlanEntries& entries) {
   return members;
 }
 
-Result<Plan> read_plan(const Path& site) {
-  const auto text = TRY(platform::read_text_if_exists(plan_path(site)));
+Result<Plan> parse_plan_file(const Path& path) {
+  const auto text = TRY(platform::read_text_if_exists(path));
   // A blank file has no entries to lose.
   if (!text || base::is_blank(*text)) return Plan{};
   return base::parse_record<Plan>(*text);
 }
+
+/// Every tool call checks the plan, and a plan may hold thousands of entries.
+std::shared_ptr<const Result<Plan>> shared_plan(const Path& site) {
+  static platform::FileMemo<Result<Plan>> plans;
+  const Path path = plan_path(site);
+  return plans.get(path, [&] { return parse_plan_file(path); });
+}
+
+Result<Plan> read_plan(const Path& site) { return *shared_plan(site); }
 
 Result<Plan> read_plan_naming_it(const Path& site) {
   return with_context(read_plan(site), platform::path_text(plan_path(site)) + " can't be read");
@@ -73,7 +83,9 @@ Path plan_path(const Path& site) { return site / ".inkharbour" / "plan.json"; }
 Plan load_plan(const Path& site) { return read_plan(site).value_or(Plan{}); }
 
 Result<> check_plan(const Path& site) {
-  TRY(read_plan_naming_it(site));
+  if (const auto plan = shared_plan(site); !*plan) {
+    return fail(plan->error().context(platform::path_text(plan_path(site)) + " can't be read"));
+  }
   return {};
 }
 

@@ -62,6 +62,13 @@ TEST(Json, WritesWhatTheLibraryWrites) {
       {{"b", {1, "x", nullptr}}, {"a", Json::object()}, {"c", {{"d", Json::array()}}}, {"\n", "é"}},
       Json::array({Json::array({1}), Json::object(), "x\"y"}),
   };
+  // Long texts are looked at eight bytes at a time: what needs escaping may be at any place.
+  for (const std::string special : {"\"", "\\", "\n", "\x1f", "é", "\x7f", " "}) {
+    for (size_t at = 0; at < 20; ++at) {
+      const Json text = std::string(at, 'a') + special + std::string(19 - at, 'b') + special;
+      EXPECT_EQ(compact_json(text), library_dump(text, -1));
+    }
+  }
   for (const auto& value : values) {
     EXPECT_EQ(compact_json(value), library_dump(value, -1)) << library_dump(value, -1);
     EXPECT_EQ(pretty_json(value), library_dump(value, 2)) << library_dump(value, 2);

@@ -32,8 +32,9 @@ Result<std::optional<Place>> listed_place(const Json& arguments) {
 }
 
 /// Only the entries shown are made: a site may have published thousands.
-Json published_page(const SitePosts& posts, std::string_view lang, PostKind kind, size_t offset, size_t limit) {
-  const size_t total = count_post_entries(posts, lang, kind, Place::published);
+Json published_page(const std::shared_ptr<const SitePosts>& posts, std::string_view lang, PostKind kind,
+                    size_t offset, size_t limit) {
+  const size_t total = count_post_entries(*posts, lang, kind, Place::published);
   const auto shown = list_post_entries(posts, lang, kind, Place::published, offset, limit);
   Json page = {{"published", page_post_entries(shown, 0, shown.size())}, {"published_total", total}};
   if (offset < total && limit < total - offset) {
@@ -80,14 +81,13 @@ ToolOutcome list_posts(const Json& arguments) {
   const auto limit = count_arg(arguments, "limit").value_or(kDefaultPageSize);
   const auto offset = count_arg(arguments, "offset").value_or(0);
 
-  const auto shared = load_shared_site_posts(site);
-  const SitePosts& posts = *shared;
+  const auto posts = load_shared_site_posts(site);
   Json by_lang = Json::object();
   for (const auto& lang : langs) {
     Json& lists = by_lang[lang];
     if (place != Place::queue)
       lists = published_page(posts, lang, kind, offset, limit);
-    if (place != Place::published) lists["queue"] = list_post_entries(posts, lang, kind, Place::queue);
+    if (place != Place::published) lists["queue"] = Json(list_post_entries(posts, lang, kind, Place::queue));
   }
   return Json{{"kind", kind_name(kind)}, {"posts", std::move(by_lang)}};
 }
