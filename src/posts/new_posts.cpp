@@ -41,7 +41,8 @@ Result<std::string> post_extension(const ProjectConfig& config, std::string_view
 
 Result<Path> write_new_post(const Path& site, const ProjectConfig& config, Path path, std::string_view text) {
   TRY(inside_site(config, site, path));
-  TRY(platform::write_file(path, text, {.create_folders = true, .keep_existing = true}));
+  TRY(with_context(platform::write_file(path, text, {.create_folders = true, .keep_existing = true}),
+                   platform::path_text(path)));
   return path;
 }
 

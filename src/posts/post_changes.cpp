@@ -24,8 +24,8 @@ Result<std::string> read_post(const Path& post) {
   return with_context(platform::read_text(post), path_text(post));
 }
 
-Result<> write_post(const Path& post, std::string_view text) {
-  return with_context(platform::write_file(post, text), path_text(post));
+Result<> write_post(const Path& post, std::string_view text, platform::WriteOptions options = {}) {
+  return with_context(platform::write_file(post, text, options), path_text(post));
 }
 
 /// Gives the copy's name.
@@ -94,9 +94,11 @@ Result<> set_post_date(const Path& post, bool short_form, const PostMoment& mome
 }
 
 Result<> save_post_teasers(const TeaserFiles& files, const SocialPosts& teasers) {
-  TRY(platform::write_file(files.file, write_social_posts_json(teasers), {.create_folders = true}));
+  TRY(write_post(files.file, write_social_posts_json(teasers), {.create_folders = true}));
   // Left behind, it would be published with the site, or read in place of this one.
-  if (files.stray && platform::path_exists(*files.stray)) TRY(platform::remove_file(*files.stray));
+  if (files.stray && platform::path_exists(*files.stray)) {
+    TRY(with_context(platform::remove_file(*files.stray), path_text(*files.stray)));
+  }
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "src/repurpose/handoff.h"
 
 #include "base/json.h"
+#include "base/unicode.h"
 #include "hearthframe/src/handoff.h"
 #include "platform/files.h"
 #include "src/repurpose/transcript.h"
@@ -17,12 +18,23 @@ std::optional<platform::Path> absolute_path_member(const base::Json& handoff, st
   return path;
 }
 
+/// Read every two seconds, it would be read for ever; beside it, the user can still look at it.
+void set_aside(const platform::Path& file) {
+  platform::Path aside = file;
+  (void)platform::rename_path(file, aside.concat(".unreadable"));
+}
+
 }  // namespace
 
 std::optional<RepurposePrefill> read_repurpose_handoff() {
-  // A file that is not text yet may be one that another application is still writing.
   const auto file = hearthframe::handoff_path(kReceiver, kAction);
-  if (!file || !platform::read_text(*file)) return std::nullopt;
+  // Missing, or locked by the application that writes it: there may be something next time.
+  const auto bytes = file ? platform::read_bytes(*file) : Result<std::string>(fail("no hand-off folder"));
+  if (!bytes) return std::nullopt;
+  if (!base::is_valid_utf8(*bytes)) {
+    set_aside(*file);
+    return std::nullopt;
+  }
 
   const auto handoff = hearthframe::handoff_take(kReceiver, kAction);
   if (!handoff) return std::nullopt;

@@ -18,7 +18,8 @@ struct RepurposePrefill {
   bool operator==(const RepurposePrefill&) const = default;
 };
 
-/// Takes the waiting hand-off, which is gone afterwards even when it was stale or named no recording.
+/// Takes the waiting hand-off, which is gone afterwards even when it was stale or named no recording. One
+/// that is not UTF-8 is renamed to end in .unreadable.
 std::optional<RepurposePrefill> read_repurpose_handoff();
 
 }  // namespace inkharbour

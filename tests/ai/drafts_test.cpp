@@ -13,7 +13,6 @@ using test::must;
 using testing::ElementsAre;
 using testing::Field;
 using testing::IsEmpty;
-using testing::Not;
 using testing::StartsWith;
 
 class RepurposedDrafts : public testing::Test {
@@ -65,15 +64,17 @@ TEST_F(RepurposedDrafts, AnOutlineIsFiledAsAnIdea) {
 }
 
 TEST_F(RepurposedDrafts, AFailureSaysHowManyDraftsStay) {
-  test::write(language_folders(config, site, "en").queue, "a file where the folder belongs");
-  EXPECT_THAT(test::error_of(write({})), StartsWith("the blog draft from talk.mp4: "));
-  EXPECT_THAT(test::error_of(write({linkedin})),
-              StartsWith("1 draft was queued before this: the blog draft from talk.mp4: "));
+  const Path queue = language_folders(config, site, "en").queue;
+  test::write(queue, "a file where the folder belongs");
+  const std::string blog_failure = "the blog draft from talk.mp4: " + (queue / "tides.md").string() + ": ";
+  EXPECT_THAT(test::error_of(write({})), StartsWith(blog_failure));
+  EXPECT_THAT(test::error_of(write({linkedin})), StartsWith("1 draft was queued before this: " + blog_failure));
 
-  test::write(network_folders(config, site, x, "en").queue, "likewise");
+  const Path x_queue = network_folders(config, site, x, "en").queue;
+  test::write(x_queue, "likewise");
   const auto files_before = test::files_in(site).size();
   EXPECT_THAT(test::error_of(write({tiktok, linkedin, x})),
-              AllOf(StartsWith("2 drafts were queued before this: "), Not(testing::HasSubstr("blog draft"))));
+              StartsWith("2 drafts were queued before this: " + x_queue.string() + "/"));
   EXPECT_EQ(test::files_in(site).size(), files_before + 2);
 }
 

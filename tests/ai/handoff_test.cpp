@@ -43,10 +43,14 @@ TEST_F(RepurposeHandoff, DropsAnUnusableTranscriptOrTitle) {
   EXPECT_EQ(take(R"("media":"/a.wav","transcript":"a.srt","title":7)"), RepurposePrefill{"/a.wav"});
 }
 
-TEST_F(RepurposeHandoff, AFileThatIsNotTextIsLeftForLater) {
-  test::write(file, "{\"title\":\"caf\xc3");
+TEST_F(RepurposeHandoff, AFileThatIsNotTextIsSetAsideOnce) {
+  const std::string bytes = "{\"title\":\"caf\xc3";
+  test::write(file, bytes);
   EXPECT_EQ(read_repurpose_handoff(), std::nullopt);
-  EXPECT_TRUE(platform::path_exists(file));
+  EXPECT_FALSE(platform::path_exists(file));
+  EXPECT_EQ(test::read(platform::Path(file).concat(".unreadable")), bytes);
+
+  EXPECT_EQ(take(R"("media":"/a.wav")"), RepurposePrefill{"/a.wav"});
 }
 
 }  // namespace

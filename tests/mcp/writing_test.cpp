@@ -144,6 +144,20 @@ TEST_F(SetSocial, Refusals) {
        {R"({"filename":"neap.md","linkedin":"L"})", "the X teaser is 400 characters; X takes 280"}});
 }
 
+TEST_F(QueuePost, AFailedWriteNamesTheFile) {
+  std::filesystem::remove_all(en(""));
+  write(site.folder / "content/en", "a file where the folder belongs");
+  EXPECT_EQ(error_of(site.call("queue_post", R"({"title":"T","summary":"S","body":"B"})")),
+            en("queue/t.md") + ": Not a directory");
+}
+
+TEST_F(SetSocial, AFailedWriteNamesTheFile) {
+  std::filesystem::remove(en("queue/neap.social.json"));
+  std::filesystem::create_directory(en("queue/neap.social.json"));
+  EXPECT_EQ(error_of(site.call("set_social", R"({"filename":"neap.md","linkedin":"L","twitter":"T"})")),
+            en("queue/neap.social.json") + ": Is a directory");
+}
+
 TEST_F(SetSocial, ABrokenTeaserFileIsOnlyReplacedWhole) {
   const auto file = en("queue/neap.social.json");
   const auto broken = R"({"linkedin": "Hours of work",})";

@@ -1,3 +1,4 @@
+#include "hearthframe/src/connect.h"
 #include "tests/screens/fixture.h"
 #include "tests/support/sites.h"
 
@@ -16,6 +17,12 @@ TEST_F(McpModalTest, OpensFromTheHeaderAndStartsAfreshEachTime) {
   EXPECT_FALSE(page->has(".hearth-connect-window"));
   page->find_text("MCP", "button").click();
   EXPECT_EQ(page->find(".hearth-connect-snippet button").text(), "Copy");
+}
+
+TEST(McpModal, TheReadmeGivesClaudeCodeTheWindowsCommand) {
+  const auto command =
+      hearthframe::build_connect_snippets("inkharbour", "/path/to/build/inkharbour").claude_code_command;
+  EXPECT_THAT(test::read(README_FILE), testing::HasSubstr("\n" + command + "\n"));
 }
 
 }  // namespace
