@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 
 #include "base/text.h"
@@ -67,6 +68,15 @@ std::optional<LocalDateTime> parse_date_time(std::string_view text, std::string_
   // A leap second stays within its minute.
   return LocalDateTime{date,
                        chrono::hours(hour) + chrono::minutes(minute) + chrono::seconds(std::min(second, 59))};
+}
+
+std::optional<Date> parse_day(std::string_view text) {
+  const bool whole = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+                     std::ranges::all_of(std::array{0, 1, 2, 3, 5, 6, 8, 9},
+                                         [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; });
+  const auto day = whole ? parse_date_time(text, "%Y-%m-%d") : std::nullopt;
+  if (!day || day->date.year() < chrono::year(1)) return std::nullopt;
+  return day->date;
 }
 
 std::optional<LocalDateTime> parse_rfc3339_clock_time(std::string_view text) {

@@ -25,6 +25,9 @@ Date add_days(Date date, int days);
 /// Reads the whole text by a pattern of %Y %m %d %H %M %S and literal characters. Fields the pattern
 /// leaves out are those of 1970-01-01T00:00:00; all but the year may be written with one digit.
 std::optional<LocalDateTime> parse_date_time(std::string_view text, std::string_view pattern);
+/// A day written whole as YYYY-MM-DD, from 0001-01-01 to 9999-12-31.
+std::optional<Date> parse_day(std::string_view text);
+inline constexpr Date kLastDay = std::chrono::year(9999) / 12 / 31;
 /// An RFC 3339 date-time with its clock time as written; the offset is checked and dropped.
 std::optional<LocalDateTime> parse_rfc3339_clock_time(std::string_view text);
 

@@ -86,18 +86,19 @@ Json clip_json(const Clip& clip) {
   return {{"quote", clip.quote}};
 }
 
+}  // namespace
+
 Json repurpose_draft_rows(const std::vector<RepurposedDraft>& drafts, const std::vector<Clip>& clips) {
   Json rows = Json::array();
   for (const auto& draft : drafts) {
+    const bool has_clip = draft.clip && *draft.clip < clips.size();
     rows.push_back({{"kind", kind_name(draft.network)},
                     {"filename", platform::file_name_of(draft.file)},
                     {"topic", draft.topic},
-                    {"clip", draft.clip ? clip_json(clips[*draft.clip]) : Json()}});
+                    {"clip", has_clip ? clip_json(clips[*draft.clip]) : Json()}});
   }
   return rows;
 }
-
-}  // namespace
 
 ToolOutcome repurpose(const Json& arguments) {
   const auto args = TRY(read_site_args(arguments));

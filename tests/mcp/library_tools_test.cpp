@@ -55,6 +55,9 @@ TEST(LibraryTools, ErrorsComeInOrderAndChangeNothing) {
       {"calendar", R"({"from": "2026-11-02T09:00", "to": "x"})",
        "from is a day like 2026-11-02, not 2026-11-02T09:00"},
       {"calendar", R"({"to": "soon"})", "to is a day like 2026-11-02, not soon"},
+      {"calendar", R"({"from": "2026-1-4"})", "from is a day like 2026-11-02, not 2026-1-4"},
+      {"calendar", R"({"from": "+2026-01-04"})", "from is a day like 2026-11-02, not +2026-01-04"},
+      {"calendar", R"({"to": "0000-12-31"})", "to is a day like 2026-11-02, not 0000-12-31"},
       {"calendar", R"({"from": "2026-11-02", "to": "2026-11-01"})", "to is before from"},
       {"plan_media", R"({"title": " "})", "title is required"},
       {"plan_media", R"({"title": "T"})", "date is required"},
@@ -146,7 +149,7 @@ TEST(LibraryTools, CalendarGroupsAWeekByDay) {
   put_items({dated("before", "2026-11-01T23:59"), dated("timed", "2026-11-02T09:00"),
              dated("all day", "2026-11-02"), dated("last", "2026-11-09T23:59"), dated("after", "2026-11-10"),
              dated("undated", "")});
-  const auto week = must(call("calendar", R"({"from": "2026-11-2"})"));
+  const auto week = must(call("calendar", R"({"from": "2026-11-02"})"));
   EXPECT_EQ(week["from"], "2026-11-02");
   EXPECT_EQ(week["to"], "2026-11-09");
   ASSERT_EQ(week["days"].size(), 2u);
@@ -155,7 +158,7 @@ TEST(LibraryTools, CalendarGroupsAWeekByDay) {
   EXPECT_THAT(ids_in(week["days"][1]["items"]), ElementsAre("last"));
 
   EXPECT_EQ(must(call("calendar", R"({"from": "2026-11-03", "to": "2026-11-03"})"))["days"], Json::array());
-  EXPECT_TRUE(call("calendar", R"({"from": "9999-12-31"})"));
+  EXPECT_EQ(must(call("calendar", R"({"from": "9999-12-29"})"))["to"], "9999-12-31");
 
   test::set_clock("2026-11-10T12:00:00");
   EXPECT_EQ(must(*call_library_tool("calendar", nullptr))["to"], "2026-11-17");

@@ -1,4 +1,5 @@
 #include "base/text.h"
+#include "src/mcp/repurpose.h"
 #include "tests/mcp/site_test.h"
 #include "tests/support/fake_gateway.h"
 
@@ -161,6 +162,15 @@ TEST_F(Repurpose, AnUnreadableReplyLeavesTheSiteAlone) {
   EXPECT_THAT(error_of(repurpose("{}")),
               testing::StartsWith("the model's reply wasn't the JSON asked for: "));
   EXPECT_THAT(new_drafts(), IsEmpty());
+}
+
+TEST(RepurposeDraftRows, AClipPastTheListIsNull) {
+  using inkharbour::Clip;
+  using inkharbour::RepurposedDraft;
+  const std::vector<RepurposedDraft> drafts{{.clip = 0, .file = "/q/a.md"}, {.clip = 1, .file = "/q/b.md"}};
+  const auto rows = inkharbour::mcp::repurpose_draft_rows(drafts, {Clip{.start = 1, .end = 2}});
+  EXPECT_EQ(rows[0]["clip"], Json({{"start", 1.0}, {"end", 2.0}}));
+  EXPECT_EQ(rows[1]["clip"], Json());
 }
 
 }  // namespace

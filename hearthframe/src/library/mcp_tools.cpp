@@ -20,7 +20,6 @@ using base::Json;
 
 constexpr size_t kDefaultLimit = 50;
 constexpr int kDefaultCalendarDays = 7;
-constexpr std::string_view kDayPattern = "%Y-%m-%d";
 
 Json library_item_json(const Item& item) {
   Json json = {{"id", item.id},
@@ -64,7 +63,7 @@ Result<Kind> kind_argument(std::string_view text) {
 Result<base::Date> day_arg(const Json& arguments, std::string_view name, base::Date fallback) {
   const auto text = optional_str_arg(arguments, name);
   if (!text) return fallback;
-  if (const auto day = base::parse_date_time(*text, kDayPattern)) return day->date;
+  if (const auto day = base::parse_day(*text)) return *day;
   return fail(fmt::format("{} is a day like 2026-11-02, not {}", name, *text));
 }
 
@@ -93,7 +92,8 @@ Result<Json> get_media(const Json& arguments) {
 
 Result<Json> calendar(const Json& arguments) {
   const auto first_day = TRY(day_arg(arguments, "from", platform::today()));
-  const auto last_day = TRY(day_arg(arguments, "to", base::add_days(first_day, kDefaultCalendarDays)));
+  const auto last_day =
+      TRY(day_arg(arguments, "to", std::min(base::add_days(first_day, kDefaultCalendarDays), base::kLastDay)));
   if (last_day < first_day) return fail("to is before from");
   const auto from = base::format_date(first_day);
   const auto to = base::format_date(last_day);
@@ -115,8 +115,7 @@ Result<Json> plan_media(const Json& arguments) {
   const auto title = TRY(required_str_arg(arguments, "title"));
   const auto date = TRY(required_str_arg(arguments, "date"));
   // The calendar compares dates as text, so 2026-1-4 would never be found again.
-  if (const auto day = base::first_chars(date, 10);
-      day.size() != 10 || !base::parse_date_time(day, kDayPattern)) {
+  if (!base::parse_day(base::first_chars(date, 10))) {
     return fail(fmt::format("date is a day like 2026-11-04, or 2026-11-04T09:00, not {}", date));
   }
   const auto kind = TRY(kind_argument(optional_str_arg(arguments, "kind").value_or("video")));
