@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <thread>
 #include <unordered_map>
 
 #include "hearthframe/src/library/file_lookup.h"
 #include "hearthframe/src/library/store.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/post_addresses.h"
 #include "src/posts/post_media.h"
@@ -29,6 +31,8 @@ using library::Status;
 constexpr std::string_view kApp = "inkharbour";
 /// Posts that have been out for longer leave the library.
 constexpr int kMirroredDays = 365;
+/// Fewer items than this are merged faster than another thread starts.
+constexpr size_t kItemsPerThread = 32;
 
 /// One spelling of a path, whichever way the site folder was written.
 std::string plain_text(const Path& path) { return platform::path_text(platform::normalize(path)); }
@@ -67,6 +71,7 @@ class SiteMirror {
 
   void run(const SitePosts& posts) {
     for (const auto& lang : posts.langs) mirror_language(posts, lang);
+    store_items();
     // A folder on an unplugged drive looks like a site without posts, and so can one with broken settings.
     if (!platform::list_folder(site_) || !check_project_config(site_)) return;
     (void)library::prune_app_items(kApp, id_prefix_, mirrored_ids_);
@@ -106,7 +111,7 @@ class SiteMirror {
       auto url = post_public_url(config_, lang, post.filename, post.content, post.moment->date);
       if (url.starts_with("http")) item->url = std::move(url);
     }
-    (void)library::upsert_item(*std::move(item));
+    items_.push_back(*std::move(item));
   }
 
   void mirror(const NetworkPost& post, const std::string& lang, Status status) {
@@ -123,7 +128,15 @@ class SiteMirror {
       if (const auto file = post_media_path(post.path, name))
         item->files.push_back({platform::normalize(*file), role_of_media(*file)});
     }
-    (void)library::upsert_item(*std::move(item));
+    items_.push_back(*std::move(item));
+  }
+
+  /// Each item is its own file, so they are merged on all cores.
+  void store_items() {
+    static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    platform::parallel_for(items_.size(), std::min(cores, items_.size() / kItemsPerThread),
+                           [&](size_t i) { (void)library::merge_item(folder_, std::move(items_[i])); });
+    items_.clear();
   }
 
   std::string item_id(std::string_view channel, std::string_view lang, std::string_view filename) const {
@@ -202,6 +215,7 @@ class SiteMirror {
   const base::Date oldest_day_ = base::add_days(platform::today(), -kMirroredDays);
 
   library::IdSet mirrored_ids_;
+  std::vector<Item> items_;  ///< Made, not yet merged into the library.
   std::unordered_map<std::string, PostUse> uses_by_path_;  ///< Also of the posts too old for an item.
   std::unordered_map<std::string, std::string> moved_to_;
   std::vector<std::pair<Path, PostUse>> recording_uses_;

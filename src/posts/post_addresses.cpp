@@ -47,9 +47,21 @@ std::string expand_post_url(const ProjectConfig& config, std::string_view lang, 
   return url;
 }
 
+namespace {
+
+/// Whether the front matter may name a slug. A key can spell the word only with escapes, so without
+/// both there is nothing to parse: the mirror asks this of every published post.
+bool may_have_slug(std::string_view text) {
+  const auto split = split_front_matter(text);
+  return split && (split->front_matter.contains("slug") || split->front_matter.contains('\\'));
+}
+
+}  // namespace
+
 std::string post_public_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
                             std::string_view text, std::optional<base::Date> date) {
-  const auto slug = front_matter_text(parse_front_matter(text), "slug").value_or("");
+  const auto slug =
+      may_have_slug(text) ? front_matter_text(parse_front_matter(text), "slug").value_or("") : std::string();
   if (base::is_blank(slug)) return expand_post_url(config, lang, filename, date);
   return expand_post_url(config, lang, fmt::format("{}.md", base::trim(slug)), date);
 }

@@ -43,7 +43,10 @@ TEST(PostAddresses, HonourASlugInTheFrontMatter) {
   const std::pair<const char*, const char*> cases[] = {{"---\nslug: ' launch-notes '\n---\n", "launch-notes"},
                                                        {"+++\nslug = '2024-05-01-notes.fr'\n+++\n", "notes"},
                                                        {"---\nslug: '  '\n---\n", "my-post"},
-                                                       {"No front matter", "my-post"}};
+                                                       {"No front matter", "my-post"},
+                                                       {"---\n\"\\x73lug\": escaped\n---\n", "escaped"},
+                                                       {"+++\n\"\\u0073lug\" = \"escaped\"\n+++\n", "escaped"},
+                                                       {"---\ntitle: no such key\n---\n", "my-post"}};
   for (const auto& [text, slug] : cases) {
     EXPECT_EQ(post_public_url({.post_url = "{slug}"}, "en", "my-post/index.md", text), slug);
   }

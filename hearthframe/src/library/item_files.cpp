@@ -3,15 +3,19 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <thread>
 #include <tuple>
 
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 namespace hearthframe::library {
 namespace {
 
 constexpr std::string_view kItemExtension = ".json";
+/// Fewer files than this are read faster than another thread starts.
+constexpr size_t kItemsPerThread = 64;
 
 bool is_item_file(const platform::FolderEntry& entry) {
   return entry.is_file && entry.name.ends_with(kItemExtension) && entry.name != kItemExtension;
@@ -77,12 +81,20 @@ std::vector<Item> list_library_items(const Path& folder, const IdSet& skipped) {
   std::unordered_set<std::string> skipped_names(skipped.size());
   for (const auto& id : skipped) skipped_names.insert(item_file_name(id));
 
-  const auto entries = platform::folder_entries(folder);
+  std::vector<Path> files;
+  for (const auto& entry : platform::folder_entries(folder)) {
+    if (is_item_file(entry) && !skipped_names.contains(entry.name)) files.push_back(folder / entry.name);
+  }
+  // Read on all cores: a library holds an item for every post of every site.
+  std::vector<std::optional<Item>> read(files.size());
+  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  platform::parallel_for(files.size(), std::min(cores, files.size() / kItemsPerThread), [&](size_t i) {
+    if (auto item = read_item_file(files[i])) read[i] = *std::move(item);
+  });
   std::vector<Item> items;
-  items.reserve(entries.size());
-  for (const auto& entry : entries) {
-    if (!is_item_file(entry) || skipped_names.contains(entry.name)) continue;
-    if (auto item = read_item_file(folder / entry.name)) items.push_back(*std::move(item));
+  items.reserve(read.size());
+  for (auto& item : read) {
+    if (item) items.push_back(*std::move(item));
   }
   return newest_first(std::move(items));
 }
