@@ -29,7 +29,7 @@ class TreeBuilder {
   bool end_array() { return close(); }
 
   bool key(std::string& name) {
-    std::get<JsonTree::Object>(open_.back()->value).emplace_back(name, JsonTree{});
+    std::get<JsonTree::Object>(open_.back()->value).push_back({name, JsonTree{}});
     return true;
   }
 
@@ -47,7 +47,7 @@ class TreeBuilder {
     if (open_.empty()) return root;
     auto& parent = open_.back()->value;
     if (auto* items = std::get_if<JsonTree::Array>(&parent)) return items->emplace_back();
-    return std::get<JsonTree::Object>(parent).back().second;
+    return std::get<JsonTree::Object>(parent).back().value;
   }
 
   bool add(auto&& value) {

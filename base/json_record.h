@@ -23,10 +23,12 @@
 
 namespace base {
 
+struct JsonMember;
+
 /// A JSON value as it was written: objects keep their order and their repeated keys.
 struct JsonTree {
   using Array = std::vector<JsonTree>;
-  using Object = std::vector<std::pair<std::string, JsonTree>>;
+  using Object = std::vector<JsonMember>;
 
   std::variant<std::nullptr_t, bool, int64_t, uint64_t, double, std::string, Array, Object> value;
 
@@ -34,8 +36,16 @@ struct JsonTree {
   const T* as() const {
     return std::get_if<T>(&value);
   }
-  bool is_null() const { return as<std::nullptr_t>(); }
+  bool is_null() const;
 };
+
+/// A struct rather than a pair, which clang 14 cannot hold in JsonTree before JsonTree is complete.
+struct JsonMember {
+  std::string key;
+  JsonTree value;
+};
+
+inline bool JsonTree::is_null() const { return as<std::nullptr_t>(); }
 
 /// Refuses what parse_json refuses.
 Result<JsonTree> parse_json_tree(std::string_view text, size_t max_depth = 128);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <version>
+#if defined(__cpp_lib_expected)
 #include <expected>
+#else
+#include "base/expected_fallback.h"
+#endif
 #include <string>
 #include <system_error>
 #include <utility>

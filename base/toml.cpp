@@ -1,10 +1,13 @@
 #include "base/toml.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "base/json.h"
+#include "base/text.h"
 
 // toml++ 3.3 asserts on some malformed texts that it goes on to report properly.
 #define TOML_ASSERT(expression) static_cast<void>(0)
@@ -53,7 +56,11 @@ Json toml_value_to_json(const toml::node& node) {
 Result<Json> parse_toml(std::string_view text) {
   if (std::ranges::count(text, '.') > kMaxDots) return fail("nested too deeply");
   const auto parsed = toml::parse(text);
-  if (!parsed) return fail(std::string(parsed.error().description()));
+  if (!parsed) {
+    const auto& error = parsed.error();
+    return fail(fmt::format("{} at line {} column {}", base::trim_end(error.description(), "."),
+                            error.source().begin.line, error.source().begin.column));
+  }
   return toml_value_to_json(parsed.table());
 }
 

@@ -81,27 +81,24 @@ Result<Translation> ask_for_translation(const ModelAccess& access, const Project
                      base::text_member(fields, "description")};
 }
 
-std::string translated_text(const ProjectConfig& config, std::string_view source,
-                            const Translation& translation, std::string_view lang) {
+Result<std::string> translated_text(const ProjectConfig& config, std::string_view source,
+                                    const Translation& translation, std::string_view lang) {
   const auto fields = parse_front_matter(source);
-  std::string text(source);
-  const auto set = [&](std::string_view key, FieldValue value) {
-    text = set_front_matter_field(text, key, std::move(value), config.front_matter);
-  };
+  FrontMatterEdit edit{std::string(source), config.front_matter};
   const auto replace = [&](std::string_view key, std::string_view value) {
-    if (fields.contains(key)) set(key, std::string(value));
+    if (fields.contains(key)) edit.set(key, std::string(value));
   };
 
-  if (translation.title) set("title", *translation.title);
+  if (translation.title) edit.set("title", *translation.title);
   if (translation.description) replace(description_key(source), *translation.description);
   for (std::string_view key : {"lang", "locale", "language"}) replace(key, lang);
-  set("date", now_in_date_style(front_matter_text(fields, "date").value_or("")));
+  edit.set("date", now_in_date_style(front_matter_text(fields, "date").value_or("")));
   if (config.drafts == Drafts::flag) {
-    set("draft", true);
+    edit.set("draft", true);
   } else {
-    set("status", std::string("draft"));
+    edit.set("status", std::string("draft"));
   }
-  return set_post_body_text(text, translation.body);
+  return set_post_body_text(TRY(edit.result()), translation.body);
 }
 
 }  // namespace
@@ -127,10 +124,13 @@ Result<Path> translate_post(const ModelAccess& access, const Path& site, const P
   if (platform::path_exists(draft) || platform::path_exists(folders.published / name)) return taken;
 
   const std::string source = platform::read_text(post.path).value_or(post.content);
+  // Before the model is paid for a translation that could not be written.
+  TRY(with_context(read_front_matter(source), platform::path_text(post.path)));
   const Translation translation = TRY(ask_for_translation(access, config, source, post.lang, target_lang));
+  const std::string text =
+      TRY(with_context(translated_text(config, source, translation, target_lang), platform::path_text(post.path)));
   // The name may have been taken while the model was writing.
-  const auto written = platform::write_file(draft, translated_text(config, source, translation, target_lang),
-                                            {.create_folders = true, .keep_existing = true});
+  const auto written = platform::write_file(draft, text, {.create_folders = true, .keep_existing = true});
   if (!written) return platform::path_exists(draft) ? taken : fail(written.error());
   return draft;
 }

@@ -38,7 +38,7 @@ void on_crosspost_target_click(const Workspace& workspace, CrosspostTarget targe
   editor.status.set(fmt::format("Sending to {}…", kCrosspostTargetLabels[target]));
   spawn_lasting(
       workspace.layout, editor.status,
-      crosspost_from_editor(editor, edited.site, {edited.lang, edited.filename, edited_text(edited)}, target,
+      crosspost_from_editor(editor, edited.site, {edited.lang, edited.filename, edited_text(edited).value_or(edited.file_text)}, target,
                             workspace.app.config.peek().crosspost));
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/text.h"
 #include "platform/files.h"
 #include "src/site/app_config.h"
 #include "src/posts/frontmatter.h"
@@ -70,10 +71,22 @@ EditedPost start_editing(const Path& site, const Post& post) {
           .saved_inputs = inputs};
 }
 
-std::string edited_text(const EditedPost& edited) {
+Result<std::string> edited_text(const EditedPost& edited) {
   if (!edited.unsaved()) return edited.file_text;
-  return write_editor_fields(edited.content, edited.loaded_fields, edited.inputs.fields, edited.inputs.body,
-                             edited.new_block_format);
+  return with_context(write_editor_fields(edited.content, edited.loaded_fields, edited.inputs.fields,
+                                          edited.inputs.body, edited.new_block_format),
+                      platform::path_text(edited.path));
+}
+
+std::string typed_text(const EditedPost& edited) {
+  if (auto text = edited_text(edited)) return *std::move(text);
+  const auto& [title, description, date, tags] = edited.inputs.fields;
+  return render_front_matter(edited.new_block_format,
+                             {{"title", title},
+                              {"description", description},
+                              {"date", date},
+                              {"tags", base::split_comma_list(tags)}},
+                             edited.inputs.body);
 }
 
 Result<> catch_up_with_file(EditedPost& edited) {
@@ -91,7 +104,7 @@ Result<> catch_up_with_file(EditedPost& edited) {
 
 Result<> write_edited_post(EditedPost& edited) {
   TRY(catch_up_with_file(edited));
-  std::string text = edited_text(edited);
+  std::string text = TRY(edited_text(edited));
   if (text != edited.file_text) TRY(platform::write_file(edited.path, text));
   edited.file_text = std::move(text);
   edited.saved_inputs = edited.inputs;
@@ -102,7 +115,7 @@ Result<> write_edited_post(EditedPost& edited) {
 Result<Path> keep_unsaved_copy(const EditedPost& edited) {
   const Path folder = TRY(app_data_folder()) / "unsaved";
   const Path copy = free_post_path(folder, post_slug_from_file_name(edited.filename), "md");
-  TRY(platform::write_file(copy, edited_text(edited), {.create_folders = true, .keep_existing = true}));
+  TRY(platform::write_file(copy, typed_text(edited), {.create_folders = true, .keep_existing = true}));
   return copy;
 }
 

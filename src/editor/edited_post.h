@@ -41,8 +41,11 @@ struct EditedPost {
 /// Starts from the post's `content`, which may be behind its file.
 EditedPost start_editing(const Path& site, const Post& post);
 
-/// The whole post as the editor shows it.
-std::string edited_text(const EditedPost& edited);
+/// The whole post as the editor would save it. Fails where the changed fields cannot be written into
+/// the file's front matter.
+Result<std::string> edited_text(const EditedPost& edited);
+/// What was typed, also where it cannot be saved into the file: for the preview and for keeping.
+std::string typed_text(const EditedPost& edited);
 
 /// Takes in what others have changed in the file, except in inputs with unsaved changes, and follows a
 /// draft that was published to its new place. Fails when the file is gone or cannot be read.

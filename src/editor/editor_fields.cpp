@@ -14,19 +14,16 @@ EditorFields read_editor_fields(std::string_view text) {
           .tags = base::join(front_matter_list(map, "tags"), ", ")};
 }
 
-std::string write_editor_fields(std::string_view text, const EditorFields& loaded, const EditorFields& edited,
-                                std::string_view body, Format new_block_format) {
-  std::string result(text);
-  const auto set = [&](std::string_view key, FieldValue value) {
-    result = set_front_matter_field(result, key, std::move(value), new_block_format);
-  };
+Result<std::string> write_editor_fields(std::string_view text, const EditorFields& loaded,
+                                        const EditorFields& edited, std::string_view body, Format new_block_format) {
+  FrontMatterEdit edit{std::string(text), new_block_format};
   const auto trimmed = [](std::string_view field) { return std::string(base::trim(field)); };
 
-  if (edited.title != loaded.title) set("title", trimmed(edited.title));
-  if (edited.description != loaded.description) set(description_key(text), trimmed(edited.description));
-  if (edited.date != loaded.date) set("date", trimmed(edited.date));
-  if (edited.tags != loaded.tags) set("tags", base::split_comma_list(edited.tags));
-  return set_post_body_text(result, body);
+  if (edited.title != loaded.title) edit.set("title", trimmed(edited.title));
+  if (edited.description != loaded.description) edit.set(description_key(text), trimmed(edited.description));
+  if (edited.date != loaded.date) edit.set("date", trimmed(edited.date));
+  if (edited.tags != loaded.tags) edit.set("tags", base::split_comma_list(edited.tags));
+  return set_post_body_text(TRY(edit.result()), body);
 }
 
 }  // namespace inkharbour

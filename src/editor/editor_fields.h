@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "src/site/project_config.h"
 
 namespace inkharbour {
@@ -23,7 +24,8 @@ EditorFields read_editor_fields(std::string_view text);
 
 /// `text` with the body replaced and the fields that differ from `loaded` written in; every other line
 /// of the front matter stays. `new_block_format` counts only when the text has no front matter yet.
-std::string write_editor_fields(std::string_view text, const EditorFields& loaded, const EditorFields& edited,
-                                std::string_view body, Format new_block_format);
+/// Fails where a changed field cannot be written into the text's front matter safely.
+Result<std::string> write_editor_fields(std::string_view text, const EditorFields& loaded,
+                                        const EditorFields& edited, std::string_view body, Format new_block_format);
 
 }  // namespace inkharbour

@@ -22,7 +22,7 @@ bool is_selected(const AppState& app, const Path& path) {
 void select_as_edited(const AppState& app, Post post, const EditedPost& edited) {
   post.path = edited.path;
   post.filename = edited.filename;
-  post.content = edited_text(edited);
+  post.content = typed_text(edited);
   if (edited.unsaved()) post.title = edited.inputs.fields.title;
   if (app.selected_post.peek() != post) app.selected_post.set(std::move(post));
 }

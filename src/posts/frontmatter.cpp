@@ -1,5 +1,7 @@
 #include "src/posts/frontmatter.h"
 
+#include <fmt/format.h>
+
 #include <span>
 
 #include "base/text.h"
@@ -22,9 +24,34 @@ std::string_view take_line(std::string_view& text) {
 
 std::string_view skip_line_breaks(std::string_view text) { return base::trim_start(text, "\r\n"); }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+Result<base::Json> parse_block_text(std::string_view block, Format format) {
+  if (format == Format::toml) return base::parse_toml(block);
+  return base::yaml_to_json(TRY(base::parse_yaml(block)));
+}
+
 Result<base::Json> parse_block(const FrontMatterSplit& split) {
-  if (split.format == Format::toml) return base::parse_toml(split.front_matter);
-  return base::yaml_to_json(TRY(base::parse_yaml(split.front_matter)));
+  auto value = parse_block_text(split.front_matter, split.format);
+  if (value) return value;
+  // Read again below an empty line that stands for the opening fence, so that the error counts
+  // lines as the file does.
+  auto again = parse_block_text("\n" + std::string(split.front_matter), split.format);
+  return again ? value : again;
+}
+
+/// Whether the text begins with a fence line, so that its author meant it to have a block.
+std::optional<Format> opening_fence(std::string_view text) {
+  text = base::strip_prefix(text, kByteOrderMark).value_or(text);
+  if (!text.contains('\n')) return std::nullopt;
+  const auto line = base::trim_end(take_line(text));
+  if (line == fence_of(Format::yaml)) return Format::yaml;
+  if (line == fence_of(Format::toml)) return Format::toml;
+  return std::nullopt;
+}
+
+Error unreadable(std::string reason) {
+  return Error{std::move(reason)}.context("its front matter can't be read");
 }
 
 const base::Json& value_of(const FrontMatterMap& map, std::string_view key) {
@@ -54,28 +81,52 @@ struct EntryPlace {
   size_t count;
 };
 
-size_t yaml_entry_length(Lines lines) {
+/// How far the block's top-level keys are indented: blocks written wholly indented are YAML too.
+size_t yaml_indent(Lines lines) {
+  for (const auto line : lines) {
+    const auto content = base::trim_start(line);
+    if (!content.empty() && !content.starts_with('#')) return line.size() - base::trim_start(line, " ").size();
+  }
+  return 0;
+}
+
+/// The line without the block's indentation; none when it is indented less.
+std::optional<std::string_view> at_indent(std::string_view line, size_t indent) {
+  if (line.substr(0, indent).find_first_not_of(' ') != std::string_view::npos || line.size() < indent)
+    return std::nullopt;
+  return line.substr(indent);
+}
+
+size_t yaml_entry_length(Lines lines, size_t indent) {
   size_t length = 1;
   bool past_comment = false;
   for (size_t i = 1; i < lines.size(); ++i) {
     const auto line = lines[i];
     const auto content = base::trim_start(line);
-    // Blank lines and unindented comments are the entry's only when more of its value follows them.
-    past_comment |= line.starts_with('#');
+    // Blank lines and top-level comments are the entry's only when more of its value follows them.
+    past_comment |= content.starts_with('#') && line.size() - content.size() <= indent;
     if (content.empty() || (past_comment && content.starts_with('#'))) continue;
-    if (!std::string_view(" \t-]}").contains(line[0])) break;
+    const auto rest = at_indent(line, indent);
+    if (!rest || rest->empty() || !std::string_view(" \t-]}").contains((*rest)[0])) break;
     length = i + 1;
     past_comment = false;
   }
   return length;
 }
 
-EntryPlace find_yaml_entry(Lines lines, std::string_view key) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (after_key(lines[i], key).value_or("").starts_with(':'))
-      return {i, yaml_entry_length(lines.subspan(i))};
+/// Every entry of the key, in order: a key given twice is read as its last entry says.
+std::vector<EntryPlace> find_yaml_entries(Lines lines, std::string_view key, size_t indent) {
+  std::vector<EntryPlace> entries;
+  for (size_t i = 0; i < lines.size();) {
+    const auto rest = at_indent(lines[i], indent);
+    if (rest && after_key(*rest, key).value_or("").starts_with(':')) {
+      entries.push_back({i, yaml_entry_length(lines.subspan(i), indent)});
+      i += entries.back().count;
+    } else {
+      ++i;
+    }
   }
-  return {lines.size(), 0};
+  return entries;
 }
 
 /// The shortest run of lines that is valid TOML; a broken entry is its first line alone.
@@ -101,10 +152,48 @@ EntryPlace find_toml_entry(Lines lines, std::string_view key) {
   return {i, 0};
 }
 
+base::Json field_json(const FieldValue& value) {
+  return std::visit([](const auto& held) { return base::Json(held); }, value);
+}
+
+/// The block with the key's line set or taken out, and the body as it was.
+std::string edit_block(const FrontMatterSplit& split, std::string_view key, const std::optional<FieldValue>& value) {
+  auto lines = base::lines(split.front_matter);
+  std::vector<EntryPlace> entries;
+  size_t end = lines.size();  // Where a new key goes.
+  std::string new_line;
+  if (split.format == Format::yaml) {
+    const size_t indent = yaml_indent(lines);
+    entries = find_yaml_entries(lines, key, indent);
+    if (value) new_line = std::string(indent, ' ') + front_matter_line(split.format, key, *value);
+  } else {
+    const auto entry = find_toml_entry(lines, key);
+    if (entry.count > 0) entries.push_back(entry);
+    end = entry.first;
+    if (value) new_line = front_matter_line(split.format, key, *value);
+  }
+
+  const auto erase = [&](EntryPlace entry) {
+    lines.erase(lines.begin() + entry.first, lines.begin() + entry.first + entry.count);
+  };
+  if (value) {
+    // Of a key given twice, the last entry is the one that counts.
+    if (!entries.empty()) erase(entries.back());
+    lines.insert(lines.begin() + (entries.empty() ? end : entries.back().first), new_line);
+  } else {
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) erase(*entry);
+  }
+
+  const auto fence = fence_of(split.format);
+  std::string text = std::string(fence) + "\n";
+  for (const auto line : lines) text.append(line).append("\n");
+  return text.append(fence).append("\n").append(split.body);
+}
+
 }  // namespace
 
 std::optional<FrontMatterSplit> split_front_matter(std::string_view text) {
-  text = base::strip_prefix(text, "\xEF\xBB\xBF").value_or(text);
+  text = base::strip_prefix(text, kByteOrderMark).value_or(text);
   const Format format = text.starts_with('+') ? Format::toml : Format::yaml;
   const auto fence = fence_of(format);
   if (base::trim_end(take_line(text)) != fence) return std::nullopt;
@@ -116,13 +205,21 @@ std::optional<FrontMatterSplit> split_front_matter(std::string_view text) {
   return std::nullopt;
 }
 
-FrontMatterMap parse_front_matter(std::string_view text) {
+Result<FrontMatterMap> read_front_matter(std::string_view text) {
   const auto split = split_front_matter(text);
-  if (!split) return {};
+  if (!split) {
+    if (const auto format = opening_fence(text))
+      return fail(unreadable(fmt::format("it has no closing {} line", fence_of(*format))));
+    return FrontMatterMap{};
+  }
   auto value = parse_block(*split);
-  if (!value || !value->is_object()) return {};
+  if (!value) return fail(unreadable(value.error().full()));
+  if (value->is_null()) return FrontMatterMap{};
+  if (!value->is_object()) return fail(unreadable("it holds no keys and values"));
   return std::move(value->get_ref<FrontMatterMap&>());
 }
+
+FrontMatterMap parse_front_matter(std::string_view text) { return read_front_matter(text).value_or(FrontMatterMap{}); }
 
 std::string_view front_matter_body(std::string_view text) {
   const auto split = split_front_matter(text);
@@ -165,30 +262,39 @@ std::string render_front_matter(Format format, const FieldList& fields, std::str
   return fence + "\n" + base::join(lines, "\n") + "\n" + fence + "\n\n" + std::string(body);
 }
 
-std::string set_front_matter_field(std::string_view text, std::string_view key,
-                                   const std::optional<FieldValue>& value, Format new_block_format) {
+Result<std::string> set_front_matter_field(std::string_view text, std::string_view key,
+                                           const std::optional<FieldValue>& value, Format new_block_format) {
+  const FrontMatterMap before = TRY(read_front_matter(text));
   const auto split = split_front_matter(text);
-  if (!split)
-    return value ? render_front_matter(new_block_format, {{std::string(key), *value}}, text)
-                 : std::string(text);
+  if (!split && !value) return std::string(text);
+  const std::string edited = split ? edit_block(*split, key, value)
+                                   : render_front_matter(new_block_format, {{std::string(key), *value}}, text);
 
-  auto lines = base::lines(split->front_matter);
-  const auto entry =
-      split->format == Format::yaml ? find_yaml_entry(lines, key) : find_toml_entry(lines, key);
-  const auto place = lines.erase(lines.begin() + entry.first, lines.begin() + entry.first + entry.count);
-  const auto new_line = value ? front_matter_line(split->format, key, *value) : "";
-  if (value) lines.insert(place, new_line);
+  // The lines were changed as text: make sure that they read as meant, and that nothing else changed.
+  auto expected = before;
+  expected.erase(std::string(key));
+  if (value) expected.emplace(key, field_json(*value));
+  if (read_front_matter(edited) != expected) {
+    return fail(fmt::format("Inkharbour can't change {} in its front matter safely; edit the file by hand", key));
+  }
+  return edited;
+}
 
-  lines.insert(lines.begin(), fence_of(split->format));
-  lines.insert(lines.end(), {fence_of(split->format), split->body});
-  return base::join(lines, "\n");
+FrontMatterEdit& FrontMatterEdit::set(std::string_view key, const std::optional<FieldValue>& value) {
+  if (text_) text_ = set_front_matter_field(*text_, key, value, format_);
+  return *this;
 }
 
 std::string set_post_body_text(std::string_view text, std::string_view body) {
   const auto split = split_front_matter(text);
   if (!split) return std::string(body);
-  text.remove_suffix(split->body.size());
-  return std::string(text) + "\n" + std::string(skip_line_breaks(body));
+  body = skip_line_breaks(body);
+  const auto old_body = skip_line_breaks(split->body);
+  const auto head = text.substr(0, text.size() - split->body.size());
+  // A save changes only what was typed: the line breaks after the fence stay. A post that had no
+  // body gets it on the line after the next.
+  if (split->body.empty()) return body.empty() ? std::string(text) : fmt::format("{}\n{}", head, body);
+  return fmt::format("{}{}{}", head, split->body.substr(0, split->body.size() - old_body.size()), body);
 }
 
 }  // namespace inkharbour

@@ -1,7 +1,8 @@
 #pragma once
 
 // The only place that knows a post's shape: a YAML (---) or TOML (+++) block, then the body.
-// Plain functions of text that never fail.
+// Plain functions of text. Readers never fail; an edit fails rather than make a block unreadable or
+// change what it did not mean to, and its caller names the file.
 
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/result.h"
 #include "src/site/project_config.h"
 
 namespace inkharbour {
@@ -29,6 +31,9 @@ using FieldValue = std::variant<std::string, bool, std::vector<std::string>>;
 using FieldList = std::vector<std::pair<std::string, FieldValue>>;
 
 std::optional<FrontMatterSplit> split_front_matter(std::string_view text);
+/// Empty when the text has no block. Fails, saying why, when it has one that cannot be read: also
+/// when its first line opens a block that no line closes.
+Result<FrontMatterMap> read_front_matter(std::string_view text);
 /// Empty when the text has no block or the block cannot be read.
 FrontMatterMap parse_front_matter(std::string_view text);
 /// The body without its leading line breaks; the whole text when there is no block.
@@ -46,10 +51,25 @@ std::string front_matter_line(Format format, std::string_view key, const FieldVa
 std::string render_front_matter(Format format, const FieldList& fields, std::string_view body);
 
 /// Sets one top-level key, or removes it when `value` is none; every other line stays as its author
-/// wrote it. `new_block_format` counts only when the text has no block yet.
-std::string set_front_matter_field(std::string_view text, std::string_view key,
-                                   const std::optional<FieldValue>& value, Format new_block_format);
-/// Replaces the body and keeps the block byte for byte.
+/// wrote it. `new_block_format` counts only when the text has no block yet. Fails when the block
+/// cannot be read, or would not read back with the new value and every other key as it was.
+Result<std::string> set_front_matter_field(std::string_view text, std::string_view key,
+                                           const std::optional<FieldValue>& value, Format new_block_format);
+/// Several keys of one text changed in turn; the first change that fails stops the rest.
+class FrontMatterEdit {
+ public:
+  FrontMatterEdit(std::string text, Format new_block_format) : text_(std::move(text)), format_(new_block_format) {}
+
+  FrontMatterEdit& set(std::string_view key, const std::optional<FieldValue>& value);
+  /// The text with every change, or the first failure.
+  const Result<std::string>& result() const { return text_; }
+
+ private:
+  Result<std::string> text_;
+  Format format_;
+};
+
+/// Replaces the body and keeps the block, and the line breaks after it, byte for byte.
 std::string set_post_body_text(std::string_view text, std::string_view body);
 
 }  // namespace inkharbour

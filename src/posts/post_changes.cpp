@@ -28,6 +28,13 @@ Result<> write_post(const Path& post, std::string_view text, platform::WriteOpti
   return with_context(platform::write_file(post, text, options), path_text(post));
 }
 
+Result<> write_post_field(const Path& post, std::string_view text, std::string_view key, FieldValue value,
+                          Format new_block_format) {
+  const auto edited =
+      TRY(with_context(set_front_matter_field(text, key, std::move(value), new_block_format), path_text(post)));
+  return write_post(post, edited);
+}
+
 /// Gives the copy's name.
 Result<std::string> copy_image(const Path& image, const Path& folder, const platform::Enclosure& site) {
   const Path copy = TRY(inside_site(site, free_copy_path(folder, image, "image")));
@@ -78,7 +85,7 @@ std::string now_in_date_style(std::string_view existing_date) {
 
 Result<> set_post_url(const Path& post, std::string_view url) {
   const std::string text = TRY(read_post(post));
-  return write_post(post, set_front_matter_field(text, "url", std::string(url), Format::yaml));
+  return write_post_field(post, text, "url", std::string(url), Format::yaml);
 }
 
 Result<> save_post_body(const Path& post, std::string_view body) {
@@ -90,7 +97,7 @@ Result<> set_post_date(const Path& post, bool short_form, const PostMoment& mome
   const std::string text = TRY(read_post(post));
   const std::string old_date = front_matter_text(parse_front_matter(text), "date").value_or("");
   const std::string date = short_form ? format_post_moment(moment) : format_date_like(moment, old_date);
-  return platform::write_file(post, set_front_matter_field(text, "date", date, new_block_format));
+  return write_post_field(post, text, "date", date, new_block_format);
 }
 
 Result<> save_post_teasers(const TeaserFiles& files, const SocialPosts& teasers) {

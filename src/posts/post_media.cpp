@@ -31,7 +31,7 @@ Names media_list(std::string_view post_text) {
   return front_matter_list(parse_front_matter(post_text), "media");
 }
 
-std::string with_media_list(std::string_view post_text, const Names& names) {
+Result<std::string> with_media_list(std::string_view post_text, const Names& names) {
   std::optional<FieldValue> value;
   if (!names.empty()) value = names;
   return set_front_matter_field(post_text, "media", value, Format::yaml);
@@ -125,6 +125,7 @@ Result<Names> set_post_media(const Path& post, Network network, const std::vecto
   if (!post.has_relative_path()) return fail("a post is in a folder");
   const Path folder = post.parent_path();
   const std::string text = TRY(with_context(platform::read_text(post), path_text(post)));
+  TRY(with_context(read_front_matter(text), path_text(post)));
   const Names listed = media_list(text);
 
   TRY(check_media(network, wanted, listed, folder));
@@ -136,7 +137,12 @@ Result<Names> set_post_media(const Path& post, Network network, const std::vecto
     names.push_back(std::move(*name));
   }
   // The list first: should it not be written, the old one must still name files that exist.
-  TRY(with_context(platform::write_file(post, with_media_list(text, names)), path_text(post)));
+  const auto new_text = with_media_list(text, names);
+  const auto written = new_text ? platform::write_file(post, *new_text) : fail(new_text.error());
+  if (!written) {
+    delete_media(folder, names, listed);
+    return fail(written.error().context(path_text(post)));
+  }
   delete_media(folder, listed, names);
   return names;
 }
@@ -152,21 +158,24 @@ Result<std::string> move_post_media(std::string_view post_text, const Path& from
   Names entries = media_list(post_text);
   if (entries.empty()) return std::string(post_text);
   std::map<std::string, std::string> moved;  // A file can be listed twice.
+  // The post stays where it is, and still lists the old names.
+  const auto move_back = [&](const Error& error) {
+    for (const auto& [old_name, name] : moved) (void)platform::move_file(to_folder / name, from_folder / old_name);
+    return fail(error);
+  };
   for (auto& entry : entries) {
     const Path source = from_folder / entry;
     if (platform::stays_inside(entry) && platform::is_file(source)) {
       const Path target = media_copy_path(to_folder, source);
-      if (const auto outcome = platform::move_file(source, target); !outcome) {
-        // The post stays where it is, and still lists the old names.
-        for (const auto& [old_name, name] : moved)
-          (void)platform::move_file(to_folder / name, from_folder / old_name);
-        return fail(outcome.error().context(path_text(source)));
-      }
+      if (const auto outcome = platform::move_file(source, target); !outcome)
+        return move_back(outcome.error().context(path_text(source)));
       moved[entry] = platform::file_name_of(target);
     }
     if (const auto found = moved.find(entry); found != moved.end()) entry = found->second;
   }
-  return with_media_list(post_text, entries);
+  auto text = with_media_list(post_text, entries);
+  if (!text) return move_back(text.error());
+  return text;
 }
 
 void delete_post_media(const Path& post) {

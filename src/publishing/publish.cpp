@@ -40,17 +40,15 @@ Result<> write_new_post(const Path& target, std::string_view text, std::string_v
 
 bool same_path(const Path& a, const Path& b) { return platform::normalize(a) == platform::normalize(b); }
 
-std::string marked_published(std::string text, const ProjectConfig& config,
-                             const std::optional<PostMoment>& moment) {
+Result<std::string> marked_published(const Path& post, std::string text, const ProjectConfig& config,
+                                     const std::optional<PostMoment>& moment) {
   const FrontMatterMap fields = parse_front_matter(text);
-  auto set = [&](std::string_view key, FieldValue value) {
-    text = set_front_matter_field(text, key, std::move(value), config.front_matter);
-  };
-  if (fields.contains("status") || config.drafts == Drafts::folder) set("status", std::string("published"));
-  if (fields.contains("draft")) set("draft", false);
+  FrontMatterEdit edit(std::move(text), config.front_matter);
+  if (fields.contains("status") || config.drafts == Drafts::folder) edit.set("status", std::string("published"));
+  if (fields.contains("draft")) edit.set("draft", false);
   const std::string old_date = front_matter_text(fields, "date").value_or("");
-  set("date", moment ? format_date_like(*moment, old_date) : now_in_date_style(old_date));
-  return text;
+  edit.set("date", moment ? format_date_like(*moment, old_date) : now_in_date_style(old_date));
+  return with_context(edit.result(), path_text(post));
 }
 
 /// The bundle's folder moves whole, with its images, teasers and translations.
@@ -92,7 +90,7 @@ Result<Path> place_post(const Path& site, std::string_view lang, std::string_vie
   const Path source = TRY(inside_site(config, site, folders.queue / filename));
   TRY(inside_site(config, site, folders.published / filename));
   const std::string draft_text = TRY(with_context(platform::read_text(source), path_text(source)));
-  const std::string text = marked_published(draft_text, config, moment);
+  const std::string text = TRY(marked_published(source, draft_text, config, moment));
 
   if (filename.contains('/')) {
     const Path target = TRY(place_bundle(folders, filename, draft_text, text));
@@ -133,10 +131,10 @@ Result<> publish_network_post(const Path& site, const ProjectConfig& config, Net
   const Path source = TRY(inside_site(config, site, folders.queue / filename));
   const Path target = TRY(inside_site(config, site, folders.published / filename));
 
-  std::string text = TRY(platform::read_text(source));
-  text = set_front_matter_field(text, "status", std::string("published"), Format::yaml);
-  text = set_front_matter_field(
-      text, "date", format_post_moment(moment.value_or(PostMoment{platform::today()})), Format::yaml);
+  FrontMatterEdit edit(TRY(with_context(platform::read_text(source), path_text(source))), Format::yaml);
+  edit.set("status", std::string("published"))
+      .set("date", format_post_moment(moment.value_or(PostMoment{platform::today()})));
+  const std::string text = TRY(with_context(edit.result(), path_text(source)));
 
   // The file goes first, so that a post which cannot be written keeps its media in the queue.
   TRY(write_new_post(target, text, kAmongPosted));

@@ -58,9 +58,9 @@ Result<> read_accounts(const base::JsonTree& tree, Accounts& accounts) {
 /// Anything but {"Zuro": {"region": …}} leaves the default: the file may name a provider of old.
 Result<> read_provider(const base::JsonTree& tree, LlmProvider& provider) {
   const auto* variants = tree.as<base::JsonTree::Object>();
-  if (!variants || variants->size() != 1 || variants->front().first != "Zuro") return {};
+  if (!variants || variants->size() != 1 || variants->front().key != "Zuro") return {};
   std::string region;
-  if (base::RecordReader(variants->front().second).required("region", region).finish())
+  if (base::RecordReader(variants->front().value).required("region", region).finish())
     provider.region = region;
   return {};
 }

@@ -96,7 +96,7 @@ TEST_F(TranslatePost, FlagsTheDraftAndKeepsWhatTheModelLeftOut) {
       translate("+++\ntitle = 'Tides'\ndate = 2024-05-01T08:00:00Z\ndraft = false\n+++\nText", config));
   EXPECT_EQ(draft, site / "blog/tides.fr.md");
   EXPECT_EQ(test::read(draft),
-            "+++\ntitle = 'Tides'\ndate = \"2026-11-02T09:00:00+00:00\"\ndraft = true\n+++\n\nLa lune. \n");
+            "+++\ntitle = 'Tides'\ndate = \"2026-11-02T09:00:00+00:00\"\ndraft = true\n+++\nLa lune. \n");
 }
 
 TEST_F(TranslatePost, UsesTheHeldTextWhenTheFileIsGone) {

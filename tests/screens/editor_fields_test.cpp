@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "tests/support/results.h"
+
 namespace inkharbour {
 namespace {
 
@@ -21,7 +23,8 @@ TEST(EditorFields, OnlyWhatChangedIsWritten) {
     std::string written;
   };
   const Case cases[] = {
-      {"---\r\ntitle:   'T' # why\r\n---\r\nold", [](auto&) {}, "---\r\ntitle:   'T' # why\r\n---\r\n\nnew"},
+      {"---\r\ntitle:   'T' # why\r\n---\r\nold", [](auto&) {}, "---\r\ntitle:   'T' # why\r\n---\r\nnew"},
+      {"---\ntitle: T\n---\n\n\nold", [](auto& f) { f.title = "U"; }, "---\ntitle: \"U\"\n---\n\n\nnew"},
       {"---\nsummary: s\nx: 1\n---\n", [](auto& f) { f.description = " d "; },
        "---\nsummary: \"d\"\nx: 1\n---\n\nnew"},
       {"---\ntitle: T\n---\n", [](auto& f) { f = {.description = "d", .date = "soon"}; },
@@ -35,7 +38,7 @@ TEST(EditorFields, OnlyWhatChangedIsWritten) {
   for (const auto& [text, edit, written] : cases) {
     EditorFields edited = read_editor_fields(text);
     edit(edited);
-    EXPECT_EQ(write_editor_fields(text, read_editor_fields(text), edited, "new", Format::toml), written);
+    EXPECT_EQ(test::must(write_editor_fields(text, read_editor_fields(text), edited, "new", Format::toml)), written);
   }
 }
 
