@@ -70,7 +70,7 @@ bool save_editor_post(const Workspace& workspace) {
   if (!editor.post.peek() || !editor.post.peek()->unsaved()) return true;
 
   const auto saved = with_file(workspace, write_edited_post);
-  editor.file_error.set(saved ? "" : "Couldn't save: " + saved.error().message);
+  editor.file_error.set(saved ? "" : "Couldn't save: " + saved.error().full());
   if (!saved) return false;
   // A message that came while the footer said "Unsaved changes…" has not been seen yet.
   if (editor.status.peek().empty())

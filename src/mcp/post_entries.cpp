@@ -65,7 +65,8 @@ Json blog_post_entry_json(const Post& post, WordCounts& words) {
       .with("stage", post.status == "draft" ? Json(kStageNames[post.stage]) : Json())
       .with("publish_at", base::or_null(post.publish_at))
       .with("words", words.of(&post, post.body()))
-      .with("has_social", post.social.has_value());
+      .with("has_social", post.social.has_value())
+      .with("problem", base::or_null(post.problem));
 }
 
 Json network_post_entry_json(const NetworkPost& post, WordCounts& words) {
@@ -78,7 +79,8 @@ Json network_post_entry_json(const NetworkPost& post, WordCounts& words) {
       .with("publish_at", base::or_null(post.publish_at))
       .with("words", words.of(&post, post.body))
       .with("characters", base::char_count(base::trim(post.body)))
-      .with("media", post.media);
+      .with("media", post.media)
+      .with("problem", base::or_null(post.problem));
 }
 
 /// `lists` is a LangPosts or a NetworkPosts.

@@ -147,9 +147,8 @@ Result<> delete_draft_post(const Path& site, std::string_view lang, std::string_
                            const ProjectConfig& config) {
   const Path file = TRY(file_in_queue(language_folders(config, site, lang).queue, filename));
   if (config.drafts == Drafts::flag) {
-    const std::string text = TRY(platform::read_text(file));
-    if (!is_flagged_draft(parse_front_matter(text)))
-      return fail(fmt::format("{} is published, not a draft", filename));
+    TRY(platform::read_bytes(file));
+    if (!is_draft_file(config, file)) return fail(fmt::format("{} is published, not a draft", filename));
   }
   if (!filename.contains('/')) {
     TRY(platform::remove_file(file));

@@ -23,9 +23,9 @@ std::string description_of(const FrontMatterMap& front_matter) {
   return "";
 }
 
-std::string status_of(const FrontMatterMap& front_matter, FolderRole role) {
-  if (role == FolderRole::flagged) return is_flagged_draft(front_matter) ? "draft" : "published";
-  return text_or(front_matter, "status", role == FolderRole::queue ? "draft" : "published");
+std::string status_of(const PostFileText& file, FolderRole role) {
+  if (role == FolderRole::flagged) return is_flagged_draft(file) ? "draft" : "published";
+  return text_or(file.front_matter, "status", role == FolderRole::queue ? "draft" : "published");
 }
 
 /// Most posts have no teaser file, so the link is looked at only when there is one.
@@ -37,14 +37,30 @@ std::optional<SocialPosts> teasers_within(const TeaserFiles& files, const platfo
 
 }  // namespace
 
+PostFileText read_post_text(std::string bytes) {
+  if (!base::is_valid_utf8(bytes)) return {.problem = std::string(kNotUtf8Problem)};
+  auto front_matter = read_front_matter(bytes);
+  if (!front_matter) return {.content = std::move(bytes), .problem = front_matter_problem(front_matter.error())};
+  return {.content = std::move(bytes), .front_matter = std::move(*front_matter)};
+}
+
+std::string front_matter_problem(const Error& error) {
+  std::string sentence(base::trim_end(error.full(), "."));
+  if (!sentence.empty() && base::is_ascii_lower(sentence[0])) sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+  return sentence + ".";
+}
+
 bool is_flagged_draft(const FrontMatterMap& front_matter) {
   return front_matter_bool(front_matter, "draft") == true ||
          front_matter_text(front_matter, "status") == "draft";
 }
 
+bool is_flagged_draft(const PostFileText& file) { return file.problem || is_flagged_draft(file.front_matter); }
+
 bool is_draft_file(const ProjectConfig& config, const Path& path) {
   if (config.drafts != Drafts::flag) return platform::is_file(path);
-  return is_flagged_draft(parse_front_matter(platform::read_text(path).value_or("")));
+  auto bytes = platform::read_bytes(path);
+  return bytes && is_flagged_draft(read_post_text(*std::move(bytes)));
 }
 
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
@@ -52,13 +68,14 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
                                    const platform::Enclosure& within) {
   auto filename = relative_slash_path(folder, path);
   if (!filename) return std::nullopt;
-  auto content = platform::read_text(path);
-  if (!content) return std::nullopt;
+  auto bytes = platform::read_bytes(path);
+  if (!bytes) return std::nullopt;
 
-  const auto front_matter = parse_front_matter(*content);
+  PostFileText file = read_post_text(*std::move(bytes));
+  const auto& front_matter = file.front_matter;
   auto title = front_matter_text(front_matter, "title");
   if (!title) title = post_slug_from_file_name(*filename);
-  std::string status = status_of(front_matter, role);
+  std::string status = status_of(file, role);
   const TeaserFiles teaser_files_here = teaser_files(teasers, path, status == "draft");
   return Post{
       .path = path,
@@ -69,19 +86,21 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
       .lang = std::string(lang),
       .status = std::move(status),
       .tags = front_matter_list(front_matter, "tags"),
-      .content = std::move(*content),
+      .content = std::move(file.content),
       .social = teasers_within(teaser_files_here, within),
       .moment = post_publish_moment(front_matter),
+      .problem = std::move(file.problem),
   };
 }
 
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path) {
   const std::string filename = path.filename().string();
   if (filename.empty() || !base::is_valid_utf8(filename)) return std::nullopt;
-  const auto content = platform::read_text(path);
-  if (!content) return std::nullopt;
+  auto bytes = platform::read_bytes(path);
+  if (!bytes) return std::nullopt;
 
-  const auto front_matter = parse_front_matter(*content);
+  PostFileText file = read_post_text(*std::move(bytes));
+  const auto& front_matter = file.front_matter;
   auto url = front_matter_text(front_matter, "url");
   if (url && !url->starts_with("http")) url.reset();
   return NetworkPost{
@@ -92,11 +111,12 @@ std::optional<NetworkPost> read_network_post_file(Network network, std::string_v
       .lang = std::string(lang),
       .status = text_or(front_matter, "status", "draft"),
       .date = text_or(front_matter, "date"),
-      .body = std::string(front_matter_body(*content)),
+      .body = std::string(front_matter_body(file.content)),
       .media = front_matter_list(front_matter, "media"),
       .url = std::move(url),
       .moment = post_publish_moment(front_matter),
       .repurposed = read_repurpose_front_matter(front_matter),
+      .problem = std::move(file.problem),
   };
 }
 

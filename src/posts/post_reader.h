@@ -21,13 +21,26 @@ enum class FolderRole {
   flagged,  ///< Both, told apart by is_flagged_draft.
 };
 
+/// A post file's bytes as the loader and the tools take them.
+struct PostFileText {
+  std::string content;  ///< Empty when the bytes are not UTF-8.
+  FrontMatterMap front_matter;
+  std::optional<std::string> problem;  ///< As Post's.
+};
+PostFileText read_post_text(std::string bytes);
+/// The sentence for a post's checks, of read_front_matter's error.
+std::string front_matter_problem(const Error& error);
+
 /// Whether a post of a site that keeps its drafts by flag is one: `draft: true` or `status: draft`.
 bool is_flagged_draft(const FrontMatterMap& front_matter);
+/// The same for a whole file: one that cannot be read stays among the drafts, so that nobody
+/// publishes it unseen.
+bool is_flagged_draft(const PostFileText& file);
 /// Whether a file of a blog queue is there and, on a site that flags its drafts, has the flag.
 bool is_draft_file(const ProjectConfig& config, const Path& path);
 
-/// None when the file is not in `folder` or cannot be read as UTF-8 text. A teaser file that links out of
-/// the site `within` is not read.
+/// None when the file is not in `folder` or cannot be read. A teaser file that links out of the site
+/// `within` is not read.
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
                                    const Path& path, const TeaserLayout& teasers,
                                    const platform::Enclosure& within);

@@ -20,6 +20,9 @@ namespace inkharbour {
 /// The front matter keys that can hold a post's description, in order of preference.
 inline constexpr std::string_view kDescriptionKeys[] = {"description", "summary", "excerpt"};
 
+/// The problem of a post file that holds no text: it stays listed, empty, so that it is not lost.
+inline constexpr std::string_view kNotUtf8Problem = "It isn't UTF-8 text.";
+
 /// One blog post file.
 struct Post {
   Path path;             ///< For a bundle, its index file.
@@ -35,6 +38,9 @@ struct Post {
   std::optional<std::string> publish_at;  ///< From the plan; drafts only.
   std::optional<PostMoment> moment;
   Stage stage = Stage::draft;  ///< From the plan; drafts only.
+  /// Why the file cannot be read as a post: it is not UTF-8 text, or its front matter can't be read.
+  /// Such a post lies where its folder puts it; on a site that flags its drafts, among the drafts.
+  std::optional<std::string> problem;
 
   /// The text after the front matter: a view into `content`.
   std::string_view body() const;
@@ -68,6 +74,7 @@ struct NetworkPost {
   std::optional<std::string> publish_at;  ///< From the plan; queued posts only.
   std::optional<PostMoment> moment;
   std::optional<RepurposeOrigin> repurposed;
+  std::optional<std::string> problem;  ///< As a blog post's.
 
   bool operator==(const NetworkPost&) const = default;
 };
@@ -96,8 +103,8 @@ struct SitePosts {
   bool operator==(const SitePosts&) const = default;
 };
 
-/// The site's posts as its files and plan are now. What cannot be read is left out. A post is read
-/// again only when its file's or its teasers' stamps changed since this process last read it.
+/// The site's posts as its files and plan are now. A file that cannot be read at all is left out. A
+/// post is read again only when its file's or its teasers' stamps changed since this process last read it.
 SitePosts load_site_posts(const Path& site);
 /// The same, shared: while nothing changed, every call gives the same snapshot.
 std::shared_ptr<const SitePosts> load_shared_site_posts(const Path& site);

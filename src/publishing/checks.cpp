@@ -12,6 +12,7 @@
 #include "src/posts/markdown_scan.h"
 #include "src/posts/post_addresses.h"
 #include "src/posts/post_changes.h"
+#include "src/posts/post_reader.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {
@@ -134,15 +135,21 @@ void check_images(Findings& found, const Post& post, const Path& site, const Pro
 }  // namespace
 
 std::vector<PostCheck> check_post(const Post& post, const Path& site, const ProjectConfig& config) {
-  const auto front_matter = parse_front_matter(post.content);
-  const std::string title = front_matter_text(front_matter, "title").value_or("");
+  if (post.problem == kNotUtf8Problem) return {{std::string(kNotUtf8Problem), false}};
+  const auto front_matter = read_front_matter(post.content);
+  const std::string title = front_matter ? front_matter_text(*front_matter, "title").value_or("") : "";
   const auto prose = prose_lines(post.body());
 
   Findings found;
-  check_title(found, title);
-  check_description(found, front_matter_text(front_matter, description_key(post.content)).value_or(""));
-  if (!config.default_tags.empty() && front_matter_list(front_matter, "tags").empty())
-    found.warning("It has no tags.");
+  if (front_matter) {
+    check_title(found, title);
+    check_description(found, front_matter_text(*front_matter, description_key(post.content)).value_or(""));
+    if (!config.default_tags.empty() && front_matter_list(*front_matter, "tags").empty())
+      found.warning("It has no tags.");
+  } else {
+    // Its title and description are unknown rather than missing.
+    found.problem("{}", front_matter_problem(front_matter.error()));
+  }
   check_length(found, post.body());
   check_headings(found, prose);
   check_placeholders(found, title, prose);

@@ -190,6 +190,21 @@ TEST(PublishDue, NeverPublishesAFileThatIsNoDraft) {
   EXPECT_EQ(test::read(site / "content/posts/live.md"), live);
 }
 
+TEST(PublishDue, HoldsBackADraftThatCannotBeRead) {
+  const std::string broken = "---\ntitle: Tides: the sequel\ndraft: false\n---\nText.\n";
+  const Path site = test::make_folder(
+      "site", {{"hugo.toml", ""}, {"content/posts/broken.md", broken}, {"content/posts/latin1.md", "caf\xe9"}});
+  must(plan_schedule_draft(site, "en", "broken.md", kPast));
+  must(plan_schedule_draft(site, "en", "latin1.md", kPast));
+
+  expect_run({site}, {1, "",
+                      "en/broken.md: couldn't publish: held back and unscheduled: Its front matter can't be "
+                      "read: mapping values are not allowed in this context at line 2 column 13.\n"
+                      "en/latin1.md: couldn't publish: held back and unscheduled: It isn't UTF-8 text.\n"});
+  EXPECT_EQ(planned(site), Names{});
+  EXPECT_EQ(test::read(site / "content/posts/broken.md"), broken);
+}
+
 TEST(PublishDue, SkipsASiteThatAnotherPublisherHolds) {
   const Path site = site_with_due_draft("site");
   auto lock = must(platform::try_lock_file(site / ".inkharbour/publish.lock"));

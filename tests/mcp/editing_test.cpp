@@ -65,6 +65,8 @@ TEST_F(UpdatePost, ABareNameIsNeverTakenFromTheCurrentFolder) {
 
 TEST_F(UpdatePost, Refusals) {
   write(en("queue/binary.md"), "\xff");
+  write(en("queue/unclosed.md"), "---\ntitle: Secret plans\nstatus: draft\n\nBody\n");
+  write(en("x/queue/broken.md"), "---\ntopic: Tides: the sequel\n---\nText\n");
   const std::string media_only = "a posted Instagram post takes media only here";
   expect_refusals(
       "update_post",
@@ -81,9 +83,18 @@ TEST_F(UpdatePost, Refusals) {
           {R"({"filename":"spring.md","media":[]})", "no draft spring.md in en"},
           {R"({"filename":"neap.md","media":[],"body":"x"})",
            "media is for a network's posts (kind linkedin, x, instagram or tiktok)"},
-          {R"({"filename":"binary.md","body":"x"})", "no draft binary.md in en"},
+          {R"({"filename":"binary.md","body":"x"})", en("queue/binary.md") + ": the file is not valid UTF-8"},
+          {R"({"filename":"unclosed.md","body":"x"})",
+           en("queue/unclosed.md") + ": its front matter can't be read: it has no closing --- line"},
+          {R"({"filename":"broken.md","kind":"x","media":[]})",
+           en("x/queue/broken.md") +
+               ": its front matter can't be read: mapping values are not allowed in this context at line 2 "
+               "column 13"},
           {R"({"filename":"neap.md","content":"Text first\n---\n---\n"})",
            "content is the whole file, front matter (--- or +++) first"},
+          {R"({"filename":"neap.md","content":"---\ntitle: Tides: the sequel\n---\n"})",
+           "content: its front matter can't be read: mapping values are not allowed in this context at line 2 "
+           "column 13"},
           {R"({"filename":"neap.md","body":7})", "give body, content or media"},
           {R"({"filename":"hello.md","kind":"x","media":["gone.png"]})", "gone.png is not a file"},
       });

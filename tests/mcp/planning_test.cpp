@@ -78,6 +78,7 @@ TEST_F(SetDate, WritesTheDateInThePostsOwnStyle) {
 }
 
 TEST_F(SetDate, Refusals) {
+  write(en("blog/broken.md"), "---\ntitle: Tides: the sequel\n---\nText\n");
   expect_refusals(
       "set_date",
       {
@@ -88,6 +89,10 @@ TEST_F(SetDate, Refusals) {
            "where is queue or published, not all"},
           {R"({"filename":"neap.md","date":"2026-01-01"})",
            "no post neap.md there (" + en("blog/neap.md") + ")"},
+          {R"({"filename":"broken.md","date":"2026-01-01"})",
+           en("blog/broken.md") +
+               ": its front matter can't be read: mapping values are not allowed in this context at line 2 "
+               "column 13"},
       });
 }
 

@@ -16,14 +16,16 @@ TEST_F(ListPosts, GivesEveryLanguagesDraftsAndPublishedPosts) {
     "en": {
       "queue": [
         {"filename": "rough/index.md", "title": "rough", "description": "", "date": "", "time": null,
-         "status": "draft", "tags": [], "stage": "draft", "publish_at": null, "words": 3, "has_social": false},
+         "status": "draft", "tags": [], "stage": "draft", "publish_at": null, "words": 3, "has_social": false, "problem": null},
         {"filename": "neap.md", "title": "Neap tides",
          "description": "Why the sea moves least when the sun and the moon pull apart.",
          "date": "2026-03-01T09:30", "time": "09:30", "status": "draft", "tags": ["sea", "moon"],
-         "stage": "review", "publish_at": "2099-01-01T08:00", "words": 3, "has_social": true}],
+         "stage": "review", "publish_at": "2099-01-01T08:00", "words": 3, "has_social": true,
+         "problem": null}],
       "published": [
         {"filename": "spring.md", "title": "Spring tides", "date": "2026-02-01", "time": null,
-         "status": "published", "tags": [], "stage": null, "publish_at": null, "words": 3, "has_social": false}],
+         "status": "published", "tags": [], "stage": null, "publish_at": null, "words": 3, "has_social": false,
+         "problem": null}],
       "published_total": 1},
     "fr": {"queue": [], "published": [], "published_total": 0}}})"));
 }
@@ -32,7 +34,7 @@ TEST_F(ListPosts, GivesOneNetworksPostsInOnePlace) {
   EXPECT_EQ(must(site.call("list_posts", R"({"kind":"x","where":"queue"})")),
             json(R"({"kind": "x", "posts": {"en": {
     "queue": [{"filename": "hello.md", "topic": "Hello", "date": "2026-03-02", "time": null, "status": "draft",
-               "publish_at": null, "words": 1, "characters": 5, "media": ["wave.png"]}]}}})"));
+               "publish_at": null, "words": 1, "characters": 5, "media": ["wave.png"], "problem": null}]}}})"));
 
   auto posted = must(site.call("list_posts", R"({"kind":"instagram","where":"published"})"))["posts"]["en"];
   EXPECT_FALSE(posted.contains("queue"));
@@ -99,13 +101,35 @@ TEST_F(GetPost, ChecksPublishedPostsButNotNetworkPosts) {
 }
 
 TEST_F(GetPost, Refusals) {
-  write(en("queue/binary.md"), "\xff");
   expect_refusals("get_post", {
                                   {R"({"filename":"neap.md","where":"published"})",
                                    "no post neap.md there (" + en("blog/neap.md") + ")"},
-                                  {R"({"filename":"binary.md"})",
-                                   "no post binary.md there (" + en("queue/binary.md") + ")"},
                               });
+}
+
+TEST_F(GetPost, APostThatCannotBeReadIsListedAndShownWithItsProblem) {
+  const std::string unreadable = "Its front matter can't be read: mapping values are not allowed in this context at "
+                                 "line 2 column 13.";
+  write(en("queue/binary.md"), "\xff");
+  write(en("queue/broken.md"), "---\ntitle: Tides: the sequel\n---\nSome text.\n");
+
+  auto post = must(site.call("get_post", R"({"filename":"binary.md"})"));
+  EXPECT_EQ(post["content"], nullptr);
+  EXPECT_EQ(post["problem"], "It isn't UTF-8 text.");
+  EXPECT_EQ(post["checks"], json(R"([{"level":"problem","message":"It isn't UTF-8 text."}])"));
+
+  post = must(site.call("get_post", R"({"filename":"broken.md"})"));
+  EXPECT_EQ(post["front_matter"], Json::object());
+  EXPECT_EQ(post["problem"], unreadable);
+  EXPECT_EQ(post["checks"][0], Json({{"level", "problem"}, {"message", unreadable}}));
+
+  std::map<std::string, Json> problems;
+  const auto listed = must(site.call("list_posts", R"({"where":"queue"})"));
+  for (const auto& entry : listed["posts"]["en"]["queue"]) problems[entry["filename"]] = entry["problem"];
+  EXPECT_EQ(problems, (std::map<std::string, Json>{{"binary.md", "It isn't UTF-8 text."},
+                                                   {"broken.md", unreadable},
+                                                   {"neap.md", nullptr},
+                                                   {"rough/index.md", nullptr}}));
 }
 
 }  // namespace

@@ -136,9 +136,12 @@ TEST_F(SetSocial, OnlyAPublishedPostsDateGoesIntoItsAddress) {
 
 TEST_F(SetSocial, Refusals) {
   write(en("queue/neap.social.json"), teasers("", std::string(400, 'x')).dump());
+  write(en("queue/binary.md"), "\x89PNG\r\n\x1a\n\xff");
   expect_refusals(
       "set_social",
       {{R"({"filename":"spring.md"})", "no post spring.md there (" + en("queue/spring.md") + ")"},
+       {R"({"filename":"binary.md","linkedin":"L","twitter":"X"})",
+        en("queue/binary.md") + ": the file is not valid UTF-8"},
        {R"({"filename":"neap.md","where":"all"})", "where is queue or published, not all"},
        {R"({"filename":"neap.md","generate":true})", kNoKey},
        {R"({"filename":"neap.md","linkedin":"L"})", "the X teaser is 400 characters; X takes 280"}});

@@ -168,6 +168,29 @@ TEST_F(EditorSaving, AFailedSaveIsShownHoldsBackPublishingAndCanBeRepeated) {
   EXPECT_FALSE(page->has(".editor-error"));
 }
 
+TEST_F(EditorSaving, ASaveChangesOnlyWhatWasTyped) {
+  test::write(tides, "---\ntitle: Tides\n---\nHigh water.");
+  body().type(" Low");
+  save_button().click();
+  EXPECT_EQ(test::read(tides), "---\ntitle: Tides\n---\nHigh water. Low");
+}
+
+TEST_F(EditorSaving, AFieldThatCannotBeWrittenSafelyIsNotSavedAndTheTextIsKept) {
+  const std::string broken = "---\ntitle: Tides: the sequel\n---\nHigh water.";
+  test::write(tides, broken);
+  page->advance(kWatcher);
+  field("Title").fill("Ebb");
+  save_button().click();
+  EXPECT_EQ(page->find(".editor-error").text(),
+            "Couldn't save: " + tides.string() +
+                ": its front matter can't be read: mapping values are not allowed in this context at line 2 column 13");
+  EXPECT_EQ(test::read(tides), broken);
+
+  open("Winds");
+  EXPECT_EQ(test::read(unsaved_folder / "tides.md"),
+            "---\ntitle: \"Ebb\"\ndescription: \"\"\ndate: \"\"\ntags: []\n---\n\nHigh water.");
+}
+
 TEST_F(EditorSaving, TextThatCannotBeSavedOnLeavingIsKeptElsewhere) {
   const test::ReadOnlyFolder locked(tides.parent_path());
   body().type("!");

@@ -67,7 +67,7 @@ TEST(LoadSitePosts, LeavesOutWhatLinksOutOfTheSite) {
   EXPECT_THAT(filenames(blog_posts_for_lang(load_site_posts(site), "en").queue), ElementsAre("secret.md"));
 }
 
-TEST(LoadSitePosts, KeepsDamagedPostsWithFallbacksAndSkipsWhatIsNoText) {
+TEST(LoadSitePosts, KeepsDamagedPostsWithFallbacksAndTheirProblem) {
   const Path site =
       make_site({{"content/en/queue/2024-05-01-broken.md", yaml_post("title: [unclosed")},
                  {"content/en/queue/2024-05-01-broken.social.json", "{"},
@@ -76,12 +76,18 @@ TEST(LoadSitePosts, KeepsDamagedPostsWithFallbacksAndSkipsWhatIsNoText) {
 
   const auto queue = blog_posts_for_lang(load_site_posts(site), "en").queue;
 
-  ASSERT_THAT(filenames(queue), ElementsAre("2024-05-01-broken.md", "empty.md"));
+  ASSERT_THAT(filenames(queue), ElementsAre("2024-05-01-broken.md", "empty.md", "latin1.md"));
   EXPECT_EQ(queue[0].title, "broken");
   EXPECT_EQ(queue[0].status, "draft");
   EXPECT_EQ(queue[0].social, std::nullopt);
+  EXPECT_EQ(queue[0].problem,
+            "Its front matter can't be read: did not find expected ',' or ']' at line 3 column 1.");
   EXPECT_EQ(queue[1].title, "");
   EXPECT_EQ(queue[1].description, "E");
+  EXPECT_EQ(queue[1].problem, std::nullopt);
+  EXPECT_EQ(queue[2].title, "latin1");
+  EXPECT_EQ(queue[2].content, "");
+  EXPECT_EQ(queue[2].problem, "It isn't UTF-8 text.");
 }
 
 TEST(LoadSitePosts, OnAFolderSiteTheListsFollowTheFoldersWhateverTheStatus) {
@@ -99,12 +105,16 @@ TEST(LoadSitePosts, OnAFlagSiteTheFrontMatterDecides) {
                                {"posts/b.md", yaml_post("draft: \"true\"")},
                                {"posts/c.md", yaml_post("status: draft")},
                                {"posts/d.md", yaml_post("status: review\ndraft: false")},
+                               {"posts/e.md", yaml_post("title: Tides: the sequel\ndraft: false")},
+                               {"posts/f.md", "---\ntitle: Unclosed\n\nText"},
+                               {"posts/g.md", "\xff"},
                                {"content/en/queue/e.md", yaml_post("draft: true")}},
                               flag_config());
 
   const auto [queue, published] = blog_posts_for_lang(load_site_posts(site), "en");
 
-  EXPECT_THAT(filenames(queue), ElementsAre("a.md", "b.md", "c.md"));
+  // What cannot be read stays among the drafts, where nothing publishes it unseen.
+  EXPECT_THAT(filenames(queue), ElementsAre("a.md", "b.md", "c.md", "e.md", "f.md", "g.md"));
   ASSERT_THAT(filenames(published), ElementsAre("d.md"));
   EXPECT_EQ(published[0].status, "published");
 }

@@ -44,13 +44,16 @@ std::optional<std::string_view> front_matter_head(std::string_view text) {
   return base::trim_end(text.substr(0, text.size() - split->body.size()), "\r\n");
 }
 
-Result<std::string> edited_text(std::string_view old_text, const PostEdit& edit) {
+Result<std::string> edited_text(const Path& path, std::string_view old_text, const PostEdit& edit) {
   if (edit.content) {
     if (!split_front_matter(*edit.content))
       return fail("content is the whole file, front matter (--- or +++) first");
+    TRY(with_context(read_front_matter(*edit.content), "content"));
     return *edit.content;
   }
   const auto head = front_matter_head(old_text);
+  // A block that is never closed would be taken for body and lost.
+  if (!head) TRY(with_context(read_front_matter(old_text), platform::path_text(path)));
   return head ? fmt::format("{}\n\n{}", *head, base::trim_start(*edit.body)) : *edit.body;
 }
 
@@ -64,12 +67,13 @@ ToolOutcome update_post(const Json& arguments) {
   const auto path =
       TRY(place == Place::queue ? editable_draft_file(post, edit) : editable_posted_file(post, edit));
   const auto old_text = platform::read_text(path);
-  if (!old_text) return no_draft(post);
+  if (!old_text && old_text.error().not_found()) return no_draft(post);
+  if (!old_text) return fail(old_text.error().context(platform::path_text(path)));
   if (!edit.has_text() && !edit.media) return fail("give body, content or media");
 
   Json answer = {{"updated", platform::path_text(path)}};
   if (edit.has_text()) {
-    const auto text = TRY(edited_text(*old_text, edit));
+    const auto text = TRY(edited_text(path, *old_text, edit));
     TRY(with_context(platform::write_file(path, text), platform::path_text(path)));
   }
   if (edit.media) {

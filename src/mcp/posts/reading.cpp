@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "src/publishing/checks.h"
 #include "src/posts/frontmatter.h"
+#include "src/posts/post_reader.h"
 #include "src/mcp/post_entries.h"
 #include "src/mcp/post_lookup.h"
 #include "src/site/site_bounds.h"
@@ -96,15 +97,18 @@ ToolOutcome get_post(const Json& arguments) {
   const auto post = TRY(read_post_args(arguments));
   const auto place = TRY(where_arg(arguments));
   const auto path = TRY(post_path_for(post, place));
-  const auto text = platform::read_text(path);
-  if (!text) return no_post_there(post, path);
+  auto bytes = platform::read_bytes(path);
+  if (!bytes) return no_post_there(post, path);
+  const PostFileText file = read_post_text(*std::move(bytes));
+  const bool is_text = file.problem != kNotUtf8Problem;
   return Json{
       {"path", platform::path_text(path)},
-      {"content", *text},
-      {"front_matter", parse_front_matter(*text)},
-      {"words", base::count_words(*text)},
+      {"content", is_text ? Json(file.content) : Json()},
+      {"front_matter", file.front_matter},
+      {"words", base::count_words(file.content)},
       {"social", teasers_json(post, path)},
       {"checks", check_entries_json(checks_of(post, path))},
+      {"problem", base::or_null(file.problem)},
   };
 }
 

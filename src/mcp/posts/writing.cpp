@@ -95,6 +95,8 @@ ToolOutcome set_social(const Json& arguments) {
   const auto post = TRY(read_blog_post_args(arguments));
   const auto file = TRY(post_path_for(post, TRY(where_arg(arguments))));
   if (!platform::is_file(file)) return no_post_there(post, file);
+  // Teasers beside a file that is no post would never be shown.
+  TRY(with_context(platform::read_text(file), platform::path_text(file)));
 
   const TeaserFiles files = teaser_files_of(post.site, post.config, file);
   const auto teasers =
