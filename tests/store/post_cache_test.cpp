@@ -90,12 +90,18 @@ TEST(PostCache, SeesTeasersThePlanAndTheSettings) {
   EXPECT_THAT(titles(blog_posts_for_lang(posts, "fr").queue), ElementsAre("B"));
 }
 
-TEST(PostCache, AFileThatCannotBeReadIsLeftOutUntilItIsMended) {
+TEST(PostCache, AFileThatIsNoTextKeepsItsProblemUntilItIsMended) {
   const Path site = make_site({{kBlog / "a.md", "bad \xff byte"}});
-  EXPECT_THAT(blog_posts_for_lang(load_site_posts(site), "en").published, IsEmpty());
-  EXPECT_THAT(blog_posts_for_lang(load_site_posts(site), "en").published, IsEmpty());
+  const auto problems = [&] {
+    std::vector<std::optional<std::string>> found;
+    for (const Post& post : blog_posts_for_lang(load_site_posts(site), "en").published) found.push_back(post.problem);
+    return found;
+  };
+  EXPECT_THAT(problems(), ElementsAre("It isn't UTF-8 text."));
+  EXPECT_THAT(problems(), ElementsAre("It isn't UTF-8 text."));
   test::write(site / kBlog / "a.md", yaml_post("title: A"));
   EXPECT_THAT(titles(blog_posts_for_lang(load_site_posts(site), "en").published), ElementsAre("A"));
+  EXPECT_THAT(problems(), ElementsAre(std::nullopt));
 }
 
 TEST(PostCache, NetworkPostsAndFlaggedDraftsFollowTheirFiles) {
