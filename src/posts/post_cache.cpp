@@ -462,8 +462,9 @@ class SiteCaches {
 }  // namespace
 
 std::shared_ptr<const SitePosts> load_shared_site_posts(const Path& site) {
-  static SiteCaches caches;
-  return caches.of(site)->load(site);
+  // Never destroyed: freeing thousands of posts would only delay the end of the process.
+  static auto* const caches = new SiteCaches;
+  return caches->of(site)->load(site);
 }
 
 }  // namespace inkharbour
