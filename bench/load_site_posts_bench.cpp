@@ -52,6 +52,13 @@ void LoadSitePosts(benchmark::State& state) {
 }
 BENCHMARK(LoadSitePosts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+/// What the MCP tools do: the snapshot itself, with every file's stamp taken again.
+void LoadSharedSitePosts(benchmark::State& state) {
+  const auto& site = large_site();
+  for (auto _ : state) benchmark::DoNotOptimize(load_shared_site_posts(site.folder));
+}
+BENCHMARK(LoadSharedSitePosts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
 void ReadPostFilesRaw(benchmark::State& state) {
   const auto& site = large_site();
   for (auto _ : state) {
