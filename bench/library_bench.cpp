@@ -49,6 +49,22 @@ void ReadItemFilesRaw(benchmark::State& state) {
   }
 }
 
+/// What any writer of the library must do for a new item: the same bytes, through a temporary file.
+void WriteItemFilesRaw(benchmark::State& state) {
+  const auto& fixture = mirrored();
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : platform::folder_entries(fixture.items))
+    files.emplace_back(entry.name, platform::read_bytes(fixture.items / entry.name).value());
+  const Path copy = fixture.root / "copy";
+  for (auto _ : state) {
+    state.PauseTiming();
+    (void)platform::remove_folder(copy);
+    platform::create_folders(copy).value();
+    state.ResumeTiming();
+    for (const auto& [name, bytes] : files) platform::write_file(copy / name, bytes).value();
+  }
+}
+
 void ListItems(benchmark::State& state) {
   const auto& folder = mirrored().items;
   for (auto _ : state) benchmark::DoNotOptimize(library::list_library_items(folder));
@@ -86,11 +102,12 @@ void SiteStamps(benchmark::State& state) {
 }
 
 BENCHMARK(ReadItemFilesRaw)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteItemFilesRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SearchItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fingerprint)->Unit(benchmark::kMillisecond);
-BENCHMARK(MirrorUnchangedSite)->Unit(benchmark::kMillisecond);
-BENCHMARK(MirrorIntoEmptyLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(MirrorUnchangedSite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MirrorIntoEmptyLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SiteStamps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
