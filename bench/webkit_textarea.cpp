@@ -17,7 +17,10 @@ int main(int argc, char** argv) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "webkit_textarea");
   gtk_window_set_default_size(GTK_WINDOW(window), 600, 600);
-  GtkWidget* view = webkit_web_view_new();
+  // As the program's web view has it: drawn without the GPU.
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  GtkWidget* view = webkit_web_view_new_with_settings(settings);
   gtk_container_add(GTK_CONTAINER(window), view);
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page.c_str(), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
