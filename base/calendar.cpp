@@ -38,9 +38,24 @@ std::optional<chrono::nanoseconds> take_fraction(std::string_view& text) {
   return chrono::nanoseconds(*parse_integer<int>(digits));
 }
 
-bool is_utc_offset(std::string_view text) {
-  if (text == "Z" || text == "z") return true;
-  return text.size() == 6 && (text[0] == '+' || text[0] == '-') && parse_date_time(text.substr(1), "%H:%M");
+bool all_digits(std::string_view text) { return std::ranges::all_of(text, is_ascii_digit); }
+
+/// Z, or +hh:mm; also +hhmm where `compact` allows it.
+std::optional<chrono::seconds> parse_utc_offset(std::string_view text, bool compact) {
+  if (text == "Z" || text == "z") return chrono::seconds(0);
+  if (text.empty() || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+  const auto digits = text.substr(1);
+  std::string_view hours, minutes;
+  if (digits.size() == 5 && digits[2] == ':') {
+    hours = digits.substr(0, 2), minutes = digits.substr(3);
+  } else if (compact && digits.size() == 4) {
+    hours = digits.substr(0, 2), minutes = digits.substr(2);
+  }
+  if (hours.empty() || !all_digits(hours) || !all_digits(minutes)) return std::nullopt;
+  const int h = *parse_integer<int>(hours), m = *parse_integer<int>(minutes);
+  if (h > 23 || m > 59) return std::nullopt;
+  const auto offset = chrono::hours(h) + chrono::minutes(m);
+  return text[0] == '-' ? -offset : offset;
 }
 
 }  // namespace
@@ -79,7 +94,7 @@ std::optional<Date> parse_day(std::string_view text) {
   return day->date;
 }
 
-std::optional<LocalDateTime> parse_rfc3339_clock_time(std::string_view text) {
+std::optional<OffsetDateTime> parse_offset_date_time(std::string_view text) {
   if (text.size() < 20 || !std::string_view("Tt ").contains(text[10])) return std::nullopt;
   const auto day = parse_date_time(text.substr(0, 10), "%Y-%m-%d");
   const auto clock = parse_date_time(text.substr(11, 8), "%H:%M:%S");
@@ -89,8 +104,10 @@ std::optional<LocalDateTime> parse_rfc3339_clock_time(std::string_view text) {
     text.remove_prefix(1);
     fraction = take_fraction(text);
   }
-  if (!day || !clock || !fraction || !is_utc_offset(text)) return std::nullopt;
-  return LocalDateTime{day->date, clock->time + *fraction};
+  const bool spaced = text.starts_with(' ');
+  const auto offset = parse_utc_offset(spaced ? text.substr(1) : text, spaced);
+  if (!day || !clock || !fraction || !offset) return std::nullopt;
+  return OffsetDateTime{{day->date, clock->time + *fraction}, *offset};
 }
 
 std::string format_date_time(LocalDateTime moment, std::string_view pattern) {

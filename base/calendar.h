@@ -28,8 +28,16 @@ std::optional<LocalDateTime> parse_date_time(std::string_view text, std::string_
 /// A day written whole as YYYY-MM-DD, from 0001-01-01 to 9999-12-31.
 std::optional<Date> parse_day(std::string_view text);
 inline constexpr Date kLastDay = std::chrono::year(9999) / 12 / 31;
-/// An RFC 3339 date-time with its clock time as written; the offset is checked and dropped.
-std::optional<LocalDateTime> parse_rfc3339_clock_time(std::string_view text);
+/// A date-time written with its offset from UTC.
+struct OffsetDateTime {
+  LocalDateTime clock;  ///< As written.
+  std::chrono::seconds offset{};
+
+  auto operator<=>(const OffsetDateTime&) const = default;
+};
+/// RFC 3339 (2024-05-01T09:30:00.5+02:00, with T, t or a blank, and Z), or as Jekyll writes it, with a
+/// blank before the offset (2024-01-05 10:00:00 +0100). Seconds are required.
+std::optional<OffsetDateTime> parse_offset_date_time(std::string_view text);
 
 /// Writes by a pattern of %Y %m %d %-d %H %M %S, and %B %b %A %a for English month and day names.
 std::string format_date_time(LocalDateTime moment, std::string_view pattern);

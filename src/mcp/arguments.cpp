@@ -111,7 +111,7 @@ Result<std::optional<std::vector<Path>>> media_list_arg(const Json& arguments) {
 Result<std::optional<PostMoment>> optional_date_arg(const Json& arguments, std::string_view name) {
   const auto text = optional_str_arg(arguments, name);
   if (!text) return std::nullopt;
-  if (const auto moment = parse_post_date(*text)) return moment;
+  if (const auto moment = parse_date_argument(*text)) return moment;
   return fail(fmt::format(
       "{} is a date like 2026-10-16, or with its local time like 2026-10-16T09:00, not {}", name, *text));
 }

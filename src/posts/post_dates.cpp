@@ -25,7 +25,8 @@ std::optional<base::LocalDateTime> parse_any(std::string_view text,
 std::optional<PostMoment> parse_post_date(std::string_view text) {
   text = base::trim(text);
   if (auto day = base::parse_date_time(text, kDay)) return PostMoment{day->date};
-  auto moment = base::parse_rfc3339_clock_time(text);
+  std::optional<base::LocalDateTime> moment;
+  if (const auto written = base::parse_offset_date_time(text)) moment = written->clock;
   if (!moment) moment = parse_local_date_time(text);
   if (!moment) return std::nullopt;
   return PostMoment{moment->date, moment->time};
@@ -55,7 +56,19 @@ std::string format_date_like(const PostMoment& moment, std::string_view old_valu
 }
 
 std::optional<base::LocalDateTime> parse_local_date_time(std::string_view text) {
-  return parse_any(text, {kMinute, "%Y-%m-%d %H:%M", kSecond, kDay});
+  return parse_any(text, {kMinute, "%Y-%m-%d %H:%M", kSecond, "%Y-%m-%d %H:%M:%S", kDay});
+}
+
+std::optional<base::LocalDateTime> parse_publish_time_argument(std::string_view text) {
+  const auto written = base::parse_offset_date_time(base::trim(text));
+  if (!written) return parse_local_date_time(text);
+  return platform::to_local(std::chrono::sys_days(written->clock.date) + written->clock.time - written->offset);
+}
+
+std::optional<PostMoment> parse_date_argument(std::string_view text) {
+  if (!base::parse_offset_date_time(base::trim(text))) return parse_post_date(text);
+  const auto local = *parse_publish_time_argument(text);
+  return PostMoment{local.date, local.time};
 }
 
 std::string format_local_date_time(base::LocalDateTime moment) {

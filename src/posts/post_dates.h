@@ -1,7 +1,7 @@
 #pragma once
 
-// The dates of posts and of the plan. All are wall-clock times: an offset in a text is dropped and
-// the clock time kept as written.
+// The dates of posts and of the plan. All are wall-clock times: an offset in a post's date is dropped
+// and the clock time kept as written.
 
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -30,8 +30,14 @@ std::string format_post_moment(const PostMoment& moment);
 /// For a `date` key, in the style of the value it replaces: a bare day, or with time and local offset.
 std::string format_date_like(const PostMoment& moment, std::string_view old_value);
 
-/// A publish time or a date argument; a bare day means midnight.
+/// A publish time; a bare day means midnight.
 std::optional<base::LocalDateTime> parse_local_date_time(std::string_view text);
+
+// A tool's argument with an offset (Z, +02:00) names an instant: it is taken in local time. Without
+// one, these read as the two above.
+
+std::optional<PostMoment> parse_date_argument(std::string_view text);
+std::optional<base::LocalDateTime> parse_publish_time_argument(std::string_view text);
 /// 2024-05-01T09:30.
 std::string format_local_date_time(base::LocalDateTime moment);
 

@@ -24,10 +24,15 @@ TEST(PostDates, KeepTheirClockTimeAsWritten) {
       {"2024-05-01T23:30:00-05:00", "2024-05-01T23:30"},
       {"2024-05-01t07:30:00.1234567890z", "2024-05-01T07:30"},
       {"9999-12-31 23:59:60Z", "9999-12-31T23:59"},
+      {"2024-01-05 10:00:00 +0100", "2024-01-05T10:00"},  // As Jekyll writes it.
+      {"2024-01-05 10:00:00 -05:30", "2024-01-05T10:00"},
+      {"2024-01-05 10:00:00", "2024-01-05T10:00"},
   };
   for (const auto& [text, moment] : cases) EXPECT_EQ(shown(parse_post_date(text)), moment);
   for (auto text : {"", "2024", "01/05/2024", "2023-02-29", "2024-05-01T24:00", "2024-05-01T09:30+02:00",
-                    "2024-05-01T09:30:00.5", "2024-05-01T09:30:00.Z", "2024-05-01T09:30:00+2"}) {
+                    "2024-05-01T09:30:00.5", "2024-05-01T09:30:00.Z", "2024-05-01T09:30:00+2",
+                    "2024-01-05 10:00:00 +01", "2024-01-05 10:00:00 +2400", "2024-01-05 10:00:00  +0100",
+                    "2024-01-05T10:00:00+0100", "2024-01-05 10:00 +0100"}) {
     EXPECT_EQ(parse_post_date(text), std::nullopt) << text;
   }
   EXPECT_LT(parse_post_date("2024-05-01"), parse_post_date("2024-05-01T00:00"));
@@ -41,6 +46,7 @@ TEST(PostDates, TheTimeOfDayComesFromTheFirstKeyThatHasOne) {
       {"date: 2024-05-01\ntime: 25:00\npublish_at: 2024-05-01T16:00", "2024-05-01T16:00"},
       {"date: 2024-05-01\npublish_at: 2024-05-02T16:00", "2024-05-01"},
       {"publish_at: 2024-05-02T16:00", "none"},
+      {"date: 2024-01-05 10:00:00 +0100", "2024-01-05T10:00"},
   };
   for (const auto& [keys, moment] : cases) {
     EXPECT_EQ(shown(post_publish_moment(parse_front_matter("---\n" + keys + "\n---\n"))), moment) << keys;
@@ -61,6 +67,23 @@ TEST(PostDates, AreWrittenInTheStyleOfTheOldValue) {
     test::set_env("TZ", zone);
     EXPECT_EQ(format_date_like(parse_post_date(moment).value(), old_value), written);
   }
+}
+
+TEST(PostDates, AnArgumentWithAnOffsetIsTheInstantItNames) {
+  test::set_env("TZ", "Europe/Paris");
+  const Case cases[] = {
+      {"2026-10-16T09:00:00Z", "2026-10-16T11:00"},
+      {" 2026-10-16T09:00:00+02:00 ", "2026-10-16T09:00"},
+      {"2026-12-31T23:30:00.5-01:00", "2027-01-01T01:30"},
+      {"2026-01-05 10:00:00 +0000", "2026-01-05T11:00"},
+      {"2026-10-16T09:00", "2026-10-16T09:00"},
+      {"2026-10-16", "2026-10-16"},
+      {"16.10.2026", "none"},
+  };
+  for (const auto& [text, moment] : cases) EXPECT_EQ(shown(parse_date_argument(text)), moment) << text;
+  EXPECT_EQ(format_local_date_time(parse_publish_time_argument("2026-11-02T09:00:00Z").value()),
+            "2026-11-02T10:00");
+  EXPECT_EQ(format_local_date_time(parse_publish_time_argument(" 2026-11-02 ").value()), "2026-11-02T00:00");
 }
 
 TEST(PostDates, TodayIsTheLocalDay) {

@@ -22,6 +22,15 @@ TEST_F(SchedulePost, ChangesWhatIsGivenOfABlogDraftsEntry) {
   }
 }
 
+TEST_F(SchedulePost, ATimeWithAnOffsetIsTheInstantItNames) {
+  set_env("TZ", "Europe/Paris");
+  EXPECT_EQ(must(site.call("schedule_post", R"({"filename":"neap.md","publish_at":"2026-10-16T09:00:00Z"})"))
+                ["publish_at"],
+            "2026-10-16T11:00");
+  must(site.call("set_date", R"({"filename":"spring.md","date":"2026-10-16T09:00:00Z"})"));
+  EXPECT_THAT(read(en("blog/spring.md")), testing::HasSubstr("date: \"2026-10-16T11:00:00+02:00\""));
+}
+
 TEST_F(SchedulePost, PutsANetworkDraftOnTheCalendarAndTakesItOff) {
   const auto planned = [&] {
     return inkharbour::load_network_publish_at(site.folder, inkharbour::Network::instagram, "en", "dawn.md");
@@ -69,7 +78,7 @@ TEST_F(SetDate, WritesTheDateInThePostsOwnStyle) {
       {R"({"filename":"neap.md","where":"queue","date":"2025-12-24T08:00"})", "queue/neap.md",
        "2025-12-24T08:00:00+00:00"},
       {R"({"filename":"dusk.md","kind":"instagram","date":"2025-12-24T08:00:00+02:00"})",
-       "instagram/published/dusk.md", "2025-12-24T08:00"},
+       "instagram/published/dusk.md", "2025-12-24T06:00"},
   };
   for (const auto& [arguments, file, date] : changes) {
     EXPECT_EQ(must(site.call("set_date", arguments)), Json({{"post", en(file)}, {"date", date}}));

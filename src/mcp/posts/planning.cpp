@@ -25,7 +25,7 @@ Result<std::optional<PublishTimeChange>> publish_at_arg(const Json& arguments) {
   if (!given) return std::nullopt;
   const auto text = base::trim(*given);
   if (text.empty()) return PublishTimeChange{};
-  if (const auto moment = parse_local_date_time(text))
+  if (const auto moment = parse_publish_time_argument(text))
     return PublishTimeChange{format_local_date_time(*moment)};
   return fail(fmt::format("publish_at is a local date and time like 2026-11-02T09:00, not {}", text));
 }
