@@ -67,8 +67,11 @@ std::optional<std::string> default_language_in_line(std::string_view line) {
 }
 
 std::optional<std::string> language_in_generator_settings(const Path& site) {
-  for (const auto* name : {"hugo.toml", "config.toml", "zola.toml", "hugo.yaml", "hugo.yml", "config.yaml"}) {
-    const auto text = platform::read_text(site / name).value_or("");
+  const Path split = site / kHugoSettingsFolder;
+  for (const Path& file : {site / "hugo.toml", site / "config.toml", site / "zola.toml", site / "hugo.yaml",
+                           site / "hugo.yml", site / "config.yaml", split / "hugo.toml", split / "config.toml",
+                           split / "hugo.yaml", split / "hugo.yml", split / "config.yaml"}) {
+    const auto text = platform::read_text(file).value_or("");
     for (const auto line : base::lines(text)) {
       if (auto code = default_language_in_line(base::trim(line))) return code;
     }

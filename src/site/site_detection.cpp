@@ -39,11 +39,15 @@ std::optional<Preset> generator_by_markers(const Path& site) {
   if (has({"zola.toml"}) || platform::read_text(site / "config.toml").value_or("").contains("base_url")) {
     return Preset::zola;
   }
-  if (has({"hugo.toml", "hugo.yaml", "hugo.yml", "hugo.json"})) return Preset::hugo;
+  if (has({"hugo.toml", "hugo.yaml", "hugo.yml", "hugo.json"}) || platform::is_folder(site / kHugoSettingsFolder))
+    return Preset::hugo;
   if (platform::is_folder(site / "content") && has({"config.toml", "config.yaml", "archetypes"})) {
     return Preset::hugo;
   }
-  if (has({"_config.yml", "_config.yaml", "_posts"})) return Preset::jekyll;
+  // Settings of that name beside a folder only Hugo keeps there, before the site has any content.
+  if (has({"config.toml", "config.yaml", "config.yml", "config.json"}) && has({"archetypes", "layouts", "themes"}))
+    return Preset::hugo;
+  if (has({"_config.yml", "_config.yaml"})) return Preset::jekyll;
   if (has({"astro.config.mjs", "astro.config.js", "astro.config.ts", "astro.config.mts"}))
     return Preset::astro;
   if (has({"docusaurus.config.js", "docusaurus.config.ts", "docusaurus.config.mjs"}))
@@ -53,6 +57,8 @@ std::optional<Preset> generator_by_markers(const Path& site) {
     return Preset::eleventy;
   }
   if (has({"next.config.js", "next.config.mjs", "next.config.ts"})) return Preset::next;
+  // Next.js blogs keep their posts in _posts too, so the folder alone says Jekyll only after that.
+  if (has({"_posts"})) return Preset::jekyll;
   return std::nullopt;
 }
 

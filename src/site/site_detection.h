@@ -16,6 +16,8 @@ using platform::Path;
 
 /// The script that sites in the program's own layout run after a publish.
 inline constexpr std::string_view kBlogDataScript = "scripts/generate-blog-data.js";
+/// Where Hugo sites that split their settings into several files keep the ones for every environment.
+inline constexpr std::string_view kHugoSettingsFolder = "config/_default";
 
 std::optional<Preset> detect_preset(const Path& site);
 
