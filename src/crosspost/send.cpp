@@ -57,7 +57,7 @@ Result<SentCopy> crosspost(const platform::Path& site, const ProjectConfig& conf
                            const CrosspostServices& services) {
   const auto label = kCrosspostTargetLabels[target];
   if (!crosspost_target_configured(target, accounts)) {
-    return fail(fmt::format("{} isn't set up: add the account in ⚙ Settings → Cross-posting", label));
+    return fail(fmt::format("{} isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)", label));
   }
   const auto earlier = TRY(earlier_copy(site, post, target));
 

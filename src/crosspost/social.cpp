@@ -94,7 +94,7 @@ Result<std::string> post_teaser(const Accounts& accounts, std::string_view text,
     return fail(fmt::format("the teaser is {} characters; {} takes {}", length, label, teaser_limit(target)));
   }
   if (!teaser_target_configured(target, accounts)) {
-    return fail(fmt::format("{} isn't set up: add the account in ⚙ Settings", label));
+    return fail(fmt::format("{} isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)", label));
   }
   return target == TeaserTarget::bluesky ? post_on_bluesky(accounts, text) : post_on_mastodon(accounts, text);
 }

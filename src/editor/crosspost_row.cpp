@@ -76,7 +76,7 @@ Node editor_crosspost_row(const PostRowProps& props) {
   }
   if (targets.empty()) {
     targets.push_back(
-        span(cls("settings-hint"), "Add dev.to, Hashnode, WordPress or Ghost in ⚙ Settings to send copies."));
+        span(cls("settings-hint"), "Add dev.to, Hashnode, WordPress or Ghost in the settings (the flag at the top right) to send copies."));
   }
   return div(cls("crosspost-row"), span(cls("crosspost-label"), "Cross-post"), targets);
 }

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "src/posts/frontmatter.h"
+#include "src/posts/post_dates.h"
 #include "src/posts/post_changes.h"
 
 namespace inkharbour {
@@ -14,6 +15,10 @@ EditorFields read_editor_fields(std::string_view text) {
           .tags = base::join(front_matter_list(map, "tags"), ", ")};
 }
 
+bool date_field_reads(std::string_view date) {
+  return base::is_blank(date) || parse_post_date(date).has_value();
+}
+
 Result<std::string> write_editor_fields(std::string_view text, const EditorFields& loaded,
                                         const EditorFields& edited, std::string_view body, Format new_block_format) {
   FrontMatterEdit edit{std::string(text), new_block_format};
@@ -21,7 +26,7 @@ Result<std::string> write_editor_fields(std::string_view text, const EditorField
 
   if (edited.title != loaded.title) edit.set("title", trimmed(edited.title));
   if (edited.description != loaded.description) edit.set(description_key(text), trimmed(edited.description));
-  if (edited.date != loaded.date) edit.set("date", trimmed(edited.date));
+  if (edited.date != loaded.date && date_field_reads(edited.date)) edit.set("date", trimmed(edited.date));
   if (edited.tags != loaded.tags) edit.set("tags", base::split_comma_list(edited.tags));
   return set_post_body_text(TRY(edit.result()), body);
 }

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 #include "src/editor/editor_rows.h"
+#include "src/screens/helpers.h"
 #include "src/site/site_settings.h"
 #include "webui/webui.h"
 
@@ -10,8 +11,11 @@ using namespace webui;
 
 constexpr auto kStageLabels = base::enum_names<Stage>("Idea", "Draft", "Review");
 
-/// The publish time's input while it is ahead of the plan.
-using TypedTime = Signal<std::optional<std::string>>;
+/// The publish time's input while it is ahead of the plan, and why its last time was refused.
+struct TypedTime {
+  Signal<std::optional<std::string>> text;
+  Signal<std::string> refused;
+};
 
 void set_post_plan(const PostRowProps& post, const std::function<void(Entry&)>& change) {
   const bool queued =
@@ -24,7 +28,8 @@ void set_post_plan(const PostRowProps& post, const std::function<void(Entry&)>& 
 
 void set_publish_time(const PostRowProps& post, const TypedTime& typed,
                       std::optional<base::LocalDateTime> moment) {
-  typed.set(std::nullopt);
+  typed.text.set(std::nullopt);
+  typed.refused.set("");
   set_post_plan(post, [&](Entry& entry) {
     entry.publish_at = moment ? std::optional(format_local_date_time(*moment)) : std::nullopt;
   });
@@ -32,21 +37,23 @@ void set_publish_time(const PostRowProps& post, const TypedTime& typed,
 
 /// The input reports every step: on the way to the 28th it says the 2nd, and its calendar picks today with
 /// the present minute. The scheduler would publish such a draft on the spot, so a time that has passed
-/// waits until the user is done with the input.
+/// waits until the user is done with the input, and is refused then.
 void publish_time_change(const PostRowProps& post, const TypedTime& typed, const std::string& text) {
   const auto moment = parse_local_date_time(text);
-  if (moment && *moment <= platform::local_now()) return typed.set(text);
+  if (moment && *moment <= platform::local_now()) return typed.text.set(text);
   set_publish_time(post, typed, moment);
 }
 
 void publish_time_done(const PostRowProps& post, const TypedTime& typed) {
-  const auto moment = parse_local_date_time(typed.take().value_or(""));
+  const auto moment = parse_local_date_time(typed.text.take().value_or(""));
   // A year of fewer than four digits is one that was left half typed.
-  if (moment && moment->date.year() >= std::chrono::year(1000)) set_publish_time(post, typed, moment);
+  if (!moment || moment->date.year() < std::chrono::year(1000)) return;
+  if (const auto to_come = check_time_to_come(*moment); !to_come) return typed.refused.set(to_come.error().message);
+  set_publish_time(post, typed, moment);
 }
 
 Node publish_time_input(const PostRowProps& post, const TypedTime& typed, const std::string& planned) {
-  const std::string shown = typed.read().value_or(planned);
+  const std::string shown = typed.text.read().value_or(planned);
   return input(type("datetime-local"), cls(shown.empty() ? "unset" : ""), value(shown),
                on_change([=](Event& event) { publish_time_change(post, typed, event.value); }),
                on(EventType::focusout, [=] { publish_time_done(post, typed); }),
@@ -69,7 +76,8 @@ Node stage_select(const PostRowProps& post, Stage current) {
 }  // namespace
 
 Node editor_meta_row(const MetaRowProps& props) {
-  const TypedTime typed = use_signal<std::optional<std::string>>();
+  const TypedTime typed{use_signal<std::optional<std::string>>(), use_signal<std::string>()};
+  const std::string& refused = typed.refused.read();
   const PostRowProps& post = props.post;
   const auto& publish_at = props.planned.publish_at;
 
@@ -79,7 +87,8 @@ Node editor_meta_row(const MetaRowProps& props) {
                  div(cls("schedule-row"), publish_time_input(post, typed, publish_at.value_or("")),
                      publish_at ? button(cls("btn-small"), title("Don't publish it automatically"),
                                          on_click([=] { set_publish_time(post, typed, std::nullopt); }), "✕")
-                                : nothing)));
+                                : nothing),
+                 refused.empty() ? nothing : p(cls("field-error"), attr("role", "alert"), refused)));
 }
 
 }  // namespace inkharbour

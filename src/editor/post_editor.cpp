@@ -33,7 +33,10 @@ Node field_inputs(const Workspace& workspace, const EditorFields& fields) {
       div(cls("field"), label("Title"), input(bound(&EditorFields::title))),
       div(cls("field"), label("Description"), textarea(attr("rows", "2"), bound(&EditorFields::description))),
       div(cls("meta-row"),
-          div(cls("field"), label("Date"), input(placeholder("2026-01-31"), bound(&EditorFields::date))),
+          div(cls("field"), label("Date"), input(placeholder("2026-01-31"), bound(&EditorFields::date)),
+              date_field_reads(fields.date)
+                  ? nothing
+                  : p(cls("field-error"), "Not saved: write it as 2026-01-31 or 2026-01-31 14:30")),
           div(cls("field meta-tags"), label("Tags"),
               input(placeholder("comma, separated"), bound(&EditorFields::tags)))));
 }
@@ -98,7 +101,7 @@ Node OpenPost(const Workspace& workspace) {
   const EditedPost& edited = *editor.post.read();
   const auto& [fields, body] = edited.inputs;
   const auto& post = workspace.app.selected_post.read();
-  const bool is_draft = post && post->status == "draft";
+  const bool is_draft = post && post->draft;
   const PostRowProps row{workspace, edited.site, edited.lang, edited.filename};
   return fragment(field_inputs(workspace, fields),
                   is_draft ? component(editor_meta_row, {row, {post->stage, post->publish_at}}) : nothing,

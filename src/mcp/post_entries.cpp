@@ -62,7 +62,7 @@ Json blog_post_entry_json(const Post& post, WordCounts& words) {
       .with("time", clock_time(post.moment))
       .with("status", post.status)
       .with("tags", post.tags)
-      .with("stage", post.status == "draft" ? Json(kStageNames[post.stage]) : Json())
+      .with("stage", post.draft ? Json(kStageNames[post.stage]) : Json())
       .with("publish_at", base::or_null(post.publish_at))
       .with("words", words.of(&post, post.body()))
       .with("has_social", post.social.has_value())

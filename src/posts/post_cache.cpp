@@ -284,7 +284,7 @@ std::shared_ptr<const SitePosts> assemble(const std::vector<std::string>& langs,
         auto& lists = posts->blog[read.lang];
         FileIndices queue_origins, published_origins;
         for (size_t k = 0; k < all.size(); ++k) {
-          const bool draft = all[k].status == "draft";
+          const bool draft = all[k].draft;
           (draft ? lists.queue : lists.published).push_back(std::move(all[k]));
           (draft ? queue_origins : published_origins).push_back(origins[k]);
         }

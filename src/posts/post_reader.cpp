@@ -75,8 +75,9 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
   const auto& front_matter = file.front_matter;
   auto title = front_matter_text(front_matter, "title");
   if (!title) title = post_slug_from_file_name(*filename);
+  const bool draft = role == FolderRole::flagged ? is_flagged_draft(file) : role == FolderRole::queue;
   std::string status = status_of(file, role);
-  const TeaserFiles teaser_files_here = teaser_files(teasers, path, status == "draft");
+  const TeaserFiles teaser_files_here = teaser_files(teasers, path, draft);
   return Post{
       .path = path,
       .filename = std::move(*filename),
@@ -85,6 +86,7 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
       .date = text_or(front_matter, "date"),
       .lang = std::string(lang),
       .status = std::move(status),
+      .draft = draft,
       .tags = front_matter_list(front_matter, "tags"),
       .content = std::move(file.content),
       .social = teasers_within(teaser_files_here, within),

@@ -31,7 +31,10 @@ struct Post {
   std::string description;
   std::string date;  ///< As written; empty when there is none.
   std::string lang;
-  std::string status;
+  std::string status;  ///< As written; a queued post may have any word here.
+  /// Whether it is a draft: in its language's queue, or flagged as one on a site that flags drafts. The
+  /// one test of a draft, for every screen and tool.
+  bool draft = false;
   std::vector<std::string> tags;
   std::string content;  ///< The whole file.
   std::optional<SocialPosts> social;

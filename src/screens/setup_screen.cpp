@@ -77,7 +77,9 @@ Node SetupScreen(const AppState& app) {
           p(cls("setup-hint"),
             "Hugo, Jekyll, Astro, Eleventy, Zola, Docusaurus and Next.js sites are recognised, as is a plain "
             "folder of markdown posts or ",
-            code("content/{lang}/{queue,blog}"), ". Where it guessed wrong, change it in Settings."),
+            code("content/{lang}/{queue,blog}"),
+            ". Where it guesses wrong, change it in the settings: the flag at the top right, once the site is "
+            "open."),
           button(cls("btn-primary"), on_click([=] { spawn(pick_site_folder_task(app)); }),
                  "Open a site's folder"),
           component(SocialPostsOnly, app)));

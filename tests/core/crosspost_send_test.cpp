@@ -172,7 +172,7 @@ TEST_F(Crosspost, ARecordedIdStaysOneSegmentOfThePath) {
 
 TEST_F(Crosspost, NothingIsSentWithoutAnAccountAKeyOrAUsableRecord) {
   accounts.ghost_key = "no colon";
-  EXPECT_EQ(error_of(send(ghost)), "Ghost isn't set up: add the account in ⚙ Settings → Cross-posting");
+  EXPECT_EQ(error_of(send(ghost)), "Ghost isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)");
   EXPECT_EQ(error_of(ghost_admin_token("no colon", 0)), "a Ghost Admin API key is id:secret");
   for (const auto* key : {"K:abc", "K:a:"}) {
     accounts.ghost_key = key;

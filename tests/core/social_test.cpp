@@ -93,9 +93,9 @@ TEST(TeaserChecks, ComeBeforeAnyRequest) {
   EXPECT_EQ(error_of(post_teaser(incomplete, full + full, mastodon)),
             "the teaser is 600 characters; Mastodon takes 500");
   EXPECT_EQ(error_of(post_teaser(incomplete, full, bluesky)),
-            "Bluesky isn't set up: add the account in ⚙ Settings");
+            "Bluesky isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)");
   EXPECT_EQ(error_of(post_teaser(incomplete, full, mastodon)),
-            "Mastodon isn't set up: add the account in ⚙ Settings");
+            "Mastodon isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)");
 }
 
 TEST(TeaserServices, HaveAddressesHoweverTheyWereTyped) {

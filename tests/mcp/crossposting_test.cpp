@@ -43,7 +43,7 @@ TEST_F(CrosspostPost, RefusesWhatCannotBeCopied) {
        {R"({"filename":"neap.md","target":"devto"})", "no published post neap.md in en"},
        {R"({"filename":"flagged.md","target":"devto"})", "flagged.md is a draft; publish it first"},
        {R"({"filename":"spring.md","target":"ghost"})",
-        "Ghost isn't set up: add the account in ⚙ Settings → Cross-posting"}});
+        "Ghost isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)"}});
 }
 
 TEST_F(CrosspostPost, WhereDraftsAreFlaggedAStatusMarksOneToo) {

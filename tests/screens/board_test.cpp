@@ -70,7 +70,7 @@ TEST_F(BoardTest, SortsThePostsOfAllLanguagesIntoColumns) {
 
   EXPECT_THAT(card("Later").texts(".board-card-meta span"), ElementsAre("DE", "⏱ Dec 24, 18:30"));
   EXPECT_THAT(card("Draft").texts(".board-card-meta span"), ElementsAre("EN", "2026-01-05"));
-  EXPECT_FALSE(card("Parked").has("button"));
+  EXPECT_TRUE(card("Parked").has("button")) << "a queued post is a draft whatever its status says";
   EXPECT_FALSE(card("Day 22").has("button"));
 }
 

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "src/crosspost/record.h"
 #include "tests/screens/editor_fixture.h"
@@ -52,22 +54,57 @@ TEST_F(EditorRows, StageAndPublishTimeAreKeptApartInThePlanAndLeaveTypingAlone) 
   EXPECT_EQ(load_plan(site), Plan{});
 }
 
-TEST_F(EditorRows, ATimeThatHasPassedCountsOnlyOnceTheUserIsDoneWithTheInput) {
+TEST_F(EditorRows, ATimeThatHasPassedIsRefusedOnceTheUserIsDoneWithTheInput) {
   const auto time = field("Publish on");
+  const auto refusal = [&] { return page->texts(".meta-tags .field-error"); };
+  const std::string to_come = "Pick a time to come: a draft scheduled in the past is published right away.";
+  // What the input's calendar fills in for today: the present minute.
   time.fill("2026-11-02T09:05");
   page->advance(1min);
   EXPECT_EQ(time.value(), "2026-11-02T09:05");
   EXPECT_TRUE(exists(tides));
+  time.leave();
+  EXPECT_THAT(refusal(), ElementsAre(to_come));
+  EXPECT_EQ(load_plan(site), Plan{});
+  EXPECT_EQ(time.value(), "");
 
   time.fill("2026-11-28T08:30");
+  EXPECT_EQ(planned().publish_at, "2026-11-28T08:30");
+  EXPECT_THAT(refusal(), testing::IsEmpty());
   time.fill("0020-11-28T08:30");
   time.leave();
   EXPECT_EQ(planned().publish_at, "2026-11-28T08:30");
   EXPECT_EQ(time.value(), "2026-11-28T08:30");
 
   time.fill("2026-11-01T08:30");
-  time.leave();
-  EXPECT_EQ(planned().publish_at, "2026-11-01T08:30");
+  time.press("Enter");
+  EXPECT_THAT(refusal(), ElementsAre(to_come));
+  EXPECT_EQ(planned().publish_at, "2026-11-28T08:30");
+  EXPECT_EQ(time.value(), "2026-11-28T08:30");
+}
+
+TEST_F(EditorRows, ADateThatDoesNotReadIsNotWrittenAndTheFieldSaysWhy) {
+  const auto date = field("Date");
+  const auto complaint = [&] { return page->texts(".meta-row .field-error"); };
+  date.fill("x");
+  page->advance(kAutosave);
+  EXPECT_THAT(complaint(), ElementsAre("Not saved: write it as 2026-01-31 or 2026-01-31 14:30"));
+  EXPECT_THAT(test::read(tides), HasSubstr("date: 2026-10-01\n"));
+
+  for (const std::string_view reads : {"2026-03-05", "2026-03-05 14:30", "2026-03-05T14:30:00+02:00", ""}) {
+    date.fill(reads);
+    page->advance(kAutosave);
+    EXPECT_THAT(complaint(), testing::IsEmpty()) << reads;
+    EXPECT_THAT(test::read(tides), HasSubstr(fmt::format("date: \"{}\"\n", reads)));
+  }
+}
+
+TEST_F(EditorRows, AQueuedPostIsADraftWhateverItsStatusSays) {
+  test::write(site / "content/en/queue/notes.md", yaml_post("title: Notes\nstatus: review", "Half done."));
+  page->find_text("↻").click();
+  open("Notes");
+  EXPECT_TRUE(page->has(".plan-row"));
+  EXPECT_FALSE(page->has(".crosspost-row"));
 }
 
 TEST_F(EditorRows, APlanThatCannotBeWrittenIsReportedAndTheRowShowsWhatHolds) {

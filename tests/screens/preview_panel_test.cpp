@@ -94,6 +94,7 @@ TEST_F(Preview, SharingSeedsANetworksComposeView) {
   EXPECT_EQ(share("LinkedIn").text, "Tides\n\nhttps://s.example/2024/tides");
   EXPECT_EQ(share("Instagram").text, "Tides\n\nLink in bio.");
   post.status = "draft";
+  post.draft = true;
   show(post);
   EXPECT_EQ(share("X").link, "https://s.example/2026/tides");
 }

@@ -97,7 +97,7 @@ Node BoardCard(const BoardCardProps& props) {
              div(cls("board-card-meta"),
                  props.show_lang ? span(cls("preview-lang-badge"), base::to_upper(post.lang)) : nothing,
                  span(post.publish_at ? "⏱ " + format_post_date(*post.publish_at) : post.date)),
-             post.status == "draft" ? div(cls("board-card-actions"), card_buttons(card)) : nothing);
+             post.draft ? div(cls("board-card-actions"), card_buttons(card)) : nothing);
 }
 
 struct Column {

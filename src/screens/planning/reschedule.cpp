@@ -1,11 +1,11 @@
 #include "src/screens/planning/reschedule.h"
 
 #include "hearthframe/src/library/store.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "src/posts/post_changes.h"
 #include "src/site/site_settings.h"
 #include "src/posts/post_reader.h"
+#include "src/screens/helpers.h"
 
 namespace inkharbour {
 namespace {
@@ -23,9 +23,7 @@ base::LocalDateTime publish_time(const PostMoment& to) {
 Result<> no_longer_queued(const std::string& filename) { return fail(filename + " isn't a draft any more"); }
 
 Result<> reschedule_draft(const Path& site, const Post& post, base::LocalDateTime time) {
-  if (time <= platform::local_now()) {
-    return fail("Pick a time to come: a draft scheduled in the past is published right away.");
-  }
+  TRY(check_time_to_come(time));
   return with_context(is_draft_file(load_project_config(site), post.path)
                           ? plan_schedule_draft(site, post.lang, post.filename, format_local_date_time(time))
                           : no_longer_queued(post.filename),
