@@ -9,6 +9,14 @@ namespace {
 
 constexpr std::string_view kFileManager = "org.freedesktop.FileManager1";
 
+/// xdg-open says within moments when it has nothing to open with; when it has, it may stay until the
+/// program it started ends.
+constexpr std::chrono::seconds kVerdictPatience{2};
+
+Result<> hand_over(const std::vector<std::string>& arguments) {
+  return start_and_check(arguments, kVerdictPatience);
+}
+
 /// The receiver has a current folder of its own, and would take a leading "-" for an option.
 Result<Path> absolute_path(const Path& path) {
   std::error_code error;
@@ -42,11 +50,11 @@ bool file_manager_on_bus() {
 
 }  // namespace
 
-Result<> open_in_browser(const std::string& url) { return start_detached({"xdg-open", url}); }
+Result<> open_in_browser(const std::string& url) { return hand_over({"xdg-open", url}); }
 
 Result<> open_path(const Path& path) {
   const Path absolute = TRY(absolute_path(path));
-  return start_detached({"xdg-open", absolute.native()});
+  return hand_over({"xdg-open", absolute.native()});
 }
 
 Result<> reveal_path(const Path& path) {
@@ -54,7 +62,7 @@ Result<> reveal_path(const Path& path) {
   if (!file_manager_on_bus()) return open_path(absolute.parent_path());
   auto call = bus_call(kFileManager, "/org/freedesktop/FileManager1", "ShowItems");
   call.insert(call.end(), {"array:string:" + file_uri(absolute), "string:"});
-  return start_detached(call);
+  return hand_over(call);
 }
 
 std::vector<Path> application_folders() {

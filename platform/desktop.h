@@ -1,7 +1,7 @@
 #pragma once
 
-// Handing things to the rest of the desktop. Nothing here waits for the program it starts, so an
-// error only says that it could not be started.
+// Handing things to the rest of the desktop. Each waits a moment for the opener's verdict, so that a
+// failure can be told: call them off the main thread.
 
 #include <string>
 #include <vector>

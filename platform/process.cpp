@@ -11,6 +11,8 @@
 #include <csignal>
 #include <thread>
 
+#include <fmt/core.h>
+
 #include "base/text.h"
 #include "platform/descriptor.h"
 #include "platform/environment.h"
@@ -177,6 +179,40 @@ Result<> start_detached(const std::vector<std::string>& arguments, const Path& f
   const pid_t child = TRY(spawn(arguments, folder, nullptr, nullptr, false, environment.data()));
   std::thread(wait_for_exit, child).detach();  // Only so that it leaves no zombie.
   return {};
+}
+
+Result<> start_and_check(const std::vector<std::string>& arguments, std::chrono::milliseconds patience) {
+  auto err = TRY(open_pipe());
+  const pid_t child = TRY(spawn(arguments, {}, nullptr, &err));
+  err.write_end.close();
+  std::string complaint;
+  bool ended = false;
+  for (const auto until = Clock::now() + patience; !(ended = has_ended(child)) && Clock::now() < until;) {
+    pollfd stream{err.read_end.get(), POLLIN, 0};
+    if (TEMP_FAILURE_RETRY(::poll(&stream, 1, 20)) > 0 && !read_available(err.read_end, complaint)) {
+      err.read_end.close();
+    }
+  }
+  if (err.read_end.get() >= 0) {
+    while (read_available(err.read_end, complaint)) continue;
+    // What it started may write there for a long time yet.
+    std::thread(discard_to_end, std::move(err.read_end)).detach();
+  }
+  if (!ended) {
+    std::thread(wait_for_exit, child).detach();
+    return {};
+  }
+  const int code = TRY(wait_for_exit(child));
+  if (code == 0) return {};
+  std::string_view last_line;
+  for (const auto line : base::lines(complaint)) {
+    if (!base::is_blank(line)) last_line = base::trim(line);
+  }
+  // xdg-open and its kind start their complaints with their own name.
+  const std::string name = Path(arguments.front()).filename().string() + ": ";
+  if (last_line.starts_with(name)) last_line.remove_prefix(name.size());
+  if (last_line.empty()) return fail(fmt::format("{} ended with code {}", arguments.front(), code));
+  return fail(std::string(last_line));
 }
 
 std::optional<Path> find_program(std::string_view name) {

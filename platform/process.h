@@ -42,6 +42,11 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 Result<> start_detached(const std::vector<std::string>& arguments, const Path& folder = {},
                         const Environment& added = {});
 
+/// Starts a program that hands something on to the desktop and ends, such as xdg-open, and waits up to
+/// `patience` for its verdict. Fails when it cannot be started or ends in failure by then, with the last
+/// line of its error output; one still running by then is taken to be at work, and lives on by itself.
+Result<> start_and_check(const std::vector<std::string>& arguments, std::chrono::milliseconds patience);
+
 /// The first executable file of that name on PATH.
 std::optional<Path> find_program(std::string_view name);
 /// The file that this process runs, in full.

@@ -1,6 +1,7 @@
 #include "webui/hooks.h"
 
 #include "webui/instance.h"
+#include "webui/runtime.h"
 
 namespace webui {
 
@@ -65,6 +66,12 @@ void use_effect(Function<void()> effect) { detail::use_effect(false, std::move(e
 
 void use_drop(Function<void()> guard) {
   detail::rendering_instance().drop_guards.push_back(std::move(guard));
+}
+
+void use_link_opener(Callback<std::string> opener) {
+  const auto latest = use_callback<std::string>([opener](std::string address) { opener(address); });
+  if (!std::exchange(detail::use_slot<bool>(), true)) Runtime::current().set_link_opener(latest);
+  use_drop([] { Runtime::current().set_link_opener({}); });
 }
 
 }  // namespace webui

@@ -102,6 +102,10 @@ void use_task(Task<> (*task)(Parameters...), const std::type_identity_t<Paramete
 /// Runs the latest render's `guard` when the instance unmounts, also as the window closes.
 void use_drop(Function<void()> guard);
 
+/// While the instance is mounted, the links clicked in the page go to the latest render's `opener`
+/// instead of the window's own: so that it can say when the desktop could not open one.
+void use_link_opener(Callback<std::string> opener);
+
 /// A callback that is the same on every render, so that a child which takes it can skip rendering, and
 /// that runs the closure of the latest render.
 template <class... Args, class F>

@@ -57,6 +57,13 @@ std::shared_ptr<ScriptListener> Runtime::script_listener(ScriptId id) const {
   return found == script_listeners_.end() ? nullptr : found->second.lock();
 }
 
+bool Runtime::open_link(const std::string& address) {
+  if (!link_opener_) return false;
+  link_opener_(address);
+  wake();
+  return true;
+}
+
 void Runtime::schedule_render(std::weak_ptr<detail::Instance> instance) {
   renders_.push_back(std::move(instance));
   wake();

@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 
+#include "webui/callback.h"
 #include "webui/host.h"
 #include "webui/instance.h"
 #include "webui/tree.h"
@@ -37,6 +38,10 @@ class Runtime {
   void dispatch(PageEvent event);
   /// Who listens to the script, or null if nobody does.
   std::shared_ptr<ScriptListener> script_listener(ScriptId id) const;
+  /// Where the links that are clicked in the page go (use_link_opener). Call flush() after.
+  void set_link_opener(Callback<std::string> opener) { link_opener_ = std::move(opener); }
+  /// False when no component takes links, which then go to the window's own opener.
+  bool open_link(const std::string& address);
 
   void schedule_render(std::weak_ptr<detail::Instance> instance);
   void schedule_effect(std::weak_ptr<detail::Effect> effect);
@@ -59,6 +64,7 @@ class Runtime {
   std::vector<std::pair<ScriptId, std::string>> scripts_;
   std::map<ScriptId, std::weak_ptr<ScriptListener>> script_listeners_;
   ScriptId last_script_ = 0;
+  Callback<std::string> link_opener_;
   detail::Tree tree_;
 };
 

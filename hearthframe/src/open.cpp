@@ -1,5 +1,7 @@
 #include "hearthframe/src/open.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 
 #include "base/text.h"
@@ -34,8 +36,10 @@ bool is_safe_web_url(std::string_view text) {
          std::ranges::none_of(base::to_chars(url), base::is_white_space);
 }
 
-bool open_url(std::string_view text) {
-  return is_safe_web_url(text) && platform::open_in_browser(std::string(base::trim(text)));
+Result<> open_url(std::string_view text) {
+  const std::string address(base::trim(text));
+  if (!is_safe_web_url(address)) return fail(fmt::format("Couldn't open {}: it isn't a web address", address));
+  return with_context(platform::open_in_browser(address), "Couldn't open " + address);
 }
 
 }  // namespace hearthframe

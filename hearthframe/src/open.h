@@ -1,7 +1,8 @@
 #pragma once
 
-// Opening files, folders and web addresses for the user. Nothing waits for the program it starts.
-// An error's full text is ready to be shown.
+// Opening files, folders and web addresses for the user. Each waits a moment for the opener's verdict
+// (platform/desktop.h), so call them off the window's thread: ui/opening.h does. An error's full text is
+// ready to be shown.
 
 #include <string_view>
 
@@ -17,7 +18,7 @@ Result<> open_folder(const platform::Path& path);
 
 /// Whether the trimmed text is an http or https address without white space or any of " ' ` | ^ < >.
 bool is_safe_web_url(std::string_view text);
-/// Opens the trimmed address in the browser; false when it is not safe or nothing could be started.
-bool open_url(std::string_view text);
+/// Opens the trimmed address in the browser. Fails when it is not safe, or when no browser took it.
+Result<> open_url(std::string_view text);
 
 }  // namespace hearthframe

@@ -1,6 +1,7 @@
 #include "src/desktop/desktop.h"
 
 #include <iostream>
+#include <thread>
 
 #include "hearthframe/src/open.h"
 #include "platform/dotenv.h"
@@ -22,7 +23,11 @@ int run_desktop() {
                          .height = 800,
                          .min_width = 900,
                          .min_height = 600,
-                         .open_url = [](const std::string& url) { hearthframe::open_url(url); }},
+                         // Where no screen takes links; it waits for the desktop's verdict.
+                         .open_url =
+                             [](const std::string& url) {
+                               std::thread([url] { (void)hearthframe::open_url(url); }).detach();
+                             }},
                         webui::component(App));
   if (closed) return 0;
   std::cerr << kAppId << ": " << closed.error().full() << '\n';

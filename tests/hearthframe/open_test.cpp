@@ -26,8 +26,8 @@ TEST(Open, OnlyPlainWebAddressesAreSafe) {
 
 TEST(Open, AnAddressReachesTheBrowserAsOneArgument) {
   test::RecordedProgram opener("xdg-open");
-  EXPECT_FALSE(open_url("file:///etc/passwd"));
-  EXPECT_TRUE(open_url(" https://example.com/?a=1&b=$(id);c "));
+  EXPECT_EQ(test::error_of(open_url("file:///etc/passwd")), "Couldn't open file:///etc/passwd: it isn't a web address");
+  test::must(open_url(" https://example.com/?a=1&b=$(id);c "));
   EXPECT_THAT(opener.next_start(), ElementsAre("https://example.com/?a=1&b=$(id);c"));
 }
 
@@ -69,7 +69,16 @@ TEST(Open, SaysWhatWentWrong) {
   EXPECT_EQ(test::error_of(open_folder(media / "gone")), media.string() + "/gone isn't there any more.");
   EXPECT_THAT(test::error_of(show_in_folder(media)), StartsWith("Couldn't show " + media.string() + ": "));
   EXPECT_THAT(test::error_of(open_folder(media)), StartsWith("Couldn't open " + media.string() + ": "));
-  EXPECT_FALSE(open_url("https://example.com"));
+  EXPECT_THAT(test::error_of(open_url("https://example.com")), StartsWith("Couldn't open https://example.com: "));
+
+  // xdg-open that finds nothing to open with says so and ends at once, with a code of its own.
+  const auto opener =
+      test::fake_program("xdg-open", R"(echo "xdg-open: no method available for opening '$1'" >&2; exit 3)");
+  test::set_env("PATH", opener.parent_path().string());
+  EXPECT_EQ(test::error_of(open_url("https://example.com")),
+            "Couldn't open https://example.com: no method available for opening 'https://example.com'");
+  EXPECT_EQ(test::error_of(open_folder(media)),
+            "Couldn't open " + media.string() + ": no method available for opening '" + media.string() + "'");
 }
 
 }  // namespace

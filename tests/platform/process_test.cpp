@@ -72,6 +72,30 @@ TEST(Process, ArgumentsMeetNoShell) {
   EXPECT_FALSE(run_shell("true", "no-such-folder"));
 }
 
+TEST(Process, AnOpenersVerdictIsItsExitWithinThePatience) {
+  using namespace std::chrono_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"exit 0", ""},
+      {"echo 'sh: no method available for opening x' >&2; echo ' ' >&2; exit 3",
+       "no method available for opening x"},
+      {"echo first >&2; echo last >&2; exit 4", "last"},
+      {"exit 5", "sh ended with code 5"},
+      // As a browser started in the foreground: it is at work.
+      {"sleep 2", ""},
+  };
+  for (const auto& [script, error] : cases) {
+    const auto verdict = start_and_check({"sh", "-c", script}, 200ms);
+    EXPECT_EQ(verdict ? "" : verdict.error().full(), error) << script;
+  }
+  EXPECT_FALSE(start_and_check({"no-such-program"}, 200ms));
+
+  // What it leaves behind may go on writing to the error output.
+  const Path status = test::sandbox() / "status";
+  must(start_and_check({"sh", "-c", "(sleep 0.5; echo more >&2; echo $? >'" + status.string() + "') &"}, 200ms));
+  for (int tries = 0; tries < 100 && !path_exists(status); ++tries) std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(test::read(status), "0\n");
+}
+
 TEST(KnownFolders, FollowTheXdgRules) {
   test::set_env("HOME", "/home/ada");
   test::set_env("XDG_CONFIG_HOME", "/elsewhere");

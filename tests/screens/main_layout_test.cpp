@@ -1,4 +1,5 @@
 #include "tests/screens/fixture.h"
+#include "tests/support/recorded_program.h"
 
 namespace inkharbour {
 namespace {
@@ -43,6 +44,18 @@ TEST_F(Layout, TheReloadButtonReadsThePostsAgain) {
   std::filesystem::remove(site / "content/en/queue/tides.md");
   page->find_text("↻").click();
   EXPECT_THAT(loaded_drafts(), ElementsAre("Lichens of the sea wall"));
+}
+
+TEST_F(Layout, ALinkThatNoBrowserTookIsSaidToHaveFailed) {
+  test::RecordedProgram opener("xdg-open", R"(echo "xdg-open: no method available for opening '$1'" >&2; exit 3)");
+  launch_on(site);
+  page->find_text("Feedback").click();
+  EXPECT_THAT(page->find(".list-notice").text(),
+              testing::MatchesRegex("Couldn't open http.*/en/contact.*: no method available for opening .*"));
+
+  test::RecordedProgram browser("xdg-open");
+  page->find_text("Feedback").click();
+  EXPECT_THAT(browser.next_start().at(0), testing::HasSubstr("/en/contact"));
 }
 
 TEST_F(Layout, TheLeftPanelFollowsADragWithinItsLimits) {

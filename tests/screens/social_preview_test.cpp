@@ -149,7 +149,9 @@ TEST_F(SocialPreview, SaysWhenThereIsNoBrowserOrNoClipboard) {
   show("x", "Tides");
   test::set_env("PATH", test::make_folder("nothing").string());
   press("Post now");
-  EXPECT_THAT(messages(), ElementsAre("Text copied. Open X in your browser and paste it."));
+  EXPECT_THAT(messages(),
+              ElementsAre("Couldn't open https://x.com/compose/post: No such file or directory. The text is "
+                          "copied: open X in your browser and paste it."));
 
   page->break_clipboard("no display");
   press("Post now");

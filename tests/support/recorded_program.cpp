@@ -11,27 +11,38 @@
 #include "tests/support/sandbox.h"
 
 namespace test {
+namespace {
 
+std::vector<std::string> done_records(const platform::Path& folder) {
+  std::vector<std::string> records = files_in(folder);
+  std::erase_if(records, [](const std::string& name) { return name.ends_with(".part"); });
+  return records;
+}
+
+}  // namespace
+
+// Each start leaves a record of its own, named so that the records sort in the order of the starts.
 RecordedProgram::RecordedProgram(std::string_view name, std::string_view prelude)
     : record_(sandbox() / fmt::format("{}.started", name)),
-      // Starts that come at once take turns, each waiting until the test has read the one before.
       path_(fake_program(name, fmt::format("{1}\n"
-                                           "for argument; do printf '%s\\n' \"$argument\"; done >'{0}.'$$\n"
-                                           "until mkdir '{0}.turn' 2>/dev/null; do sleep 0.01; done\n"
-                                           "while [ -e '{0}' ]; do sleep 0.01; done\n"
-                                           "mv '{0}.'$$ '{0}'\n"
-                                           "rmdir '{0}.turn'\n",
-                                           record_.string(), prelude))) {}
+                                           "record='{0}/'$(date +%s%N)\n"
+                                           "for argument; do printf '%s\\n' \"$argument\"; done >\"$record.part\"\n"
+                                           "mv \"$record.part\" \"$record\"\n",
+                                           record_.string(), prelude))) {
+  must(platform::create_folders(record_));
+}
 
 std::vector<std::string> RecordedProgram::next_start() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!platform::path_exists(record_)) {
+  std::vector<std::string> records;
+  while ((records = done_records(record_)).empty()) {
     if (std::chrono::steady_clock::now() > deadline)
       throw std::runtime_error(path_.string() + " never started");
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  const std::string record = read(record_);
-  must(platform::remove_file(record_));
+  const platform::Path first = record_ / records.front();
+  const std::string record = read(first);
+  must(platform::remove_file(first));
   const auto arguments = base::lines(record);
   return {arguments.begin(), arguments.end()};
 }

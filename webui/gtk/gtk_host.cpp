@@ -180,7 +180,12 @@ class GtkHost final : public Host {
     } else if (kind == "event") {
       receive_event(*message);
     } else if (kind == "link") {
-      if (open_url_) open_url_(base::text_member(*message, "address").value_or(""));
+      const std::string address = base::text_member(*message, "address").value_or("");
+      if (runtime_->open_link(address)) {
+        runtime_->flush();
+      } else if (open_url_) {
+        open_url_(address);
+      }
     } else if (kind == "files") {
       choose_files(*message);
     } else if (kind == "picture") {

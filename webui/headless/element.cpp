@@ -198,7 +198,10 @@ void Element::activate() const {
       fire({.type = event, .value = value(), .checked = on});
     }
   } else if (DomNode* link = closest(*node_, [](const DomNode& at) { return at.tag == "a"; })) {
-    if (auto address = link->attribute("href")) page_->opened_urls.push_back(*address);
+    if (auto address = link->attribute("href")) {
+      page_->opened_urls.push_back(*address);
+      if (page_->runtime.open_link(*address)) page_->settle();
+    }
   } else if (DomNode* label = closest(*node_, [](const DomNode& at) { return at.tag == "label"; })) {
     Element whole_label(*page_, label->shared_from_this());
     if (whole_label.has("input")) whole_label.find("input").click();

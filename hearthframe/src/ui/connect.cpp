@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "hearthframe/src/connect.h"
+#include "hearthframe/src/ui/opening.h"
 #include "hearthframe/src/identity.h"
 #include "hearthframe/src/ui/escape.h"
 #include "hearthframe/src/ui/styles.h"
@@ -27,8 +28,9 @@ Node step(std::string_view number, std::string_view heading, Content&&... conten
 Node claude_desktop_step(const AppIdentity& app, const ConnectSnippets& snippets,
                          const Signal<std::optional<std::string>>& open_config_message) {
   const auto on_open_config_click = [=] {
-    const auto opened = open_claude_desktop_config();
-    open_config_message.set(opened ? std::nullopt : std::optional(opened.error().full()));
+    open_in_background(open_claude_desktop_config, [open_config_message](const Result<>& opened) {
+      open_config_message.set(opened ? std::nullopt : std::optional(opened.error().full()));
+    });
   };
   const auto& message = open_config_message.read();
   return step(

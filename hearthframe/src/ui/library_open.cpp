@@ -25,10 +25,11 @@ Result<> open_item(std::string_view this_app, const library::Item& item, const O
   return open_folder(file->path);
 }
 
-Result<> open_item_file_or_say(std::string_view this_app, const library::Item& item,
-                               const OpenHandler& on_open) {
-  if (item.status == library::Status::planned && item.files.empty()) return {};
-  return open_item(this_app, item, on_open);
+void open_item_file_or_say(std::string this_app, library::Item item, OpenHandler on_open, OpenDone done) {
+  if (item.status == library::Status::planned && item.files.empty()) return done({});
+  // The application's own handler is for the window's thread.
+  if (item.app == this_app && !item.open.empty()) return done(open_item(this_app, item, on_open));
+  open_in_background([=] { return open_item(this_app, item, {}); }, std::move(done));
 }
 
 }  // namespace hearthframe

@@ -11,6 +11,7 @@
 #include "hearthframe/src/library/store.h"
 #include "hearthframe/src/open.h"
 #include "hearthframe/src/ui/library_labels.h"
+#include "hearthframe/src/ui/library_open.h"
 #include "webui/html.h"
 
 namespace hearthframe {
@@ -47,7 +48,9 @@ struct RowProps {
 };
 
 Node heading(const Row& row, const Item& item) {
-  const auto open = [=] { row.report(open_item_file_or_say(row.view.app, item, row.view.on_open)); };
+  const auto open = [=] {
+    open_item_file_or_say(row.view.app, item, row.view.on_open, [row](const Result<>& opened) { row.report(opened); });
+  };
   return div(cls("hearth-lib-title"), span(cls("hearth-lib-kind"), item_kind_label(item)),
              button(cls("hearth-lib-name"), title("Open in " + item_origin_label(item.app)),
                     on_first_click(open), item.title));
@@ -112,12 +115,19 @@ Node action(std::string_view text, std::string_view hint, Listener listener) {
 Node item_actions(const Row& row, const Item& item) {
   const File* file = main_file_of_item(item);
   const auto on_file = [&](Result<> (*use)(const Path&)) {
-    return [row, use, path = file->path] { row.report(use(path)); };
+    return [row, use, path = file->path] {
+      open_in_background([use, path] { return use(path); }, [row](const Result<>& done) { row.report(done); });
+    };
   };
   const bool removable = item.app == kLibraryApp || item.status == Status::planned;
   return div(cls("hearth-lib-actions"),
              file ? action("Play", "Open the file", on_file(open_folder)) : nothing,
-             item.url ? action("Online", *item.url, [url = *item.url] { open_url(url); }) : nothing,
+             item.url ? action("Online", *item.url,
+                               [row, url = *item.url] {
+                                 open_in_background([url] { return open_url(url); },
+                                                    [row](const Result<>& done) { row.report(done); });
+                               })
+                      : nothing,
              file ? action("Show", "Show it in its folder", on_file(show_in_folder)) : nothing,
              removable ? action("Remove", "Take it out of the library; the file stays where it is",
                                 [row, id = item.id] { row.report_change(remove_item(id)); })

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "hearthframe/src/library/store.h"
 #include "hearthframe/src/open.h"
+#include "hearthframe/src/ui/opening.h"
 #include "hearthframe/src/picker_files.h"
 #include "hearthframe/src/ui/drop_target.h"
 #include "hearthframe/src/ui/library_items.h"
@@ -86,8 +87,9 @@ Node status_dot(library::Status status) {
 Node show_in_folder_button(const Picker& picker, const Path& path) {
   const auto show = [error = picker.error, path](Event& event) {
     event.stop_propagation();
-    const auto shown = show_in_folder(path);
-    error.set(shown ? std::nullopt : std::optional(shown.error().full()));
+    open_in_background([path] { return show_in_folder(path); }, [error](const Result<>& shown) {
+      error.set(shown ? std::nullopt : std::optional(shown.error().full()));
+    });
   };
   return button(cls("hearth-pick-where"), title("Show it in Explorer"), on_click(show), "⌕");
 }

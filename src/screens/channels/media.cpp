@@ -49,7 +49,7 @@ Node thumbnail(const MediaPreview& media, const Signal<std::string>& status) {
     case MediaPreview::Kind::file:
       return button(
           cls("li-media-item li-media-file"), title("Open " + media.name),
-          on_click([status, file = media.path] { report_in(status, open_with_shell(file.native())); }),
+          on_click([status, file = media.path] { open_with_shell(file.native(), status); }),
           span(cls("li-media-play"), "▶"), span(media.name));
     case MediaPreview::Kind::missing: break;
   }

@@ -52,7 +52,7 @@ Node Origin(const RepurposeOrigin& origin) {
   return div(cls("repurpose-origin"),
              div(cls("repurpose-origin-head"), span("From "),
                  button(cls("btn-link"), title(recording),
-                        on_click([=] { report_in(status, open_with_shell(recording)); }),
+                        on_click([=] { open_with_shell(recording, status); }),
                         path_display_name(recording))),
              cut ? p(cls("repurpose-cut"), *cut) : nothing,
              origin.hook.empty() ? nothing : p(cls("repurpose-hook"), "On screen: “" + origin.hook + "”"),

@@ -79,7 +79,7 @@ Node card_header(const CardProps& card, const EditText& edit_text) {
                 title(fmt::format(
                     "Copies the text, opens {} in your browser and shows the media to attach in its folder",
                     name)),
-                on_click([=] { cells.post_note.set(post_now_by_hand(post)); }), "Post now"));
+                on_click([=] { post_now_by_hand(post, cells.post_note); }), "Post now"));
 }
 
 Node stored_text(const NetworkPost& post) {

@@ -6,6 +6,8 @@
 
 #include "hearthframe/src/region.h"
 #include "hearthframe/src/ui/header.h"
+#include "hearthframe/src/open.h"
+#include "hearthframe/src/ui/opening.h"
 #include "src/screens/blog/center_panel.h"
 #include "src/screens/channels/compose_view.h"
 #include "src/screens/channels/social_list.h"
@@ -109,6 +111,12 @@ Node MainLayout(const AppState& app) {
   const Workspace workspace{app, use_layout_state(app)};
   use_task(scheduled_publish_task, workspace);
   use_task(open_post_from_handoff_task, workspace);
+  use_link_opener([notice = workspace.layout.notice](std::string address) {
+    hearthframe::open_in_background([address] { return hearthframe::open_url(address); },
+                                    [notice](const Result<>& opened) {
+                                      if (!opened) notice.set(opened.error().full());
+                                    });
+  });
 
   const std::string site = open_site_folder(app);
   const ProjectConfig settings = load_project_config(site);

@@ -64,7 +64,9 @@ void open_calendar_entry(const CalendarState& state, const CalendarEntry& entry)
                        [&](const NetworkPost& post) { open_network_post(state.workspace.app, post); },
                        // Our own items are not on the calendar, so there is nothing for a handler to open.
                        [&](const library::Item& item) {
-                         report_outcome(state, hearthframe::open_item(kAppId, item, {}));
+                         hearthframe::open_in_background(
+                             [item] { return hearthframe::open_item(kAppId, item, {}); },
+                             [state](const Result<>& opened) { report_outcome(state, opened); });
                        }},
       entry);
 }
