@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <future>
+#include <thread>
 
 #include "base/text.h"
 #include "platform/files.h"
@@ -123,11 +124,11 @@ TEST(Desktop, StacksTheBannersUnderTheHeaderAndAsksAtTheBottom) {
 }
 
 /// The window driven as a user does, with a window manager that gives it the focus, and keys typed at
-/// the full speed of xdotool. The page handles them much more slowly, so each click below comes long
-/// before the page has seen the keys typed before it.
-class Typing : public testing::Test {
+/// the full speed of xdotool. The page handles them much more slowly, so each click in the typing tests
+/// comes long before the page has seen the keys typed before it.
+class RealWindow : public testing::Test {
  protected:
-  Typing() {
+  RealWindow() {
     must(save_app_config({.project_path = site_}));
     test::set_env("GTK_THEME", "Adwaita");
   }
@@ -146,6 +147,9 @@ class Typing : public testing::Test {
   }
   void type(const std::string& text) { output_of({"xdotool", "type", "--delay", "0", text}); }
   void key(const std::string& keys) { output_of({"xdotool", "key", keys}); }
+  void move_pointer(int x, int y) {
+    output_of({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+  }
 
   bool eventually(const std::function<bool()>& reached) { return program_->wait_until(reached, 30s); }
 
@@ -164,7 +168,7 @@ class Typing : public testing::Test {
 
 constexpr int kRounds = 4;
 
-TEST_F(Typing, TheEditorSavesEveryKeyTypedBeforeAClickOnAnotherPost) {
+TEST_F(RealWindow, TheEditorSavesEveryKeyTypedBeforeAClickOnAnotherPost) {
   const Path tides = site_ / "content/en/queue/tides.md";
   const Path lichens = site_ / "content/en/queue/lichens.md";
   std::string tides_text = test::read(tides);
@@ -183,7 +187,7 @@ TEST_F(Typing, TheEditorSavesEveryKeyTypedBeforeAClickOnAnotherPost) {
       << test::read(tides) << test::read(lichens);
 }
 
-TEST_F(Typing, TheNewPostFormTakesTheWholeTitle) {
+TEST_F(RealWindow, TheNewPostFormTakesTheWholeTitle) {
   start();
   for (int round = 1; round <= kRounds; ++round) {
     click(400, 177);
@@ -200,7 +204,7 @@ TEST_F(Typing, TheNewPostFormTakesTheWholeTitle) {
   }
 }
 
-TEST_F(Typing, ANetworkPostIsSavedWithEveryKeyTypedBeforeSaveDraft) {
+TEST_F(RealWindow, ANetworkPostIsSavedWithEveryKeyTypedBeforeSaveDraft) {
   start();
   click(284, 62);  // LinkedIn
   for (int round = 1; round <= kRounds; ++round) {
@@ -219,6 +223,29 @@ TEST_F(Typing, ANetworkPostIsSavedWithEveryKeyTypedBeforeSaveDraft) {
     EXPECT_THAT(test::read(post),
                 testing::EndsWith(fmt::format("---\n\nRound {}\n{}", round, typed_in_round(round))));
   }
+}
+
+/// The toolkit shows a tooltip in a window of its own, which the window manager leaves alone.
+bool tooltip_shown() {
+  return output_of({"sh", "-c",
+                    "for window in $(xdotool search --onlyvisible --name ''); do xwininfo -id $window | awk "
+                    "'/Width:/ { w = $2 } /Height:/ { h = $2 } /Override Redirect State: yes/ { if (w > 1 && h > 1) "
+                    "print \"tooltip\" }'; done"})
+      .contains("tooltip");
+}
+
+TEST_F(RealWindow, ATooltipStaysAwayFromWhatItsClickChanged) {
+  // Feedback finds no browser, which the list says.
+  test::fake_program("xdg-open", "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3");
+  start();
+  move_pointer(700, 300);
+  std::this_thread::sleep_for(1s);
+  click(1228, 21);
+  // Past the toolkit's delay for tooltips.
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_FALSE(tooltip_shown());
+  move_pointer(1222, 22);
+  EXPECT_TRUE(eventually(tooltip_shown)) << "the pointer moved: its tooltip is due";
 }
 
 class DesktopWithoutDisplay : public testing::Test {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "webui/gtk/file_dialogs.h"
 
@@ -34,6 +36,7 @@ class WebView {
   WebKitWebView* view_;
   bool navigated_ = false;
   Paths dragged_files_;
+  std::optional<std::pair<double, double>> tooltip_held_at_;  ///< Where the pointer was pressed.
 };
 
 }  // namespace webui::gtk

@@ -125,6 +125,7 @@ Node Demo(const bool& by_hand) {
     if (!by_hand) spawn(work_the_window());
   });
   use_drop([] { say("unmounted"); });
+  use_link_opener([](std::string address) { say("link: " + address); });
   auto count_click = [=](Event& event) {
     if (clicks.peek() == 0) {
       say(fmt::format("click: {},{} in {},{}", event.client.x, event.client.y, event.element.x,
@@ -153,7 +154,7 @@ Node Demo(const bool& by_hand) {
 
 int main(int argument_count, char**) {
   WindowOptions options{.title = "Demo", .width = 600, .height = 400};
-  options.open_url = [](const std::string& address) { say("link: " + address); };
+  options.open_url = [](const std::string& address) { say("link, with nobody to take it: " + address); };
   Result<> outcome = run_window(options, component(Demo, argument_count > 1));
   if (!outcome) say(outcome.error().full());
   return outcome ? 0 : 1;
