@@ -9,7 +9,7 @@
 #include "platform/parallel.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/post_changes.h"
-#include "src/site/site_settings.h"
+#include "src/publishing/site_files.h"
 
 namespace inkharbour {
 namespace {
@@ -112,7 +112,8 @@ std::string translated_file_name(const ProjectConfig& config, std::string_view f
 
 Result<Path> translate_post(const ModelAccess& access, const Path& site, const Post& post,
                             std::string_view target_lang) {
-  const ProjectConfig config = load_project_config(site);
+  // The defaults would name other folders, and another file name.
+  const ProjectConfig config = TRY(checked_project_config(site));
   if (dotted_suffix(config, target_lang).find_first_of("/\\") != std::string::npos) {
     return fail(fmt::format("the suffix of {} in the site's settings can't be part of a file name",
                             language_name(target_lang)));

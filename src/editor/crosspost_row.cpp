@@ -5,8 +5,8 @@
 #include "src/crosspost/send.h"
 #include "src/editor/editor_rows.h"
 #include "src/editor/saving.h"
+#include "src/publishing/site_files.h"
 #include "src/screens/lasting_task.h"
-#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -16,10 +16,10 @@ using namespace webui;
 
 Task<> crosspost_from_editor(EditorState editor, Path site, PostToCopy post, CrosspostTarget target,
                              Accounts accounts) {
-  const auto sent =
-      AWAIT(blocking([=, running = hearthframe::hold_off_restart()] {
-        return crosspost(site, load_project_config(site), post, target, accounts);
-      }));
+  const auto sent = AWAIT(blocking([=, running = hearthframe::hold_off_restart()]() -> Result<SentCopy> {
+    // The defaults would give the copy another canonical address.
+    return crosspost(site, TRY(checked_project_config(site)), post, target, accounts);
+  }));
   const std::string_view name = kCrosspostTargetLabels[target];
   editor.status.set(sent ? fmt::format("On {}: {}", name, sent->copy.url)
                          : fmt::format("Couldn't send to {}: {}", name, sent.error().full()));

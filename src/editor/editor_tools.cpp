@@ -9,9 +9,9 @@
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "src/site/app_config.h"
 #include "src/posts/post_changes.h"
-#include "src/site/site_settings.h"
+#include "src/publishing/site_files.h"
+#include "src/site/app_config.h"
 #include "webui/script.h"
 #include "webui/webui.h"
 
@@ -97,7 +97,10 @@ Task<> insert_picked_image(EditorState editor, std::vector<Path> images) {
   if (!editor.post.peek()) co_return;
   const Path site = editor.post.peek()->site;
   const Path post = editor.post.peek()->path;
-  const ProjectConfig config = load_project_config(site);
+  // The images folder is the settings' to say.
+  const auto checked = checked_project_config(site);
+  if (!checked) co_return editor.status.set("Couldn't add the image: " + checked.error().full());
+  const ProjectConfig& config = *checked;
   const auto opened = editor.posts_opened.peek();
 
   std::vector<std::string> failures;

@@ -1,7 +1,7 @@
 #include "platform/clock.h"
 #include "src/editor/editor_rows.h"
+#include "src/publishing/site_files.h"
 #include "src/screens/helpers.h"
-#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -17,11 +17,16 @@ struct TypedTime {
   Signal<std::string> refused;
 };
 
+Result<> change_post_plan(const PostRowProps& post, const std::function<void(Entry&)>& change) {
+  const ProjectConfig config = TRY(checked_project_config(post.site));
+  if (!planned_draft_path(config, post.site, {post.lang, post.filename})) {
+    return fail(post.filename + " is not in the queue");
+  }
+  return update_plan_entry(post.site, post.lang, post.filename, change);
+}
+
 void set_post_plan(const PostRowProps& post, const std::function<void(Entry&)>& change) {
-  const bool queued =
-      planned_draft_path(load_project_config(post.site), post.site, {post.lang, post.filename}).has_value();
-  const auto saved = queued ? update_plan_entry(post.site, post.lang, post.filename, change)
-                            : fail(post.filename + " is not in the queue");
+  const auto saved = change_post_plan(post, change);
   if (saved) return reload_posts(post.workspace.app);
   post.workspace.layout.editor.status.set("Couldn't save the schedule: " + saved.error().full());
 }

@@ -65,11 +65,6 @@ bool report(const DueRun& run, std::string_view prefix) {
 
 }  // namespace
 
-Result<> check_site_files(const Path& site) {
-  TRY(check_project_config(site));
-  return check_plan(site);
-}
-
 DueRun publish_due_posts(const Path& site) {
   if (auto readable = check_site_files(site); !readable) return {.unreadable = std::move(readable).error()};
   const auto due = due_drafts(site);

@@ -9,6 +9,7 @@
 
 #include "base/result.h"
 #include "src/publishing/publish.h"
+#include "src/publishing/site_files.h"
 
 namespace inkharbour {
 
@@ -24,11 +25,6 @@ struct DueRun {
   /// Why nothing of the site was looked at: see check_site_files.
   std::optional<Error> unreadable;
 };
-
-/// Fails, naming the file, when the site's settings or its plan exist but cannot be read. Nothing of such a
-/// site may be published or changed: the defaults would look for its posts in other folders, and which
-/// drafts are due is unknown.
-Result<> check_site_files(const Path& site);
 
 /// What to tell the user about a skipped site, after its name.
 inline constexpr std::string_view kDueRunSkipped =

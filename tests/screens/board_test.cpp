@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include "tests/screens/fixture.h"
+#include "tests/support/read_only.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {
@@ -149,16 +150,27 @@ TEST_F(BoardTest, AnIdeaThatCannotBeWrittenKeepsItsTitle) {
 }
 
 TEST_F(BoardTest, SaysWhenThePlanCannotBeChanged) {
-  const Path site = make_site({{".inkharbour/plan.json", "{ damaged"}});
+  const Path site =
+      make_site({{"content/en/queue/a.md", yaml_post("title: A")}, {".inkharbour/plan.json", "{ damaged"}});
   show(site);
-  add_idea("A");
-  EXPECT_THAT(page->find(".board-notice").text(), StartsWith("Added as a draft, but"));
+  add_idea("B");
+  EXPECT_THAT(page->find(".board-notice").text(),
+              AllOf(StartsWith("Couldn't add the idea: "), HasSubstr("plan.json")));
 
   card("A").find_text("Review ›").click();
   EXPECT_THAT(page->find(".board-notice").text(),
               AllOf(StartsWith("Couldn't move it: "), HasSubstr("plan.json")));
   EXPECT_THAT(titles(drafts), ElementsAre("A"));
   EXPECT_EQ(test::read(plan_path(site)), "{ damaged");
+
+  test::write(plan_path(site), "{}");
+  {
+    const test::ReadOnlyFolder locked(plan_path(site).parent_path());
+    add_idea("C");
+  }
+  EXPECT_THAT(page->find(".board-notice").text(),
+              StartsWith("Added as a draft, but couldn't mark it as an idea"));
+  EXPECT_THAT(titles(drafts), ElementsAre("A", "C"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "src/screens/open_site.h"
 #include "tests/screens/fixture.h"
+#include "tests/support/read_only.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {
@@ -79,7 +80,7 @@ TEST_F(Deploy, CancellingKeepsTheSwitchButNotTheTypedCommand) {
 
 TEST_F(Deploy, AFailedSaveIsShownAndTheDeployStillRuns) {
   open_dialog_with("");
-  test::write(project_config_path(site), "[broken");
+  const test::ReadOnlyFolder locked(site);
 
   checkbox().click();
   EXPECT_THAT(page->find(".save-error").text(), StartsWith("Couldn't save: "));
@@ -90,7 +91,25 @@ TEST_F(Deploy, AFailedSaveIsShownAndTheDeployStillRuns) {
   deploy_now().click();
   EXPECT_TRUE(page->has(".save-error"));
   EXPECT_EQ(notice(), "Deployed: true ran.");
+}
+
+TEST_F(Deploy, SettingsThatCannotBeReadAreLeftAsTheyAreAndNothingRuns) {
+  open_dialog_with("");
+  test::write(project_config_path(site), "[broken");
+
+  checkbox().click();
+  EXPECT_THAT(page->find(".save-error").text(), StartsWith("Couldn't save: "));
+  page->find(".save-error button").click();
+  page->find(".deploy-command").fill("touch deployed");
+  deploy_now().click();
+  EXPECT_THAT(notice(),
+              StartsWith("Couldn't deploy: " + project_config_path(site).string() + " can't be read"));
+  EXPECT_FALSE(exists(site / "deployed"));
   EXPECT_EQ(test::read(project_config_path(site)), "[broken");
+
+  toolbar_button().click();
+  EXPECT_THAT(page->find(".deploy-problem").text(), StartsWith("Couldn't deploy: "));
+  EXPECT_TRUE(deploy_now().disabled());
 }
 
 TEST_F(Deploy, ADeployEndsEvenWhileASiteWithoutTheButtonIsOpen) {

@@ -5,11 +5,11 @@
 #include "base/text.h"
 #include "src/editor/post_editor.h"
 #include "src/posts/new_posts.h"
+#include "src/publishing/site_files.h"
+#include "src/screens/blog/writing_tasks.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
 #include "src/screens/lasting_task.h"
-#include "src/screens/blog/writing_tasks.h"
-#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -47,8 +47,10 @@ void create_draft_from_form(const AppState& app, const FormCells& form) {
   const BlogPostBrief post = typed_post(app, form);
   if (base::is_blank(post.title)) return;
   const Path site = open_site_folder(app);
-  const auto file = create_blog_post(site, base::trim(post.title), base::trim(post.summary), post.lang, "",
-                                     load_project_config(site));
+  const auto config = checked_project_config(site);
+  if (!config) return form.status.set("Save error: " + config.error().full());
+  const auto file =
+      create_blog_post(site, base::trim(post.title), base::trim(post.summary), post.lang, "", *config);
   if (!file) return form.status.set("Save error: " + file.error().message);
 
   reload_posts(app);

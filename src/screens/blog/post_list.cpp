@@ -9,11 +9,11 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "src/posts/post_changes.h"
+#include "src/publishing/site_files.h"
 #include "src/screens/blog/post_search.h"
 #include "src/screens/blog/publish_flow.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
-#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -24,8 +24,10 @@ using namespace webui;
 void delete_draft_click(const Workspace& workspace, const HeldPostCell& held, const Post& post) {
   const AppState& app = workspace.app;
   const Path site = open_site_folder(app);
-  if (const auto deleted = delete_draft_post(site, post.lang, post.filename, load_project_config(site));
-      !deleted) {
+  const auto deleted = [&]() -> Result<> {
+    return delete_draft_post(site, post.lang, post.filename, TRY(checked_project_config(site)));
+  }();
+  if (!deleted) {
     workspace.layout.notice.set("Couldn't delete: " + deleted.error().full());
     return;
   }
@@ -160,6 +162,16 @@ Signal<Path> use_selected_path(const AppState& app) {
   return path;
 }
 
+/// Why the list may not be the site's: the defaults in place of its settings look in other folders.
+Node site_problem_notice(const Workspace& workspace) {
+  const std::string& problem = workspace.layout.site_problem.read();
+  if (problem.empty()) return nothing;
+  return p(cls("list-notice site-problem"),
+           problem +
+               ". Until it is mended, this list may miss posts, and nothing of this site is published, "
+               "queued, moved or scheduled.");
+}
+
 }  // namespace
 
 Node PostList(const Workspace& workspace) {
@@ -185,8 +197,8 @@ Node PostList(const Workspace& workspace) {
       cls("panel panel-left"), component(LangTabs, {workspace.app.posts.read().langs, workspace.layout.lang}),
       div(cls("list-filters"), input(type("search"), placeholder("Search posts…"), bind_value(search_text)),
           tag_select(tags, tag_filter)),
-      notice.empty() ? nothing : p(cls("list-notice"), notice), held_notice(workspace, held),
-      div(cls("section-label"), heading("Drafts", matches.drafts.size())),
+      site_problem_notice(workspace), notice.empty() ? nothing : p(cls("list-notice"), notice),
+      held_notice(workspace, held), div(cls("section-label"), heading("Drafts", matches.drafts.size())),
       post_rows(workspace, held, first(matches.drafts, rows), selection.read(), true),
       div(cls("section-label section-label-published"), heading("Published", matches.published.size())),
       post_rows(workspace, held, first(matches.published, rows), selection.read(), false));

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "hearthframe/src/restart_guard.h"
-#include "src/publishing/checks.h"
 #include "src/editor/saving.h"
+#include "src/publishing/checks.h"
 #include "src/publishing/publish.h"
-#include "src/site/site_settings.h"
+#include "src/publishing/site_files.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -17,10 +17,12 @@ namespace {
 using namespace webui;
 
 Task<> publish_from_list_task(Workspace workspace, Path site, Post post) {
-  const auto outcome = AWAIT(blocking([site, lang = post.lang, filename = post.filename,
-                                       running = hearthframe::hold_off_restart()] {
-    return publish_post_file(site, lang, filename, load_project_config(site));
-  }));
+  const auto outcome =
+      AWAIT(blocking([site, lang = post.lang, filename = post.filename,
+                      running = hearthframe::hold_off_restart()]() -> Result<PublishOutcome> {
+        // The settings may have been broken since the click.
+        return publish_post_file(site, lang, filename, TRY(checked_project_config(site)));
+      }));
   workspace.layout.publishing.with_mut([&](auto& paths) { paths.erase(post.path); });
   workspace.layout.notice.set(outcome ? describe_publish_outcome(*outcome)
                                       : "Couldn't publish: " + outcome.error().full());
@@ -69,10 +71,12 @@ void publish_anyway_click(const Workspace& workspace, const HeldPostCell& held) 
 }  // namespace
 
 void publish_click(const Workspace& workspace, const HeldPostCell& held, const Post& listed) {
+  const Path site = open_site_folder(workspace.app);
+  const auto config = checked_project_config(site);
+  if (!config) return workspace.layout.notice.set("Couldn't publish: " + config.error().full());
   const auto post = saved_draft(workspace, listed);
   if (!post) return;
-  const Path site = open_site_folder(workspace.app);
-  auto problems = problem_messages(check_post(*post, site, load_project_config(site)));
+  auto problems = problem_messages(check_post(*post, site, *config));
   if (problems.empty()) {
     start_publish_from_list(workspace, *post);
   } else {

@@ -4,6 +4,7 @@
 
 #include "src/api/translation.h"
 #include "src/posts/new_posts.h"
+#include "src/publishing/site_files.h"
 #include "src/site/site_settings.h"
 
 namespace inkharbour {
@@ -23,8 +24,11 @@ void report_end(const WritingCells& cells, std::string status) {
 
 webui::Task<> generate_post_task(Path site, ModelAccess access, BlogPostBrief post, WritingCells cells,
                                  AppState app) {
+  // Found out before the credits are spent: the draft could not be saved.
+  const auto checked = checked_project_config(site);
+  if (!checked) co_return cells.status.set("Save error: " + checked.error().full());
   report_start(cells, "Generating blog post…");
-  const auto config = load_project_config(site);
+  const ProjectConfig config = *checked;
   const auto body = AWAIT(webui::blocking([=] { return generate_blog_post_body(access, config, post); }));
   if (!body) co_return report_end(cells, "Error: " + body.error().message);
 

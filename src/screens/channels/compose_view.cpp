@@ -5,13 +5,13 @@
 #include "base/text.h"
 #include "src/api/post_text.h"
 #include "src/posts/new_posts.h"
+#include "src/publishing/site_files.h"
+#include "src/screens/blog/writing_tasks.h"
 #include "src/screens/channels/char_count.h"
 #include "src/screens/channels/network_look.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
 #include "src/screens/status_line.h"
-#include "src/screens/blog/writing_tasks.h"
-#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -78,7 +78,9 @@ void compose_network_post(const ComposeForm& form) {
   const std::string lang = chosen_lang(form);
   const Path site = open_site_folder(app);
 
-  const auto file = create_network_post(site, load_project_config(site), form.network, topic, lang, text);
+  const auto file = [&]() -> Result<Path> {
+    return create_network_post(site, TRY(checked_project_config(site)), form.network, topic, lang, text);
+  }();
   if (!report_in(form.status, with_context(file, "Save error"))) return;
   reselect_network_post(app, *file, form.network, lang);
   for (const auto& field : {form.text, form.topic, form.angle, form.link}) field.set("");

@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "platform/clock.h"
-#include "src/site/network_rules.h"
 #include "src/posts/post_changes.h"
 #include "src/publishing/publish.h"
+#include "src/publishing/site_files.h"
 #include "src/screens/channels/labels.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
 #include "src/screens/status_line.h"
-#include "src/site/site_settings.h"
+#include "src/site/network_rules.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -61,9 +61,10 @@ void close_posted_form(const Row& row) {
 void mark_network_post_posted(const Row& row) {
   const NetworkPost& post = row.post;
   const Path site = open_site_folder(row.app);
-  const auto posted =
-      record_network_post(site, load_project_config(site), post.network, post.lang, post.filename,
-                          parse_post_date(row.posted_at.peek()), row.posted_url.peek());
+  const auto posted = [&]() -> Result<PostedRecord> {
+    return record_network_post(site, TRY(checked_project_config(site)), post.network, post.lang,
+                               post.filename, parse_post_date(row.posted_at.peek()), row.posted_url.peek());
+  }();
   if (!report_in(row.status, posted)) return;
   if (is_selected_network_post(row.app, post.path)) {
     reselect_network_post(row.app, posted->path, post.network, post.lang);
@@ -75,8 +76,10 @@ void mark_network_post_posted(const Row& row) {
 void delete_network_post(const Row& row) {
   const NetworkPost& post = row.post;
   const Path site = open_site_folder(row.app);
-  const auto deleted =
-      delete_network_post_file(site, load_project_config(site), post.network, post.lang, post.filename);
+  const auto deleted = [&]() -> Result<> {
+    return delete_network_post_file(site, TRY(checked_project_config(site)), post.network, post.lang,
+                                    post.filename);
+  }();
   if (!report_in(row.status, with_context(deleted, "Couldn't delete"))) return;
   if (is_selected_network_post(row.app, post.path)) row.app.selected_network_post.set(std::nullopt);
   reload_posts(row.app);

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "hearthframe/src/restart_guard.h"
 #include "src/publishing/site_commands.h"
+#include "src/publishing/site_files.h"
 #include "src/site/site_settings.h"
 #include "webui/webui.h"
 
@@ -41,7 +42,12 @@ struct DeployDialogProps {
 };
 
 void run_deploy_click(const DeployDialogProps& dialog, std::string_view typed_command) {
-  ProjectConfig settings = load_project_config(dialog.site);
+  auto checked = checked_project_config(dialog.site);
+  if (!checked) {
+    dialog.open.set(false);
+    return dialog.workspace.layout.notice.set("Couldn't deploy: " + checked.error().full());
+  }
+  ProjectConfig& settings = *checked;
   if (base::is_blank(settings.deploy_command)) {
     if (base::is_blank(typed_command)) return;
     settings.deploy_command = base::trim(typed_command);
@@ -99,6 +105,7 @@ Node auto_deploy_field(const DeployDialogProps& dialog, const Signal<bool>& auto
 Node DeployDialog(const DeployDialogProps& dialog) {
   const auto& settings = use_once([&] { return load_project_config(dialog.site); });
   const auto& site_name = use_once([&] { return read_site_name(dialog.site); });
+  const auto& readable = use_once([&] { return check_site_files(dialog.site); });
   const auto typed_command = use_signal<std::string>();
   const auto auto_deploy = use_signal(settings.deploy_after_publish);
 
@@ -115,14 +122,17 @@ Node DeployDialog(const DeployDialogProps& dialog) {
       div(cls("modal deploy-modal"),
           div(cls("modal-head"), h2("Deploy " + site_name),
               button(cls("modal-close"), title("Close"), on_click(close_dialog), "×")),
-          div(cls("modal-body"), folder_field(dialog.site), command_field(saved_command, typed_command),
-              auto_deploy_field(dialog, auto_deploy)),
+          div(cls("modal-body"), folder_field(dialog.site),
+              readable
+                  ? fragment(command_field(saved_command, typed_command),
+                             auto_deploy_field(dialog, auto_deploy))
+                  : p(cls("settings-hint deploy-problem"), "Couldn't deploy: " + readable.error().full())),
           div(cls("modal-footer deploy-footer"),
               button(cls("btn-link deploy-settings"),
                      title("Open Settings for everything else about this site"),
                      on_click(open_settings_from_deploy), "All settings…"),
               button(cls("btn-small"), on_click(close_dialog), "Cancel"),
-              button(cls("btn-primary"), disabled(command.empty()),
+              button(cls("btn-primary"), disabled(command.empty() || !readable),
                      title(command.empty() ? "Type the command first" : fmt::format("Runs {}", command)),
                      on_click([=] { run_deploy_click(dialog, typed_command.peek()); }), "Deploy now"))));
 }

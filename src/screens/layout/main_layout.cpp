@@ -119,6 +119,8 @@ Node MainLayout(const AppState& app) {
   });
 
   const std::string site = open_site_folder(app);
+  // At once, for the site that was just opened; the site watcher sees what changes later.
+  use_effect(site, [=] { check_open_site_files(workspace); });
   const ProjectConfig settings = load_project_config(site);
   const std::vector<Tab> tabs = shown_tabs(settings);
   // A tab that this site does not offer stays chosen, and comes back with a site that does.

@@ -1,10 +1,12 @@
 #include "src/screens/layout/site_watcher.h"
 
 #include "hearthframe/src/handoff.h"
+#include "platform/files.h"
 #include "src/hearth.h"
 #include "src/posts/library_mirror.h"
-#include "src/screens/blog/select_post.h"
 #include "src/posts/site_stamps.h"
+#include "src/publishing/site_files.h"
+#include "src/screens/blog/select_post.h"
 
 namespace inkharbour {
 namespace {
@@ -16,6 +18,7 @@ constexpr std::chrono::seconds kPause{2};
 struct SiteScan {
   std::string site;
   std::vector<FileStamp> stamps;
+  std::optional<platform::FileInfo> settings;  ///< Which the stamps leave out, as a load reads it anyway.
 
   bool operator==(const SiteScan&) const = default;
 };
@@ -40,6 +43,12 @@ Task<> take_handoffs(Workspace workspace) {
 
 }  // namespace
 
+void check_open_site_files(const Workspace& workspace) {
+  const auto readable = check_site_files(workspace.app.config.peek().project_path.value_or(""));
+  const std::string problem = readable ? "" : readable.error().full();
+  if (workspace.layout.site_problem.peek() != problem) workspace.layout.site_problem.set(problem);
+}
+
 Task<> open_post_from_handoff_task(Workspace workspace) {
   const AppState& app = workspace.app;
   SiteScan previous;
@@ -47,13 +56,18 @@ Task<> open_post_from_handoff_task(Workspace workspace) {
     AWAIT(sleep_for(kPause));
     const std::optional<std::string> site = app.config.peek().project_path;
     if (!site) continue;
-    SiteScan scan = AWAIT(blocking([site] { return SiteScan{*site, site_file_stamps(*site)}; }));
+    SiteScan scan = AWAIT(blocking([site] {
+      return SiteScan{*site, site_file_stamps(*site), platform::file_info(project_config_path(*site))};
+    }));
     if (app.config.peek().project_path != site) continue;
 
     // Also in the first cycle, since files may have changed after the window read them; and before the
     // hand-offs, which may name a post that was only just written.
     std::optional<SitePosts> loaded;
-    if (scan != previous) loaded = load_site_posts(*site);
+    if (scan != previous) {
+      loaded = load_site_posts(*site);
+      check_open_site_files(workspace);
+    }
     if (loaded && *loaded != app.posts.peek()) app.posts.set(*loaded);
 
     AWAIT(take_handoffs(workspace));

@@ -8,10 +8,10 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "src/posts/new_posts.h"
+#include "src/publishing/site_files.h"
+#include "src/screens/blog/select_post.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
-#include "src/screens/blog/select_post.h"
-#include "src/site/site_settings.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -28,7 +28,9 @@ void add_board_idea(const Workspace& workspace, const Signal<std::string>& idea_
   const std::string_view title = base::trim(idea_title.peek());
   if (title.empty()) return;
   const Path site = open_site_folder(workspace.app);
-  const ProjectConfig config = load_project_config(site);
+  const auto checked = checked_project_config(site);
+  if (!checked) return workspace.layout.notice.set("Couldn't add the idea: " + checked.error().full());
+  const ProjectConfig& config = *checked;
   const std::string lang = effective_lang(idea_lang.peek(), site_languages(config.content_paths));
 
   const auto file = create_blog_post(site, title, "", lang, "", config);
@@ -48,8 +50,13 @@ void add_board_idea(const Workspace& workspace, const Signal<std::string>& idea_
   reload_posts(workspace.app);
 }
 
+Result<> change_board_entry(const Path& site, const Post& post, const EntryChange& change) {
+  TRY(check_site_files(site));
+  return update_plan_entry(site, post.lang, post.filename, change);
+}
+
 void move_board_card_stage(const Workspace& workspace, const Post& post, const EntryChange& change) {
-  const auto moved = update_plan_entry(open_site_folder(workspace.app), post.lang, post.filename, change);
+  const auto moved = change_board_entry(open_site_folder(workspace.app), post, change);
   if (!moved) workspace.layout.notice.set("Couldn't move it: " + moved.error().full());
   reload_changed_post(workspace.app, post.path);
 }

@@ -3,8 +3,8 @@
 #include "hearthframe/src/library/store.h"
 #include "platform/files.h"
 #include "src/posts/post_changes.h"
-#include "src/site/site_settings.h"
 #include "src/posts/post_reader.h"
+#include "src/publishing/site_files.h"
 #include "src/screens/helpers.h"
 
 namespace inkharbour {
@@ -22,15 +22,17 @@ base::LocalDateTime publish_time(const PostMoment& to) {
 /// The edit form may have been open while the draft was published or deleted.
 Result<> no_longer_queued(const std::string& filename) { return fail(filename + " isn't a draft any more"); }
 
-Result<> reschedule_draft(const Path& site, const Post& post, base::LocalDateTime time) {
+Result<> reschedule_draft(const Path& site, const ProjectConfig& config, const Post& post,
+                          base::LocalDateTime time) {
   TRY(check_time_to_come(time));
-  return with_context(is_draft_file(load_project_config(site), post.path)
+  return with_context(is_draft_file(config, post.path)
                           ? plan_schedule_draft(site, post.lang, post.filename, format_local_date_time(time))
                           : no_longer_queued(post.filename),
                       "Couldn't reschedule it");
 }
 
-Result<> reschedule_draft(const Path& site, const NetworkPost& post, base::LocalDateTime time) {
+Result<> reschedule_draft(const Path& site, const ProjectConfig&, const NetworkPost& post,
+                          base::LocalDateTime time) {
   return with_context(platform::is_file(post.path)
                           ? plan_schedule_network_post(site, post.network, post.lang, post.filename,
                                                        format_local_date_time(time))
@@ -40,9 +42,12 @@ Result<> reschedule_draft(const Path& site, const NetworkPost& post, base::Local
 
 template <class AnyPost>
 Result<> move_record(const Path& site, const AnyPost& post, bool scheduled, const PostMoment& to) {
-  if (scheduled) return reschedule_draft(site, post, publish_time(to));
+  const auto config = with_context(checked_project_config(site),
+                                   scheduled ? "Couldn't reschedule it" : "Couldn't change its date");
+  if (!config) return fail(config.error());
+  if (scheduled) return reschedule_draft(site, *config, post, publish_time(to));
   constexpr bool short_form = std::is_same_v<AnyPost, NetworkPost>;
-  return with_context(set_post_date(post.path, short_form, to, load_project_config(site).front_matter),
+  return with_context(set_post_date(post.path, short_form, to, config->front_matter),
                       "Couldn't change its date");
 }
 

@@ -3,12 +3,14 @@
 #include <fmt/core.h>
 
 #include "hearthframe/src/restart_guard.h"
-#include "src/site/site_settings.h"
+#include "src/publishing/site_files.h"
 
 namespace inkharbour {
 namespace {
 
 Result<RepurposeOutcome> carry_out(const RepurposeOrder& order, const LlmProvider& provider) {
+  // Before any credits are spent.
+  const ProjectConfig config = TRY(checked_project_config(order.site));
   const ModelAccess access = TRY(model_access_for(provider));
   RepurposeRequest request = order.request;
   if (order.transcript_file) {
@@ -16,7 +18,7 @@ Result<RepurposeOutcome> carry_out(const RepurposeOrder& order, const LlmProvide
   } else {
     request.transcript = parse_transcript_cues(order.pasted_text);
   }
-  return repurpose_recording(access, order.site, load_project_config(order.site), request);
+  return repurpose_recording(access, order.site, config, request);
 }
 
 }  // namespace
