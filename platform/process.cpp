@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <mutex>
 #include <thread>
 
 #include <fmt/core.h>
@@ -105,17 +106,92 @@ void end_group(pid_t child) {
   ::kill(-child, SIGKILL);
 }
 
+// The signals with which a terminal, cron or a service manager ends a program.
+constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP};
+
+/// The first of them that arrived while a program of a group of its own ran; nothing is done in the
+/// handler but noting it.
+volatile std::sig_atomic_t ending_signal = 0;
+
+extern "C" void note_ending_signal(int signal) {
+  if (ending_signal == 0) ending_signal = signal;
+}
+
+/// Held while a program with a group of its own runs. The first one in catches the ending signals that
+/// would end us as they are (those that are ignored, as under nohup, stay ignored); the last one out gives
+/// them back, and ends us by the signal that was noted in the meantime, once every group has been ended.
+class EndingSignals {
+ public:
+  EndingSignals() {
+    const std::scoped_lock lock(mutex_);
+    if (users_++ > 0) return;
+    for (size_t i = 0; i < kEndingSignals.size(); ++i) {
+      struct sigaction noting{};
+      noting.sa_handler = note_ending_signal;
+      noting.sa_flags = SA_RESTART;
+      sigemptyset(&noting.sa_mask);
+      ::sigaction(kEndingSignals[i], nullptr, &previous_[i]);
+      caught_[i] = previous_[i].sa_handler == SIG_DFL && (previous_[i].sa_flags & SA_SIGINFO) == 0;
+      if (caught_[i]) ::sigaction(kEndingSignals[i], &noting, nullptr);
+    }
+  }
+
+  ~EndingSignals() {
+    const std::scoped_lock lock(mutex_);
+    if (--users_ > 0) return;
+    for (size_t i = 0; i < kEndingSignals.size(); ++i) {
+      if (caught_[i]) ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
+    }
+    if (const int signal = ending_signal) {
+      sigset_t unblocked;
+      sigemptyset(&unblocked);
+      sigaddset(&unblocked, signal);
+      ::pthread_sigmask(SIG_UNBLOCK, &unblocked, nullptr);
+      ::raise(signal);
+    }
+  }
+
+  EndingSignals(const EndingSignals&) = delete;
+  EndingSignals& operator=(const EndingSignals&) = delete;
+
+  static bool received() { return ending_signal != 0; }
+
+ private:
+  static inline std::mutex mutex_;
+  static inline int users_ = 0;
+  static inline std::array<struct sigaction, kEndingSignals.size()> previous_{};
+  static inline std::array<bool, kEndingSignals.size()> caught_{};
+};
+
+/// What ends a program with a group of its own before it ends by itself: its time limit, or our end.
+class GroupEnd {
+ public:
+  explicit GroupEnd(Clock::time_point deadline) : deadline_(deadline) {}
+
+  /// Ends the group once either has come; `output` then says whether the time ran out.
+  void check(pid_t child, ProcessOutput& output) {
+    if (ended_) return;
+    const bool late = Clock::now() >= deadline_;
+    if (!late && !EndingSignals::received()) return;
+    end_group(child);
+    ended_ = true;
+    output.stopped = late;
+  }
+  bool ended() const { return ended_; }
+
+ private:
+  const EndingSignals signals_;
+  Clock::time_point deadline_;
+  bool ended_ = false;
+};
+
 /// Reads both pipes together, so that a program that fills one never waits on us reading the other. Stops
 /// when the program ends, as something it left in the background may hold the pipes open for good.
-void drain(pid_t child, std::array<Descriptor, 2> pipes, ProcessOutput& output,
-           std::optional<Clock::time_point> deadline) {
+void drain(pid_t child, std::array<Descriptor, 2> pipes, ProcessOutput& output, GroupEnd* group) {
   constexpr int kLookAgainMs = 100;
   const std::array texts{&output.out, &output.err};
   for (bool ended = false; !ended && (pipes[0].get() >= 0 || pipes[1].get() >= 0);) {
-    if (deadline && !output.stopped && Clock::now() >= *deadline) {
-      end_group(child);
-      output.stopped = true;
-    }
+    if (group) group->check(child, output);
     ended = has_ended(child);
     std::array streams{pollfd{pipes[0].get(), POLLIN, 0}, pollfd{pipes[1].get(), POLLIN, 0}};
     if (TEMP_FAILURE_RETRY(::poll(streams.data(), streams.size(), ended ? 0 : kLookAgainMs)) < 0) break;
@@ -141,20 +217,22 @@ Result<ProcessOutput> run_program(const std::vector<std::string>& arguments, con
                                   const RunLimits& limits) {
   auto out = TRY(open_pipe());
   auto err = TRY(open_pipe());
-  const auto deadline = limits.time_limit ? std::optional(Clock::now() + *limits.time_limit) : std::nullopt;
-  const pid_t child = TRY(spawn(arguments, folder, &out, &err, deadline.has_value()));
+  // Made before the program starts, so that no signal falls between.
+  std::optional<GroupEnd> group;
+  if (limits.time_limit) group.emplace(Clock::now() + *limits.time_limit);
+  const pid_t child = TRY(spawn(arguments, folder, &out, &err, group.has_value()));
   out.write_end.close();
   err.write_end.close();
   ProcessOutput output;
-  drain(child, {std::move(out.read_end), std::move(err.read_end)}, output, deadline);
+  GroupEnd* const ends = group ? &*group : nullptr;
+  drain(child, {std::move(out.read_end), std::move(err.read_end)}, output, ends);
   // A program that closed its output early is still held to the limit.
-  while (deadline && !output.stopped && !has_ended(child)) {
-    if (Clock::now() >= *deadline) {
-      end_group(child);
-      output.stopped = true;
-    }
+  while (ends && !ends->ended() && !has_ended(child)) {
+    ends->check(child, output);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  // The program may have ended just as the signal came, and what it started must still go.
+  if (ends && EndingSignals::received()) ends->check(child, output);
   output.exit_code = TRY(wait_for_exit(child));
   return output;
 }

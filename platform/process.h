@@ -24,7 +24,9 @@ struct ProcessOutput {
 
 struct RunLimits {
   /// Past it the program's whole process group is ended: SIGTERM, and SIGKILL a few seconds later. The
-  /// program then has a process group of its own, which keystrokes at the terminal do not reach.
+  /// program then has a process group of its own, which keystrokes at the terminal do not reach, nor what
+  /// is sent to ours. So while it runs, a SIGINT, SIGTERM or SIGHUP that would end this process ends that
+  /// group the same way first, and then this process, as the signal would have.
   std::optional<std::chrono::milliseconds> time_limit;
 };
 

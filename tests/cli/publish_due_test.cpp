@@ -1,5 +1,12 @@
+#include <signal.h>
+
 #include <fmt/core.h>
 
+#include <future>
+#include <thread>
+
+#include "base/text.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 #include "src/site/app_config.h"
 #include "src/publishing/plan.h"
@@ -228,6 +235,109 @@ TEST(PublishDue, StopsACommandThatRunsOutOfTimeAndLetsGoOfTheSite) {
   add_draft(site, "b.md", kDraft, kPast);
   expect_run({site}, {1, "en/b.md: Published b.md, but sleep 100000 didn't finish within 1 second and was "
                          "stopped\n"});
+}
+
+/// A run of publish-due that the test can signal, started with a shell's preparations.
+class Started {
+ public:
+  Started(const std::string& preparation, const Path& site)
+      : run_(std::async(std::launch::async, [=, this] {
+          return must(platform::run_program({"sh", "-c",
+                                             preparation + R"(; echo $$ >"$1"; exec "$0" publish-due "$2")",
+                                             test::program_path(), pid_file_, site}));
+        })) {}
+
+  void signal(int number) const { ::kill(pid(), number); }
+  /// False when it ends within the time.
+  bool runs_for(std::chrono::milliseconds time) const {
+    return run_.wait_for(time) != std::future_status::ready;
+  }
+  platform::ProcessOutput end() { return run_.get(); }
+
+ private:
+  pid_t pid() const { return wait_for_number(pid_file_); }
+
+  const Path pid_file_ = test::sandbox() / "publish-due.pid";
+  mutable std::future<platform::ProcessOutput> run_;
+
+ public:
+  /// The number a file comes to hold, once it does.
+  static pid_t wait_for_number(const Path& file) {
+    for (int tries = 0; tries < 1000; ++tries) {
+      if (const auto number = base::parse_integer<pid_t>(base::trim(platform::read_text(file).value_or(""))))
+        return *number;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "nothing came into " << file;
+    return 0;
+  }
+};
+
+/// Whether the process is gone, or a zombie that nobody has reaped yet; it may take a moment to go.
+bool ends(pid_t pid) {
+  for (int tries = 0; tries < 200; ++tries) {
+    const auto stat = platform::read_text(fmt::format("/proc/{}/stat", pid));
+    if (!stat) return true;
+    const size_t state = stat->rfind(')') + 2;
+    if (state < stat->size() && (stat->at(state) == 'Z' || stat->at(state) == 'X')) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
+/// Whether it ends; one that is left is ended here, with its group (never ours), so that no test leaves it.
+bool ends_or_is_ended(pid_t pid) {
+  if (ends(pid)) return true;
+  const pid_t group = ::getpgid(pid);
+  ::kill(group > 0 && group != ::getpgrp() ? -group : pid, SIGKILL);
+  return false;
+}
+
+/// Site commands of their own names, so that the test looks at its own programs only: `long-build` sleeps,
+/// and `stubborn-build` sleeps in the background, deaf to SIGTERM. Each leaves its sleep's number in the
+/// site.
+void put_builds_on_path() {
+  const Path bin = test::make_folder(
+      "bin", {{"long-build", "#!/bin/sh\necho $$ >sleeping.pid\nexec sleep 100000\n"},
+              {"stubborn-build", "#!/bin/sh\ntrap '' TERM\nsleep 100000 &\necho $! >sleeping.pid\nwait\n"}});
+  for (const char* name : {"long-build", "stubborn-build"}) {
+    std::filesystem::permissions(bin / name, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  }
+  test::set_env("PATH", bin.string() + ":" + platform::env_or("PATH", "/usr/bin:/bin"));
+}
+
+TEST(PublishDue, EndedWhileACommandRunsItEndsTheCommandsGroupAndThenItself) {
+  put_builds_on_path();
+  const struct {
+    int signal;
+    const char* command;
+  } cases[] = {
+      {SIGINT, "long-build"}, {SIGTERM, "long-build"}, {SIGHUP, "long-build"}, {SIGINT, "stubborn-build"}};
+  for (const auto& [signal, command] : cases) {
+    const Path site = site_with_due_draft(fmt::format("site-{}-{}", signal, command),
+                                          fmt::format("publish_command: {}\n", command));
+    Started program(":", site);
+    const pid_t sleeping = Started::wait_for_number(site / "sleeping.pid");
+    program.signal(signal);
+
+    EXPECT_EQ(program.end().exit_code, 128 + signal) << command;
+    EXPECT_TRUE(ends_or_is_ended(sleeping)) << signal << ' ' << command;
+    EXPECT_TRUE(exists(site / "content/en/blog/a.md"));
+  }
+}
+
+TEST(PublishDue, ASignalItWasToldToIgnoreStaysIgnored) {
+  put_builds_on_path();
+  const Path site = site_with_due_draft("site", "publish_command: long-build\n");
+  Started program("trap '' HUP", site);
+  const pid_t sleeping = Started::wait_for_number(site / "sleeping.pid");
+  program.signal(SIGHUP);
+  EXPECT_TRUE(program.runs_for(std::chrono::milliseconds(300)));
+
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.end().exit_code, 128 + SIGTERM);
+  EXPECT_TRUE(ends_or_is_ended(sleeping));
 }
 
 TEST(PublishDue, LeavesADraftThatWasPutOffWhileAnEarlierOneWasBuilt) {
