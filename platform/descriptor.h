@@ -11,6 +11,10 @@
 
 namespace platform {
 
+/// Every call of this layer that changes the file system passes here first, where a test may have the
+/// process end (kCutOffVariable of files.h).
+void before_file_change();
+
 inline std::unexpected<Error> system_failure(int number = errno) {
   return fail(Error::from({number, std::generic_category()}));
 }

@@ -6,9 +6,15 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <mutex>
 
 #include "base/unicode.h"
 #include "platform/descriptor.h"
@@ -61,10 +67,47 @@ Result<> write_all(const Descriptor& file, std::string_view bytes) {
 }
 
 Result<> rename_without_replacing(const Path& from, const Path& to) {
+  before_file_change();
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
   if (errno != EINVAL && errno != ENOSYS) return system_failure();
   // Not every file system can do it in one step.
-  return path_exists(to) ? system_failure(EEXIST) : rename_path(from, to);
+  if (path_exists(to)) return system_failure(EEXIST);
+  return checked(::rename(from.c_str(), to.c_str()));
+}
+
+/// The name of a temporary file that write_through_temporary made in a process that is gone.
+bool is_stale_temporary(std::string_view name) {
+  if (!name.starts_with('.') || !name.ends_with(".tmp")) return false;
+  name = name.substr(1, name.size() - 5);
+  const auto dash = name.find('-');
+  if (dash == std::string_view::npos) return false;
+  pid_t pid = 0;
+  uint64_t counter = 0;
+  const auto [pid_end, pid_error] = std::from_chars(name.data(), name.data() + dash, pid);
+  const auto [end, error] = std::from_chars(name.data() + dash + 1, name.data() + name.size(), counter);
+  if (pid_error != std::errc() || pid_end != name.data() + dash || error != std::errc() ||
+      end != name.data() + name.size() || pid <= 0 || pid == ::getpid())
+    return false;
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+/// Removes what crashed writers left in the folder. A long-lived process looks again now and then,
+/// as other processes may have crashed since.
+void remove_stale_temporaries(const Path& folder) {
+  static std::mutex mutex;
+  static std::map<Path, std::chrono::steady_clock::time_point> looked;
+  const auto now = std::chrono::steady_clock::now();
+  {
+    const std::scoped_lock lock(mutex);
+    const auto [found, first] = looked.try_emplace(folder, now);
+    if (!first && now - found->second < std::chrono::minutes(10)) return;
+    found->second = now;
+  }
+  for (const auto& entry : folder_entries(folder)) {
+    if (!entry.is_file || !is_stale_temporary(entry.name)) continue;
+    before_file_change();
+    ::unlink((folder / entry.name).c_str());
+  }
 }
 
 /// Where a write to `path` should land: the file behind a link rather than the link.
@@ -85,12 +128,15 @@ Result<> write_through_temporary(const Path& path, WriteOptions options, const F
   if (existing && options.keep_existing) return system_failure(EEXIST);
   // A rename would replace a file that its owner has made read-only.
   if (existing) TRY(checked(::access(target.c_str(), W_OK)));
+  const Path folder = target.parent_path();
+  remove_stale_temporaries(folder);
 
   static std::atomic<uint64_t> counter;
   Path temporary;
   const auto create_temporary = [&] {
     while (true) {
-      temporary = target.parent_path() / fmt::format(".{}-{}.tmp", ::getpid(), counter++);
+      temporary = folder / fmt::format(".{}-{}.tmp", ::getpid(), counter++);
+      before_file_change();
       auto file =
           open_file(temporary, O_WRONLY | O_CREAT | O_EXCL, options.owner_only || existing ? 0600 : 0666);
       if (file || file.error().code != std::errc::file_exists) return file;
@@ -101,9 +147,16 @@ Result<> write_through_temporary(const Path& path, WriteOptions options, const F
   const auto finish = [&]() -> Result<> {
     TRY(fill(file));
     if (existing && !options.owner_only) ::fchmod(file.get(), existing->st_mode & 0777);
+    // On the disk before the name, or a power loss could leave the name on an empty file.
+    if (::fdatasync(file.get()) != 0) return system_failure();
     if (!file.close()) return system_failure();
-    return options.keep_existing ? rename_without_replacing(temporary, target)
-                                 : rename_path(temporary, target);
+    if (options.keep_existing) {
+      TRY(rename_without_replacing(temporary, target));
+    } else {
+      TRY(rename_path(temporary, target));
+    }
+    sync_folder(folder);
+    return {};
   };
   auto outcome = finish();
   if (!outcome) ::unlink(temporary.c_str());
@@ -111,6 +164,15 @@ Result<> write_through_temporary(const Path& path, WriteOptions options, const F
 }
 
 }  // namespace
+
+void before_file_change() {
+  static const long limit = [] {
+    const char* value = std::getenv(kCutOffVariable);
+    return value ? std::atol(value) : 0L;
+  }();
+  static std::atomic<long> count;
+  if (limit > 0 && ++count >= limit) ::_exit(kCutOffExitCode);
+}
 
 Result<std::string> read_bytes(const Path& path) {
   const auto file = TRY(open_for_reading(path));
@@ -177,7 +239,18 @@ Result<> copy_file(const Path& from, const Path& to, WriteOptions options) {
   });
 }
 
-Result<> rename_path(const Path& from, const Path& to) { return checked(::rename(from.c_str(), to.c_str())); }
+Result<> rename_path(const Path& from, const Path& to) {
+  before_file_change();
+  return checked(::rename(from.c_str(), to.c_str()));
+}
+
+Result<> rename_new(const Path& from, const Path& to) {
+  if (is_cut_short(from) || is_cut_short(to)) return system_failure(EINVAL);
+  TRY(rename_without_replacing(from, to));
+  sync_folder(to.parent_path());
+  if (from.parent_path() != to.parent_path()) sync_folder(from.parent_path());
+  return {};
+}
 
 Result<> move_file(const Path& from, const Path& to) {
   if (rename_path(from, to)) return {};
@@ -188,16 +261,27 @@ Result<> move_file(const Path& from, const Path& to) {
 }
 
 Result<> create_folders(const Path& folder) {
+  if (is_folder(folder)) return {};
+  before_file_change();
   std::error_code error;
   fs::create_directories(folder, error);
-  return checked(error);
+  TRY(checked(error));
+  sync_folder(folder.parent_path());
+  return {};
 }
 
-Result<> create_private_folder(const Path& folder) { return checked(::mkdir(folder.c_str(), 0700)); }
+Result<> create_private_folder(const Path& folder) {
+  before_file_change();
+  return checked(::mkdir(folder.c_str(), 0700));
+}
 
-Result<> remove_file(const Path& path) { return checked(::unlink(path.c_str())); }
+Result<> remove_file(const Path& path) {
+  before_file_change();
+  return checked(::unlink(path.c_str()));
+}
 
 Result<> remove_folder(const Path& folder) {
+  before_file_change();
   std::error_code error;
   fs::remove_all(folder, error);
   return checked(error);
@@ -306,10 +390,44 @@ std::vector<FolderEntry> folder_entries(const Path& folder) {
 }
 
 Result<FileLock> try_lock_file(const Path& path) {
+  if (!path_exists(path)) before_file_change();
   auto file = TRY(open_file(path, O_RDWR | O_CREAT));
   if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) return std::make_shared<Descriptor>(std::move(file));
   if (errno == EWOULDBLOCK) return FileLock();
   return system_failure();
+}
+
+namespace {
+
+/// Waits for the lock of the whole file, or of one byte of it, and counts it as held by this thread.
+Result<FileLock> wait_for_lock(const Path& path, std::optional<uint32_t> part) {
+  thread_local std::map<std::pair<Path, std::optional<uint32_t>>, std::weak_ptr<const void>> held;
+  std::erase_if(held, [](const auto& entry) { return entry.second.expired(); });
+  if (const auto found = held.find({path, part}); found != held.end()) return found->second.lock();
+
+  if (path.has_parent_path()) TRY(create_folders(path.parent_path()));
+  if (!path_exists(path)) before_file_change();
+  auto file = TRY(open_file(path, O_RDWR | O_CREAT));
+  if (part) {
+    // Held by the open file, as flock's are, so that threads of one process wait for each other too.
+    struct flock range = {.l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = *part, .l_len = 1};
+    if (TEMP_FAILURE_RETRY(::fcntl(file.get(), F_OFD_SETLKW, &range)) != 0) return system_failure();
+  } else if (TEMP_FAILURE_RETRY(::flock(file.get(), LOCK_EX)) != 0) {
+    return system_failure();
+  }
+  FileLock lock = std::make_shared<Descriptor>(std::move(file));
+  held[{path, part}] = lock;
+  return lock;
+}
+
+}  // namespace
+
+Result<FileLock> lock_file(const Path& path) { return wait_for_lock(path, std::nullopt); }
+
+Result<FileLock> lock_file_part(const Path& path, uint32_t part) { return wait_for_lock(path, part); }
+
+void sync_folder(const Path& folder) {
+  if (auto opened = open_file(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY)) ::fsync(opened->get());
 }
 
 }  // namespace platform

@@ -32,8 +32,9 @@ struct WriteOptions {
 };
 
 /// The one way the program writes a file: into a temporary file beside it (a dot name ending in
-/// ".tmp") that is then renamed into place, so that no reader ever sees half of it. A file that is
-/// replaced keeps its permissions, and a link to it stays a link.
+/// ".tmp") that is flushed to the disk and then renamed into place, so that no reader ever sees half of
+/// it, not even after a power loss. A file that is replaced keeps its permissions, and a link to it
+/// stays a link. Temporary files that crashed processes left in the folder are removed on the way.
 Result<> write_file(const Path& path, std::string_view bytes, WriteOptions options = {});
 /// Adds the bytes at the end of the file, which is created when missing. Only for a log of lines that
 /// readers take line by line; every other file is written with write_file.
@@ -42,6 +43,9 @@ Result<> append_to_file(const Path& path, std::string_view bytes);
 Result<> copy_file(const Path& from, const Path& to, WriteOptions options = {});
 /// Renames a file or folder, replacing a file at `to`.
 Result<> rename_path(const Path& from, const Path& to);
+/// Renames a file or folder, failing with errc::file_exists where `to` is taken. The folders are flushed
+/// to the disk afterwards.
+Result<> rename_new(const Path& from, const Path& to);
 /// Renames a file, or copies it and deletes the source when that fails.
 Result<> move_file(const Path& from, const Path& to);
 Result<> create_folders(const Path& folder);
@@ -102,5 +106,20 @@ class Enclosure {
 using FileLock = std::shared_ptr<const void>;
 /// Locks the file (created when missing) without waiting; null when someone else holds the lock.
 Result<FileLock> try_lock_file(const Path& path);
+/// Waits for the lock on the file, which is created with its folders when missing. A thread that holds
+/// it already gets it again at once, so that a locked change may call another that locks the same file.
+Result<FileLock> lock_file(const Path& path);
+
+/// The same for one byte of the file: locks of different bytes do not wait for each other, so one lock
+/// file can stand for many things that are changed at once.
+Result<FileLock> lock_file_part(const Path& path, uint32_t part);
+
+/// Flushes what a folder lists to the disk, after a rename or a removal in it.
+void sync_folder(const Path& folder);
+
+/// For tests of what a crash leaves behind: with this variable set to N, the process ends at once, with
+/// kCutOffExitCode, when it is about to make its Nth change to the file system.
+inline constexpr const char* kCutOffVariable = "INKHARBOUR_EXIT_AT_FILE_CHANGE";
+inline constexpr int kCutOffExitCode = 86;
 
 }  // namespace platform

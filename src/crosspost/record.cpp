@@ -14,6 +14,12 @@ using platform::Path;
 
 Path record_path(const Path& site) { return site / ".inkharbour" / "crossposts.json"; }
 
+/// Held while the record is read and written back, so that of two copies sent at once none is lost.
+Result<platform::FileLock> lock_record(const Path& site) {
+  const Path file = site / ".inkharbour" / "crossposts.lock";
+  return with_context(platform::lock_file(file), platform::path_text(file));
+}
+
 std::string post_key(std::string_view lang, std::string_view filename) {
   return fmt::format("{}/{}", lang, filename);
 }
@@ -71,6 +77,7 @@ PostCopies post_copies(const Record& record, std::string_view lang, std::string_
 
 Result<> record_crosspost(const Path& site, std::string_view lang, std::string_view filename,
                           CrosspostTarget target, const Copy& copy) {
+  const auto lock = TRY(lock_record(site));
   auto record = TRY(try_load_crossposts(site));
   record.posts[post_key(lang, filename)][target] = copy;
   return platform::write_file(record_path(site), record_text(record), {.create_folders = true});
@@ -78,6 +85,8 @@ Result<> record_crosspost(const Path& site, std::string_view lang, std::string_v
 
 Result<> crossposts_rename_language(const Path& site, const std::string& old_code,
                                     const std::string& new_code) {
+  if (!platform::path_exists(record_path(site))) return {};
+  const auto lock = TRY(lock_record(site));
   auto record = TRY(try_load_crossposts(site));
   if (record.posts.empty()) return {};
   rename_language_in_keys(record.posts, old_code, new_code);

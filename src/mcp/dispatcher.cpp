@@ -13,6 +13,7 @@
 #include "src/mcp/posts/writing.h"
 #include "src/mcp/project.h"
 #include "src/mcp/repurpose.h"
+#include "src/posts/file_moves.h"
 
 namespace inkharbour::mcp {
 namespace {
@@ -61,10 +62,12 @@ ToolOutcome call_tool(const std::string& name, const Json& arguments) {
 
 ToolOutcome handle_tool_call(const hearthframe::ToolCall& call) {
   const auto* tool = find_tool(call.name);
+  // Resolved first: the window may open another site while the tool runs.
+  const auto site = tool ? resolve_site_folder(call.arguments) : fail("no tool");
+  // A server that was cut off, as when its assistant quit, may have left a move half done.
+  if (site) finish_file_moves(*site);
   if (!tool || tool->access == Access::reads) return call_tool(call.name, call.arguments);
 
-  // Resolved first: the window may open another site while the tool runs.
-  const auto site = resolve_site_folder(call.arguments);
   auto outcome = call_tool(call.name, call.arguments);
   if (outcome && site) mirror_posts_to_library(*site);
   return outcome;

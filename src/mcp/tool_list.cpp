@@ -164,8 +164,9 @@ Json crosspost_post_tool() {
 
 Json delete_post_tool() {
   return post_tool("delete_post",
-                   "Deletes a queued draft and its teasers. Published posts aren't deleted here. Ask the "
-                   "user first.",
+                   "Moves a queued draft with its teasers or media to the desktop's Trash (or, where the "
+                   "Trash cannot take it, into the site's .inkharbour/deleted/); moved_to says where. "
+                   "Published posts aren't deleted here. Ask the user first.",
                    {{"kind", kind_schema()}});
 }
 

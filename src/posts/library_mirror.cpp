@@ -160,26 +160,34 @@ class SiteMirror {
     return item;
   }
 
-  /// Works on one listing and writes each item at most once, however many posts use it.
+  /// Works on one listing and writes each item at most once, however many posts use it. What changes
+  /// is applied again to the item as its file holds it then, which another app may have changed since.
   void update_links_to_posts() const {
     const auto stored = library::list_library_items(folder_, mirrored_ids_);
-    auto items = stored;
-    link_recordings(items);
-    for (size_t i = 0; i < items.size(); ++i) {
-      if (items[i].app != kApp) refresh_links(items[i]);
-      if (items[i] != stored[i]) (void)library::save_item(std::move(items[i]));
+    const auto uses = recording_uses_by_item(stored);
+    for (size_t i = 0; i < stored.size(); ++i) {
+      const auto change = [&](Item& item) {
+        for (const PostUse* use : uses[i]) {
+          library::put_link(item, use->link);
+          library::raise_status(item, use->status);
+        }
+        if (item.app != kApp) refresh_links(item);
+      };
+      Item changed = stored[i];
+      change(changed);
+      if (changed != stored[i]) (void)library::update_item(folder_, stored[i].id, change);
     }
   }
 
-  void link_recordings(std::vector<Item>& items) const {
-    if (recording_uses_.empty()) return;
+  /// For each item of the listing, the posts made from the recording it holds.
+  std::vector<std::vector<const PostUse*>> recording_uses_by_item(const std::vector<Item>& items) const {
+    std::vector<std::vector<const PostUse*>> uses(items.size());
+    if (recording_uses_.empty()) return uses;
     const library::FileLookup lookup(items);
     for (const auto& [recording, use] : recording_uses_) {
-      if (const auto holder = lookup.find(recording)) {
-        library::put_link(items[*holder], use.link);
-        library::raise_status(items[*holder], use.status);
-      }
+      if (const auto holder = lookup.find(recording)) uses[*holder].push_back(&use);
     }
+    return uses;
   }
 
   void refresh_links(Item& item) const {

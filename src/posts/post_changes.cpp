@@ -54,13 +54,15 @@ bool is_last_post_of_bundle(const Path& file, std::string_view filename) {
          count_bundle_index_files(file.parent_path()) == 1;
 }
 
-/// A bundle's teasers beside its post stay with its translations, like its other files.
-void remove_draft_teasers(const Path& site, const ProjectConfig& config, std::string_view filename,
-                          const Path& post) {
+/// The draft's teasers go with it. Those beside a bundle's post are the bundle's: they go with its
+/// folder, or stay with its translations, like its other files.
+void draft_teaser_discards(FileMoves& moves, const Path& site, const ProjectConfig& config, const Path& post,
+                           bool filename_is_bundle) {
   const TeaserFiles teasers = teaser_files(teaser_layout(site, config), post, true);
-  const bool keeps_beside = filename.contains('/') && platform::is_folder(post.parent_path());
   for (const auto& file : {std::optional(teasers.file), teasers.stray}) {
-    if (file && !(keeps_beside && *file == teaser_path(post))) (void)platform::remove_file(*file);
+    // Those in a bundle's folder that goes are already on their way.
+    if (!file || !platform::is_file(*file) || *file == teaser_path(post) && filename_is_bundle) continue;
+    moves.steps.push_back(discard_step(*file, false));
   }
 }
 
@@ -109,22 +111,6 @@ Result<> save_post_teasers(const TeaserFiles& files, const SocialPosts& teasers)
   return {};
 }
 
-Result<> move_post_teasers(const TeaserLayout& layout, const Path& draft, const Path& published) {
-  const TeaserFiles from = teaser_files(layout, draft, true);
-  const Path to = teaser_files(layout, published, false).file;
-  bool moved = false;
-  for (const Path* file : {&from.file, from.stray ? &*from.stray : nullptr}) {
-    if (!file || *file == to || !platform::is_file(*file)) continue;
-    if (moved) {
-      TRY(platform::remove_file(*file));
-    } else {
-      TRY(with_context(platform::move_file(*file, to), "couldn't move " + path_text(*file)));
-      moved = true;
-    }
-  }
-  return {};
-}
-
 Result<std::string> add_post_image(const Path& site, const ProjectConfig& config, const Path& image,
                                    const Path& post) {
   if (!picture_mime_type(image)) {
@@ -143,32 +129,47 @@ Result<std::string> add_post_image(const Path& site, const ProjectConfig& config
   return fmt::format("{}/{}", base::trim_end(prefix, "/"), name);
 }
 
-Result<> delete_draft_post(const Path& site, std::string_view lang, std::string_view filename,
-                           const ProjectConfig& config) {
+Result<Discarded> delete_draft_post(const Path& site, std::string_view lang, std::string_view filename,
+                                    const ProjectConfig& config) {
   const Path file = TRY(file_in_queue(language_folders(config, site, lang).queue, filename));
+  const auto lock = TRY(lock_post_files(site));
   if (config.drafts == Drafts::flag) {
     TRY(platform::read_bytes(file));
     if (!is_draft_file(config, file)) return fail(fmt::format("{} is published, not a draft", filename));
   }
+  if (!platform::path_exists(file))
+    return fail(Error::from(make_error_code(std::errc::no_such_file_or_directory)));
+
+  FileMoves moves{fmt::format("deleting {}/{}", lang, filename)};
   if (!filename.contains('/')) {
-    TRY(platform::remove_file(file));
+    moves.steps.push_back(discard_step(file, true));
   } else if (is_last_post_of_bundle(file, filename)) {
-    TRY(platform::remove_folder(file.parent_path()));
+    moves.steps.push_back(discard_step(file.parent_path(), true));
   } else {
-    TRY(platform::remove_file(file));
+    moves.steps.push_back(discard_step(file, true));
   }
-  remove_draft_teasers(site, config, filename, file);
-  plan_forget_draft(site, lang, filename);
-  return {};
+  draft_teaser_discards(moves, site, config, file, filename.contains('/'));
+  moves.steps.push_back(forget_step(std::nullopt, std::string(lang), std::string(filename)));
+  return TRY(run_file_moves(site, moves)).front();
 }
 
-Result<> delete_network_post_file(const Path& site, const ProjectConfig& config, Network network,
-                                  std::string_view lang, std::string_view filename) {
+Result<Discarded> delete_network_post_file(const Path& site, const ProjectConfig& config, Network network,
+                                           std::string_view lang, std::string_view filename) {
   const Path file = TRY(file_in_queue(network_folders(config, site, network, lang).queue, filename));
-  delete_post_media(file);
-  TRY(platform::remove_file(file));
-  plan_forget_network_post(site, network, lang, filename);
-  return {};
+  const auto lock = TRY(lock_post_files(site));
+  if (!platform::is_file(file))
+    return fail(Error::from(make_error_code(std::errc::no_such_file_or_directory)));
+
+  FileMoves moves{fmt::format("deleting {}/{}", lang, filename)};
+  moves.steps.push_back(discard_step(file, true));
+  for (const Path& media : post_media_files(file)) moves.steps.push_back(discard_step(media, false));
+  moves.steps.push_back(forget_step(network, std::string(lang), std::string(filename)));
+  return TRY(run_file_moves(site, moves)).front();
+}
+
+std::string describe_deletion(std::string_view title, const Discarded& where) {
+  if (!where.kept_at) return fmt::format("Moved “{}” to the Trash.", title);
+  return fmt::format("Moved “{}” to {}, as the Trash could not take it.", title, path_text(*where.kept_at));
 }
 
 }  // namespace inkharbour

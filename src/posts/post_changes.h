@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "src/posts/file_moves.h"
 #include "src/posts/post_dates.h"
 #include "src/site/site_folders.h"
 #include "src/posts/teasers.h"
@@ -25,20 +26,22 @@ Result<> set_post_date(const Path& post, bool short_form, const PostMoment& mome
 
 /// Writes the teaser file where it belongs, and removes a stray one.
 Result<> save_post_teasers(const TeaserFiles& files, const SocialPosts& teasers);
-/// Brings the teasers of a post that was a draft at `draft` to where the published post at `published`
-/// keeps them. Another teaser file of the draft is removed.
-Result<> move_post_teasers(const TeaserLayout& layout, const Path& draft, const Path& published);
 
 /// Copies an image into the post's bundle or the site's images folder, and gives the address under
 /// which the post's Markdown shows it.
 Result<std::string> add_post_image(const Path& site, const ProjectConfig& config, const Path& image,
                                    const Path& post);
 
+// Deleting moves the files to the Trash, or where it cannot take them, into the site's
+// .inkharbour/deleted/ (file_moves.h), and gives where the post went.
+
 /// Deletes a blog draft with its teasers and plan entry; a bundle goes whole with its last post.
-Result<> delete_draft_post(const Path& site, std::string_view lang, std::string_view filename,
-                           const ProjectConfig& config);
+Result<Discarded> delete_draft_post(const Path& site, std::string_view lang, std::string_view filename,
+                                    const ProjectConfig& config);
 /// Deletes a queued network post with its media and plan entry.
-Result<> delete_network_post_file(const Path& site, const ProjectConfig& config, Network network,
-                                  std::string_view lang, std::string_view filename);
+Result<Discarded> delete_network_post_file(const Path& site, const ProjectConfig& config, Network network,
+                                           std::string_view lang, std::string_view filename);
+/// "Moved “{title}” to the Trash.", or to the folder that took it in its place.
+std::string describe_deletion(std::string_view title, const Discarded& where);
 
 }  // namespace inkharbour

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "base/unicode.h"
 #include "platform/files.h"
@@ -71,19 +72,22 @@ Result<> check_media(Network network, const std::vector<Path>& wanted, const Nam
   return {};
 }
 
-Result<std::string> copy_media(const Path& source, const Path& folder) {
-  const Path copy = media_copy_path(folder, source);
-  TRY(with_context(platform::copy_file(source, copy), path_text(source)));
-  return platform::file_name_of(copy);
+/// A free name in `folder` that none of `chosen` has taken either.
+Path free_media_path(const Path& folder, const Path& source, std::set<Path>& chosen) {
+  return free_copy_path(folder, source, "media", &chosen);
 }
 
-void delete_media(const Path& folder, const Names& listed, const Names& kept = {}) {
+/// The listed files that exist in the folder, each once.
+std::vector<Path> listed_files(const Path& folder, const Names& listed, const Names& kept = {}) {
+  std::vector<Path> files;
   for (const auto& entry : listed) {
     if (!platform::stays_inside(entry)) continue;
     // By hand, a kept file can also be listed as ./name.
     if (std::ranges::count(kept, platform::normalize(entry).string())) continue;
-    (void)platform::remove_file(folder / entry);
+    const Path file = platform::normalize(folder / entry);
+    if (platform::is_file(file) && !std::ranges::count(files, file)) files.push_back(file);
   }
+  return files;
 }
 
 }  // namespace
@@ -114,15 +118,18 @@ std::optional<std::string> attached_media_name(const Names& listed, const Path& 
 }
 
 Path media_copy_path(const Path& folder, const Path& source) {
-  return free_copy_path(folder, source, "media");
+  std::set<Path> none;
+  return free_media_path(folder, source, none);
 }
 
 Result<> check_new_post_media(Network network, const std::vector<Path>& wanted) {
   return check_media(network, wanted, {}, {});
 }
 
-Result<Names> set_post_media(const Path& post, Network network, const std::vector<Path>& wanted) {
+Result<Names> set_post_media(const Path& site, const Path& post, Network network,
+                             const std::vector<Path>& wanted) {
   if (!post.has_relative_path()) return fail("a post is in a folder");
+  const auto lock = TRY(lock_post_files(site));
   const Path folder = post.parent_path();
   const std::string text = TRY(with_context(platform::read_text(post), path_text(post)));
   TRY(with_context(read_front_matter(text), path_text(post)));
@@ -130,56 +137,57 @@ Result<Names> set_post_media(const Path& post, Network network, const std::vecto
 
   TRY(check_media(network, wanted, listed, folder));
 
+  FileMoves moves{"attaching media to " + path_text(post)};
   Names names;
+  std::set<Path> chosen;
   for (const Path& path : wanted) {
     auto name = attached_media_name(listed, folder, path);
-    if (!name) name = TRY(copy_media(path, folder));
+    if (!name) {
+      const Path copy = free_media_path(folder, path, chosen);
+      moves.steps.push_back(copy_step(path, copy));
+      name = platform::file_name_of(copy);
+    }
     names.push_back(std::move(*name));
   }
-  // The list first: should it not be written, the old one must still name files that exist.
-  const auto new_text = with_media_list(text, names);
-  const auto written = new_text ? platform::write_file(post, *new_text) : fail(new_text.error());
-  if (!written) {
-    delete_media(folder, names, listed);
-    return fail(written.error().context(path_text(post)));
-  }
-  delete_media(folder, listed, names);
+  // The list after the copies and before the deletions: it names files that exist whenever it is read.
+  const std::string new_text = TRY(with_context(with_media_list(text, names), path_text(post)));
+  moves.steps.push_back(rewrite_step(post, text, new_text));
+  for (const Path& file : listed_files(folder, listed, names)) moves.steps.push_back(remove_step(file));
+  TRY(run_file_moves(site, moves));
   return names;
 }
 
-Result<Names> attach_post_media(const Path& post, Network network, const std::vector<Path>& wanted) {
-  Names names = TRY(set_post_media(post, network, wanted));
+Result<Names> attach_post_media(const Path& site, const Path& post, Network network,
+                                const std::vector<Path>& wanted) {
+  Names names = TRY(set_post_media(site, post, network, wanted));
   register_post_media(post, network, wanted);
   return names;
 }
 
-Result<std::string> move_post_media(std::string_view post_text, const Path& from_folder,
+Result<MediaMoves> plan_media_moves(std::string_view post_text, const Path& from_folder,
                                     const Path& to_folder) {
   Names entries = media_list(post_text);
-  if (entries.empty()) return std::string(post_text);
+  if (entries.empty()) return MediaMoves{{}, std::string(post_text)};
+  MediaMoves moves;
   std::map<std::string, std::string> moved;  // A file can be listed twice.
-  // The post stays where it is, and still lists the old names.
-  const auto move_back = [&](const Error& error) {
-    for (const auto& [old_name, name] : moved) (void)platform::move_file(to_folder / name, from_folder / old_name);
-    return fail(error);
-  };
+  std::set<Path> chosen;
   for (auto& entry : entries) {
-    const Path source = from_folder / entry;
-    if (platform::stays_inside(entry) && platform::is_file(source)) {
-      const Path target = media_copy_path(to_folder, source);
-      if (const auto outcome = platform::move_file(source, target); !outcome)
-        return move_back(outcome.error().context(path_text(source)));
-      moved[entry] = platform::file_name_of(target);
+    const Path source = platform::normalize(from_folder / entry);
+    const std::string key = path_text(source);
+    if (!moved.contains(key) && platform::stays_inside(entry) && platform::is_file(source)) {
+      const Path target = free_media_path(to_folder, source, chosen);
+      moves.steps.push_back(move_step(source, target));
+      moved[key] = platform::file_name_of(target);
     }
-    if (const auto found = moved.find(entry); found != moved.end()) entry = found->second;
+    if (const auto found = moved.find(key); found != moved.end()) entry = found->second;
   }
-  auto text = with_media_list(post_text, entries);
-  if (!text) return move_back(text.error());
-  return text;
+  moves.post_text = TRY(with_media_list(post_text, entries));
+  return moves;
 }
 
-void delete_post_media(const Path& post) {
-  if (const auto text = platform::read_text(post)) delete_media(post.parent_path(), media_list(*text));
+std::vector<Path> post_media_files(const Path& post) {
+  const auto text = platform::read_text(post);
+  return text ? listed_files(post.parent_path(), media_list(*text)) : std::vector<Path>();
 }
 
 }  // namespace inkharbour

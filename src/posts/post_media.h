@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "src/posts/file_moves.h"
 #include "src/site/site_folders.h"
 
 namespace inkharbour {
@@ -22,12 +23,13 @@ std::optional<Path> post_media_path(const Path& post, std::string_view entry);
 
 /// Makes `wanted` the post's media, within the network's limits, and gives the new list of names.
 /// Each is one of the post's media already (by bare name or path), or a file to copy beside the post.
-/// The files that drop out of the list are deleted.
-Result<std::vector<std::string>> set_post_media(const Path& post, Network network,
+/// The files that drop out of the list are deleted. The copies, the list and the deletions happen
+/// whole, on the site's lock (file_moves.h).
+Result<std::vector<std::string>> set_post_media(const Path& site, const Path& post, Network network,
                                                 const std::vector<Path>& wanted);
 
 /// set_post_media, after which the library's items that hold the files link to the post.
-Result<std::vector<std::string>> attach_post_media(const Path& post, Network network,
+Result<std::vector<std::string>> attach_post_media(const Path& site, const Path& post, Network network,
                                                    const std::vector<Path>& wanted);
 
 /// What set_post_media would say to `wanted` for a post that has no media yet.
@@ -39,9 +41,15 @@ std::optional<std::string> attached_media_name(const std::vector<std::string>& l
 /// The free name under which `source` is placed in `folder`.
 Path media_copy_path(const Path& folder, const Path& source);
 
-/// Moves a post's media between folders, all or none, and gives its text with the list rewritten.
-Result<std::string> move_post_media(std::string_view post_text, const Path& from_folder,
+struct MediaMoves {
+  std::vector<FileStep> steps;
+  std::string post_text;  ///< With the list of the new names.
+};
+/// The steps that move a post's media between folders, and its text once they have. Entries that lead
+/// out of the folder or name no file there stay as they are.
+Result<MediaMoves> plan_media_moves(std::string_view post_text, const Path& from_folder,
                                     const Path& to_folder);
-void delete_post_media(const Path& post);
+/// The post's media files that exist beside it; none when the post cannot be read.
+std::vector<Path> post_media_files(const Path& post);
 
 }  // namespace inkharbour

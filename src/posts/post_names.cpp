@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "base/text.h"
 #include "base/unicode.h"
@@ -45,15 +46,21 @@ std::string_view fitting_stem(std::string_view stem) {
   return base::trim_end(stem, "-");
 }
 
-/// The first of stem+ending, stem-2+ending, ... that the folder does not hold.
-Path first_free(const Path& folder, std::string_view stem, std::string_view ending) {
+/// The first of stem+ending, stem-2+ending, ... that the folder does not hold, nor `chosen`, which
+/// then holds it too.
+Path first_free(const Path& folder, std::string_view stem, std::string_view ending,
+                std::set<Path>* chosen = nullptr) {
   stem = stem.empty() ? "post" : fitting_stem(stem);
   Path path = folder / fmt::format("{}{}", stem, ending);
   // A link takes its name even when it leads nowhere.
   std::error_code ignored;
-  for (size_t number = 2; exists(symlink_status(path, ignored)); ++number) {
+  const auto taken = [&] {
+    return exists(symlink_status(path, ignored)) || (chosen && chosen->contains(path));
+  };
+  for (size_t number = 2; taken(); ++number) {
     path = folder / fmt::format("{}-{}{}", stem, number, ending);
   }
+  if (chosen) chosen->insert(path);
   return path;
 }
 
@@ -74,10 +81,12 @@ Path free_post_path(const Path& folder, std::string_view stem, std::string_view 
 
 Path free_bundle_path(const Path& folder, std::string_view stem) { return first_free(folder, stem, ""); }
 
-Path free_copy_path(const Path& folder, const Path& source, std::string_view fallback_stem) {
+Path free_copy_path(const Path& folder, const Path& source, std::string_view fallback_stem,
+                    std::set<Path>* chosen) {
   const std::string stem = slugify_file_name(platform::path_text(source.stem()));
-  return free_post_path(folder, stem.empty() ? fallback_stem : stem,
-                        base::to_lower(platform::extension_of(source)));
+  const std::string extension = base::to_lower(platform::extension_of(source));
+  return first_free(folder, stem.empty() ? fallback_stem : stem,
+                    fmt::format(".{}", extension.empty() ? "md" : extension), chosen);
 }
 
 bool is_post_name(std::string_view name) {

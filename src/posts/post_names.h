@@ -2,6 +2,7 @@
 
 // Naming new posts and their files, and telling a post's name from any other text.
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,9 @@ Path free_post_path(const Path& folder, std::string_view stem, std::string_view 
 /// The same for a bundle's folder: stem, stem-2, ...
 Path free_bundle_path(const Path& folder, std::string_view stem);
 /// Where a copy of `source` goes in `folder`: under the slug of its stem (`fallback_stem` when that is
-/// empty) and its lower-case extension, made unique.
-Path free_copy_path(const Path& folder, const Path& source, std::string_view fallback_stem);
+/// empty) and its lower-case extension, made unique, also among the `chosen` names of copies to come.
+Path free_copy_path(const Path& folder, const Path& source, std::string_view fallback_stem,
+                    std::set<Path>* chosen = nullptr);
 
 /// Whether a name from outside is that of a post inside its folder: my-post.md, or my-post/index.md.
 bool is_post_name(std::string_view name);

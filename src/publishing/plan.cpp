@@ -70,10 +70,30 @@ Result<Plan> read_plan_naming_it(const Path& site) {
   return with_context(read_plan(site), platform::path_text(plan_path(site)) + " can't be read");
 }
 
+Path plan_lock_path(const Path& site) { return site / ".inkharbour" / "plan.lock"; }
+
+/// Read again under the lock, so that two processes changing the plan at once both have their way.
 Result<> change_plan(const Path& site, const std::function<void(Plan&)>& change) {
+  if (!platform::path_exists(plan_path(site))) {
+    // A site without a plan gets no folder for a change that leaves it so.
+    Plan empty;
+    change(empty);
+    if (empty == Plan{}) return {};
+  }
+  const auto lock = TRY(with_context(platform::lock_file(plan_lock_path(site)),
+                                     platform::path_text(plan_lock_path(site))));
   auto plan = TRY(read_plan_naming_it(site));
   change(plan);
   return save_plan(plan, site);
+}
+
+/// Removes an entry, and writes only when there was one. A plan that cannot be read is left alone.
+void forget_entry(const Path& site, const std::function<bool(Plan&)>& erase) {
+  if (!platform::path_exists(plan_path(site))) return;
+  const auto lock = platform::lock_file(plan_lock_path(site));
+  if (!lock) return;
+  auto plan = read_plan(site);
+  if (plan && erase(*plan)) (void)save_plan(*plan, site);
 }
 
 }  // namespace
@@ -173,17 +193,13 @@ Result<> plan_rename_language(const Path& site, const std::string& old_code, con
   });
 }
 
-// A plan that cannot be read loads empty, so these two find nothing to remove and leave it alone.
-
 void plan_forget_draft(const Path& site, std::string_view lang, std::string_view filename) {
-  Plan plan = load_plan(site);
-  if (plan.drafts.erase(key_of(lang, filename))) (void)save_plan(plan, site);
+  forget_entry(site, [&](Plan& plan) { return plan.drafts.erase(key_of(lang, filename)) > 0; });
 }
 
 void plan_forget_network_post(const Path& site, Network network, std::string_view lang,
                               std::string_view filename) {
-  Plan plan = load_plan(site);
-  if (plan.of(network).erase(key_of(lang, filename))) (void)save_plan(plan, site);
+  forget_entry(site, [&](Plan& plan) { return plan.of(network).erase(key_of(lang, filename)) > 0; });
 }
 
 std::vector<PlanKey> due_plan_entries(const PlanEntries& entries, base::LocalDateTime now) {

@@ -2,7 +2,8 @@
 
 // What the program knows about posts beyond their files: each blog draft's stage, and when drafts and
 // network posts are to go out. Kept in .inkharbour/plan.json; every change is written at once, and
-// fails rather than replace a file that cannot be read.
+// fails rather than replace a file that cannot be read. Changes read the file again under the lock
+// .inkharbour/plan.lock, as the window, an assistant's server and publish-due change it at once.
 
 #include <array>
 #include <functional>

@@ -5,12 +5,14 @@
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "src/posts/file_moves.h"
 #include "src/posts/frontmatter.h"
 #include "src/publishing/plan.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_media.h"
 #include "src/posts/post_names.h"
 #include "src/posts/post_files.h"
+#include "src/posts/teasers.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {
@@ -31,44 +33,33 @@ Result<> check_free(const Path& target, std::string_view taken) {
   return {};
 }
 
-/// Never replaces a file, not even one that another publisher writes at this very moment.
-Result<> write_new_post(const Path& target, std::string_view text, std::string_view taken) {
-  auto written = platform::write_file(target, text, {.create_folders = true, .keep_existing = true});
-  if (!written) TRY(check_free(target, taken));
-  return written;
-}
-
 bool same_path(const Path& a, const Path& b) { return platform::normalize(a) == platform::normalize(b); }
 
+/// The draft's text as published on `date`.
 Result<std::string> marked_published(const Path& post, std::string text, const ProjectConfig& config,
-                                     const std::optional<PostMoment>& moment) {
+                                     const std::string& date) {
   const FrontMatterMap fields = parse_front_matter(text);
   FrontMatterEdit edit(std::move(text), config.front_matter);
   if (fields.contains("status") || config.drafts == Drafts::folder) edit.set("status", std::string("published"));
   if (fields.contains("draft")) edit.set("draft", false);
-  const std::string old_date = front_matter_text(fields, "date").value_or("");
-  edit.set("date", moment ? format_date_like(*moment, old_date) : now_in_date_style(old_date));
+  edit.set("date", date);
   return with_context(edit.result(), path_text(post));
 }
 
-/// The bundle's folder moves whole, with its images, teasers and translations.
-Result<Path> place_bundle(const PostFolders& folders, std::string_view filename, std::string_view draft_text,
-                          std::string_view published_text) {
-  const Path source = folders.queue / filename;
-  const Path target = folders.published / filename;
-  if (same_path(source, target)) {
-    TRY(platform::write_file(source, published_text));
-    return target;
-  }
-  TRY(check_free(target.parent_path(), kInBlog));
-  TRY(platform::create_folders(folders.published));
-  TRY(platform::write_file(source, published_text));
-  if (auto moved = platform::rename_path(source.parent_path(), target.parent_path()); !moved) {
-    // What stays in the queue must not claim to be published.
-    (void)platform::write_file(source, draft_text);
-    return fail(moved.error().context(path_text(source.parent_path())));
-  }
-  return target;
+std::string publish_date(std::string_view draft_text, const std::optional<PostMoment>& moment) {
+  const std::string old_date = front_matter_text(parse_front_matter(draft_text), "date").value_or("");
+  return moment ? format_date_like(*moment, old_date) : now_in_date_style(old_date);
+}
+
+/// Whether the blog holds this very draft, published: what an earlier version of the program left when
+/// it was cut off between writing the copy and deleting the draft.
+bool is_published_copy(std::string_view draft_text, const Path& blog_file, const ProjectConfig& config) {
+  const auto published = platform::read_text(blog_file);
+  if (!published) return false;
+  const auto date = front_matter_text(parse_front_matter(*published), "date");
+  if (!date) return false;
+  const auto expected = marked_published(blog_file, std::string(draft_text), config, *date);
+  return expected && *expected == *published;
 }
 
 std::string published_name(std::string_view filename, const ProjectConfig& config,
@@ -77,34 +68,70 @@ std::string published_name(std::string_view filename, const ProjectConfig& confi
   return fmt::format("{}-{}", base::format_date(moment ? moment->date : platform::today()), filename);
 }
 
-/// The post is out by now, so teasers that cannot follow it stay where they are.
-void move_teasers(const Path& site, const ProjectConfig& config, const Path& source, const Path& target) {
-  (void)move_post_teasers(teaser_layout(site, config), source, target);
+/// The bundle's folder moves whole, with its images, teasers and translations.
+Result<Path> bundle_moves(FileMoves& moves, const PostFolders& folders, std::string_view filename,
+                          const std::string& draft_text, const std::string& text) {
+  const Path source = folders.queue / filename;
+  const Path target = folders.published / filename;
+  if (same_path(source, target)) {
+    moves.steps.push_back(rewrite_step(source, draft_text, text));
+    return target;
+  }
+  TRY(check_free(target.parent_path(), kInBlog));
+  // Moved first, so that what stays in the queue never claims to be published.
+  moves.steps.push_back(move_step(source.parent_path(), target.parent_path()));
+  moves.steps.push_back(rewrite_step(target, draft_text, text));
+  return target;
 }
 
-/// Takes the draft out of the plan as soon as its post is in the blog: were it still due after a later
-/// step failed, the scheduler would try it again for ever.
+Result<Path> plain_post_moves(FileMoves& moves, const PostFolders& folders, std::string_view filename,
+                              const ProjectConfig& config, const std::optional<PostMoment>& moment,
+                              const std::string& draft_text, const std::string& text) {
+  const Path source = folders.queue / filename;
+  const Path target = folders.published / published_name(filename, config, moment);
+  if (same_path(source, target)) {
+    moves.steps.push_back(rewrite_step(source, draft_text, text));
+  } else if (!platform::path_exists(target)) {
+    moves.steps.push_back(move_step(source, target));
+    moves.steps.push_back(rewrite_step(target, draft_text, text));
+  } else if (is_published_copy(draft_text, target, config)) {
+    moves.steps.push_back(discard_step(source, true));
+  } else {
+    TRY(check_free(target, kInBlog));
+  }
+  return target;
+}
+
+/// The post is out by then, so teasers that cannot follow it stay where they are. A second teaser file
+/// of the draft goes to the Trash rather than be read in place of the first.
+void teaser_moves(FileMoves& moves, const TeaserLayout& layout, const Path& source, const Path& target) {
+  const TeaserFiles from = teaser_files(layout, source, true);
+  const Path to = teaser_files(layout, target, false).file;
+  bool moving = false;
+  for (const auto& file : {std::optional(from.file), from.stray}) {
+    if (!file || *file == to || !platform::is_file(*file)) continue;
+    moves.steps.push_back(moving ? discard_step(*file, false) : move_step(*file, to, false));
+    moving = true;
+  }
+}
+
+/// The post, its teasers or its bundle and its plan entry all go, or none of them.
 Result<Path> place_post(const Path& site, std::string_view lang, std::string_view filename,
                         const ProjectConfig& config, const std::optional<PostMoment>& moment) {
+  const auto lock = TRY(lock_post_files(site));
   const PostFolders folders = language_folders(config, site, lang);
   const Path source = TRY(inside_site(config, site, folders.queue / filename));
   TRY(inside_site(config, site, folders.published / filename));
   const std::string draft_text = TRY(with_context(platform::read_text(source), path_text(source)));
-  const std::string text = TRY(marked_published(source, draft_text, config, moment));
+  const std::string text = TRY(marked_published(source, draft_text, config, publish_date(draft_text, moment)));
 
-  if (filename.contains('/')) {
-    const Path target = TRY(place_bundle(folders, filename, draft_text, text));
-    plan_forget_draft(site, lang, filename);
-    move_teasers(site, config, source, target);
-    return target;
-  }
-
-  const Path target = folders.published / published_name(filename, config, moment);
-  const bool moves = !same_path(source, target);
-  TRY(moves ? write_new_post(target, text, kInBlog) : platform::write_file(target, text));
-  plan_forget_draft(site, lang, filename);
-  if (moves) TRY(platform::remove_file(source));
-  move_teasers(site, config, source, target);
+  FileMoves moves{fmt::format("publishing {}/{}", lang, filename)};
+  const Path target = TRY(filename.contains('/')
+                              ? bundle_moves(moves, folders, filename, draft_text, text)
+                              : plain_post_moves(moves, folders, filename, config, moment, draft_text, text));
+  teaser_moves(moves, teaser_layout(site, config), source, target);
+  moves.steps.push_back(forget_step(std::nullopt, std::string(lang), std::string(filename)));
+  TRY(run_file_moves(site, moves));
   return target;
 }
 
@@ -123,42 +150,53 @@ Result<PublishOutcome> publish_post_file(const Path& site, std::string_view lang
   return outcome;
 }
 
-Result<> publish_network_post(const Path& site, const ProjectConfig& config, Network network,
-                              std::string_view lang, std::string_view filename,
-                              const std::optional<PostMoment>& moment) {
+namespace {
+
+/// With its address, when it has one: the post and its address are written as one.
+Result<> place_network_post(const Path& site, const ProjectConfig& config, Network network,
+                            std::string_view lang, std::string_view filename,
+                            const std::optional<PostMoment>& moment, std::optional<std::string_view> url) {
   TRY(check_post_name(filename));
+  const auto lock = TRY(lock_post_files(site));
   const PostFolders folders = network_folders(config, site, network, lang);
   const Path source = TRY(inside_site(config, site, folders.queue / filename));
   const Path target = TRY(inside_site(config, site, folders.published / filename));
 
-  FrontMatterEdit edit(TRY(with_context(platform::read_text(source), path_text(source))), Format::yaml);
+  const std::string queued_text = TRY(with_context(platform::read_text(source), path_text(source)));
+  TRY(check_free(target, kAmongPosted));
+  FrontMatterEdit edit(queued_text, Format::yaml);
   edit.set("status", std::string("published"))
       .set("date", format_post_moment(moment.value_or(PostMoment{platform::today()})));
+  if (url) edit.set("url", std::string(*url));
   const std::string text = TRY(with_context(edit.result(), path_text(source)));
 
-  // The file goes first, so that a post which cannot be written keeps its media in the queue.
-  TRY(write_new_post(target, text, kAmongPosted));
-  const auto with_media = move_post_media(text, source.parent_path(), target.parent_path());
-  if (!with_media) {
-    (void)platform::remove_file(target);
-    return fail(with_media.error());
-  }
-  if (*with_media != text) TRY(platform::write_file(target, *with_media));
+  FileMoves moves{fmt::format("marking {}/{} as posted", lang, filename)};
+  const auto media = TRY(with_context(plan_media_moves(text, source.parent_path(), target.parent_path()),
+                                      path_text(source)));
+  moves.steps = media.steps;
+  moves.steps.push_back(move_step(source, target));
+  moves.steps.push_back(rewrite_step(target, queued_text, media.post_text));
+  moves.steps.push_back(forget_step(network, std::string(lang), std::string(filename)));
+  TRY(run_file_moves(site, moves));
+  return {};
+}
 
-  plan_forget_network_post(site, network, lang, filename);
-  return platform::remove_file(source);
+}  // namespace
+
+Result<> publish_network_post(const Path& site, const ProjectConfig& config, Network network,
+                              std::string_view lang, std::string_view filename,
+                              const std::optional<PostMoment>& moment) {
+  return place_network_post(site, config, network, lang, filename, moment, std::nullopt);
 }
 
 Result<PostedRecord> record_network_post(const Path& site, const ProjectConfig& config, Network network,
                                          std::string_view lang, std::string_view filename,
                                          const std::optional<PostMoment>& moment, std::string_view url) {
-  TRY(publish_network_post(site, config, network, lang, filename, moment));
+  std::optional<std::string_view> address = base::trim(url);
+  if (!address->starts_with("http")) address.reset();
+  TRY(place_network_post(site, config, network, lang, filename, moment, address));
   PostedRecord posted{network_folders(config, site, network, lang).published / filename};
-  if (const auto address = base::trim(url); address.starts_with("http")) {
-    TRY(with_context(set_post_url(posted.path, address),
-                     "the post is marked as posted, but without its address"));
-    posted.url = address;
-  }
+  if (address) posted.url = *address;
   return posted;
 }
 

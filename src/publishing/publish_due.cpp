@@ -49,9 +49,13 @@ std::vector<std::string> sites_named_by(std::optional<std::string_view> argument
 
 /// Prints what happened, and gives whether all of it went well.
 bool report(const DueRun& run, std::string_view prefix) {
+  bool ok = !run.unreadable;
+  for (const FinishedMoves& finished : run.finished) {
+    (finished.outcome ? std::cout : std::cerr) << prefix << describe_finished_moves(finished) << std::endl;
+    ok = ok && finished.outcome;
+  }
   if (run.skipped) std::cerr << prefix << kDueRunSkipped << '\n';
   if (run.unreadable) std::cerr << prefix << kDueRunUnreadable << run.unreadable->full() << '\n';
-  bool ok = !run.unreadable;
   for (const auto& [name, result] : run.drafts) {
     if (result) {
       std::cout << prefix << name << ": " << describe_publish_outcome(*result) << std::endl;
@@ -66,14 +70,20 @@ bool report(const DueRun& run, std::string_view prefix) {
 }  // namespace
 
 DueRun publish_due_posts(const Path& site) {
-  if (auto readable = check_site_files(site); !readable) return {.unreadable = std::move(readable).error()};
+  DueRun run{.finished = finish_file_moves(site)};
+  if (auto readable = check_site_files(site); !readable) {
+    run.unreadable = std::move(readable).error();
+    return run;
+  }
   const auto due = due_drafts(site);
-  if (due.empty()) return {};
+  if (due.empty()) return run;
   const auto lock = lock_publishing(site);
-  if (lock && !*lock) return {.skipped = true};
+  if (lock && !*lock) {
+    run.skipped = true;
+    return run;
+  }
 
   const ProjectConfig config = load_project_config(site);
-  DueRun run;
   for (const PlanKey& draft : due) {
     // An earlier draft's commands can take minutes, in which this one may be published or put off.
     if (std::ranges::count(due_drafts(site), draft) == 0) continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "src/posts/file_moves.h"
 #include "src/publishing/publish.h"
 #include "src/publishing/site_files.h"
 
@@ -19,6 +20,8 @@ struct DuePublish {
 };
 
 struct DueRun {
+  /// What runs that were cut off had left half done, and that this one finished first.
+  std::vector<FinishedMoves> finished;
   std::vector<DuePublish> drafts;  ///< Earliest publish time first.
   /// Drafts are due, but another window or command is publishing this site's, so none was touched.
   bool skipped = false;

@@ -1,6 +1,7 @@
 #include "src/site/app_config.h"
 
 #include <algorithm>
+#include <functional>
 #include <variant>
 
 #include "base/json.h"
@@ -167,9 +168,16 @@ Result<> check_app_config() {
   return {};
 }
 
+/// Beside the file: held while it is read and written back.
+Result<platform::FileLock> lock_app_config(const Path& path) {
+  const Path file = path.parent_path() / "config.json.lock";
+  return with_context(platform::lock_file(file), platform::path_text(file));
+}
+
 Result<> save_app_config(const AppConfig& config) {
   const auto path = app_config_path();
   const auto name = platform::path_text(path);
+  const auto lock = TRY(lock_app_config(path));
   const auto stored =
       TRY(with_context(read_stored_config(path), name + " can't be read, so it was left as it is"));
   if (config.load_failed)
@@ -180,6 +188,14 @@ Result<> save_app_config(const AppConfig& config) {
   return with_context(
       platform::write_file(path, stored_config_text(config, accounts), {.create_folders = true}),
       "couldn't write " + name);
+}
+
+Result<AppConfig> update_app_config(const std::function<void(AppConfig&)>& change) {
+  const auto lock = TRY(lock_app_config(app_config_path()));
+  AppConfig config = load_app_config();
+  change(config);
+  TRY(save_app_config(config));
+  return config;
 }
 
 void remember_recent_project(AppConfig& config, std::string folder) {

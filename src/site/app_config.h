@@ -2,6 +2,7 @@
 
 // The user's own settings, kept in config.json. Only the window saves them.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ AppConfig load_app_config(platform::KeyringPrompt prompt = platform::KeyringProm
 Result<> check_app_config();
 /// Errors name the file. One that exists but cannot be read or parsed is left as it is.
 Result<> save_app_config(const AppConfig& config);
+/// Reads the settings again, changes and saves them, all under a lock beside the file, so that two
+/// windows that change them at once both have their way. Gives them as saved.
+Result<AppConfig> update_app_config(const std::function<void(AppConfig&)>& change);
 
 // These three work on the record in memory; the caller saves it.
 

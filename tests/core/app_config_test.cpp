@@ -1,8 +1,11 @@
 #include "src/site/app_config.h"
 
+#include <fmt/format.h>
+
 #include "base/json.h"
 #include "base/text.h"
 #include "platform/files.h"
+#include "tests/support/at_once.h"
 #include "tests/support/fake_keyring.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
@@ -226,6 +229,17 @@ TEST(RecentProjects, ASiteReachedThroughALinkOrDotsIsKnownOnce) {
   forget_recent_project(config, site);
   EXPECT_THAT(config.recent_projects, IsEmpty());
   EXPECT_EQ(config.project_path, std::nullopt);
+}
+
+TEST(AppConfig, WindowsChangingItAtOnceKeepEachOthersChanges) {
+  const platform::Path folder = test::make_folder("sites");
+  test::at_once(2, [&](int window) {
+    for (int i = 0; i < 6; ++i) {
+      const auto site = (folder / fmt::format("{}-{}", window, i)).string();
+      must(update_app_config([&](AppConfig& config) { remember_recent_project(config, site); }));
+    }
+  });
+  EXPECT_EQ(load_app_config().recent_projects.size(), 12u);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "src/crosspost/record.h"
 
+#include <fmt/format.h>
+
+#include "tests/support/at_once.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 
@@ -87,6 +90,17 @@ TEST(CrosspostRecord, AnUnusableFileReadsAsEmptyAndIsNeverOverwritten) {
     EXPECT_THAT(test::error_of(record_crosspost(site, "en", "b.md", devto, {})), HasSubstr(file.native()));
     EXPECT_EQ(test::read(file), text);
   }
+}
+
+TEST(CrosspostRecord, WritersAtOnceKeepEachOthersCopies) {
+  const auto site = test::make_folder("site");
+  test::at_once(4, [&](int writer) {
+    for (int i = 0; i < 25; ++i) {
+      must(record_crosspost(site, "en", fmt::format("{}-{}.md", writer, i), devto,
+                            {"id", "https://dev.to/a"}));
+    }
+  });
+  EXPECT_EQ(load_crossposts(site).posts.size(), 100u);
 }
 
 }  // namespace

@@ -109,21 +109,32 @@ TEST_F(Publish, ATakenNameChangesNothing) {
   EXPECT_FALSE(exists(site / "built"));
 }
 
-TEST_F(Publish, ABundleThatCannotMoveStaysADraft) {
-  add_draft("trip/index.md");
-  const test::ReadOnlyFolder locked(queue);
+TEST_F(Publish, FinishesWhatAnEarlierVersionLeftInBothFolders) {
+  // It wrote the published copy, and was cut off before it deleted the draft.
+  add_draft("hello.md");
+  test::write(queue / "hello.social.json", "{}");
+  const std::string copy = "---\ntitle: Hello\nstatus: \"published\"\ndate: \"2026-10-30\"\n---\nText.\n";
+  test::write(blog / "hello.md", copy);
 
-  EXPECT_EQ(error_of(publish("trip/index.md")), (queue / "trip").string() + ": Permission denied");
-  EXPECT_EQ(test::read(queue / "trip/index.md"), kDraft);
+  EXPECT_EQ(must(publish("hello.md")).path, blog / "hello.md");
+  EXPECT_THAT(test::files_in(site / "content/en"), ElementsAre("blog/hello.md", "blog/hello.social.json"));
+  EXPECT_EQ(test::read(blog / "hello.md"), copy);
+  EXPECT_EQ(test::read(test::sandbox() / "home/.local/share/Trash/files/hello.md"), kDraft);
+  EXPECT_THAT(load_plan(site).drafts, IsEmpty());
 }
 
-TEST_F(Publish, ADraftThatCannotBeDeletedIsReportedButNoLongerDue) {
-  add_draft("hello.md");
-  const test::ReadOnlyFolder locked(queue);
+TEST_F(Publish, ADraftThatCannotLeaveTheQueueStaysADraftThere) {
+  for (const std::string filename : {"hello.md", "trip/index.md"}) {
+    add_draft(filename);
+    const auto folder = queue / filename.substr(0, filename.find('/'));
+    const test::ReadOnlyFolder locked(queue);
 
-  EXPECT_EQ(error_of(publish("hello.md")), "Permission denied");
-  EXPECT_EQ(test::read(blog / "hello.md"), kPublished);
-  EXPECT_THAT(load_plan(site).drafts, IsEmpty());
+    EXPECT_EQ(error_of(publish(filename)), folder.string() + ": Permission denied");
+    EXPECT_EQ(test::read(queue / filename), kDraft);
+    EXPECT_FALSE(exists(blog / filename));
+  }
+  // Still due: the next run tries again, and says why it fails.
+  EXPECT_EQ(load_plan(site).drafts.size(), 2);
 }
 
 TEST_F(Publish, RefusesAMissingDraftAndNamesThatLeadElsewhere) {

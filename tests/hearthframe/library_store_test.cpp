@@ -1,6 +1,9 @@
+#include <fmt/format.h>
+
 #include "hearthframe/src/library/file_lookup.h"
 #include "hearthframe/src/library/store.h"
 #include "platform/files.h"
+#include "tests/support/at_once.h"
 #include "tests/support/library_items.h"
 #include "tests/support/sandbox.h"
 
@@ -241,6 +244,17 @@ TEST_F(LibraryStore, WithoutAHomeOnlyWritingFails) {
   must(prune_app_items("a", "", {}));
   EXPECT_FALSE(must(link_media_to_post("/a.mp4", {}, Status::queued)));
   EXPECT_EQ(library_fingerprint(), 0u);
+}
+
+TEST_F(LibraryStore, AppsChangingAnItemAtOnceKeepEachOthersChanges) {
+  put_items({recording("take")});
+  test::at_once(4, [&](int app) {
+    for (int i = 0; i < 15; ++i) {
+      const auto post = fmt::format("/site/{}-{}.md", app, i);
+      must(link_media_to_post("/media/take.mp4", {"inkharbour", "X draft", post}, Status::queued));
+    }
+  });
+  EXPECT_EQ(stored_item("take").links.size(), 60u);
 }
 
 }  // namespace

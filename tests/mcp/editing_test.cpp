@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "src/publishing/plan.h"
 #include "tests/mcp/site_test.h"
 
@@ -6,6 +8,7 @@ namespace {
 
 using base::Json;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using UpdatePost = McpSiteTest;
 using DeletePost = McpSiteTest;
 
@@ -100,14 +103,39 @@ TEST_F(UpdatePost, Refusals) {
       });
 }
 
-TEST_F(DeletePost, DeletesADraftWithWhatBelongsToIt) {
+TEST_F(DeletePost, MovesADraftWithWhatBelongsToItToTheTrash) {
+  const auto neap = read(en("queue/neap.md"));
   must(site.call("schedule_post", R"({"filename":"neap.md","stage":"idea"})"));
-  EXPECT_EQ(must(site.call("delete_post", R"({"filename":"neap.md"})")), json(R"({"deleted":"neap.md"})"));
+  EXPECT_EQ(must(site.call("delete_post", R"({"filename":"neap.md"})")),
+            json(R"({"deleted":"neap.md","moved_to":"the Trash"})"));
   must(site.call("delete_post", R"({"filename":"rough/index.md"})"));
   must(site.call("delete_post", R"({"filename":"hello.md","kind":"x"})"));
   EXPECT_THAT(files_in(en("")),
               ElementsAre("blog/spring.md", "instagram/published/dusk.md", "instagram/queue/dawn.md"));
   EXPECT_EQ(inkharbour::load_plan(site.folder), inkharbour::Plan());
+
+  const Path trash = sandbox() / "home/.local/share/Trash";
+  EXPECT_THAT(files_in(trash / "files"),
+              ElementsAre("hello.md", "neap.md", "neap.social.json", "rough/index.md", "wave.png"));
+  EXPECT_EQ(read(trash / "files/neap.md"), neap);
+  EXPECT_THAT(read(trash / "info/neap.md.trashinfo"), HasSubstr("Path=" + en("queue/neap.md")));
+}
+
+TEST_F(DeletePost, KeepsWhatTheTrashCannotTakeInTheSite) {
+  write(sandbox() / "home/.local/share/Trash", "not a folder");
+  const auto neap = read(en("queue/neap.md"));
+  const Path deleted = site.folder / ".inkharbour/deleted/content/en";
+
+  EXPECT_EQ(
+      must(site.call("delete_post", R"({"filename":"neap.md"})")),
+      json(fmt::format(R"({{"deleted":"neap.md","moved_to":"{}"}})", (deleted / "queue/neap.md").string())));
+  write(en("queue/neap.md"), "a second draft of that name");
+  must(site.call("delete_post", R"({"filename":"neap.md"})"));
+  must(site.call("delete_post", R"({"filename":"hello.md","kind":"x"})"));
+
+  EXPECT_THAT(files_in(deleted), ElementsAre("queue/neap-2.md", "queue/neap.md", "queue/neap.social.json",
+                                             "x/queue/hello.md", "x/queue/wave.png"));
+  EXPECT_EQ(read(deleted / "queue/neap.md"), neap);
 }
 
 TEST_F(DeletePost, Refusals) {

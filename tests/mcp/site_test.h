@@ -36,10 +36,12 @@ class McpSiteTest : public testing::Test {
     write(file, read(file).append(lines));
   }
 
-  /// The content of every file of the site.
+  /// The content of every file of the site, but for the lock files, which say nothing.
   std::map<std::string, std::string> snapshot() const {
     std::map<std::string, std::string> files;
-    for (const auto& name : files_in(site.folder)) files[name] = read(site.folder / name);
+    for (const auto& name : files_in(site.folder)) {
+      if (!name.ends_with(".lock")) files[name] = read(site.folder / name);
+    }
     return files;
   }
 

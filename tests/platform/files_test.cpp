@@ -1,9 +1,13 @@
 #include "platform/files.h"
 
+#include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <thread>
 
+#include "platform/process.h"
+#include "platform/trash.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 
@@ -122,6 +126,67 @@ TEST(Files, ALockHasOneHolder) {
   EXPECT_FALSE(must(try_lock_file("lock")));
   lock.reset();
   EXPECT_TRUE(must(try_lock_file("lock")));
+}
+
+TEST(Files, AWriteRemovesWhatCrashedWritersLeftInItsFolder) {
+  // A process that has ended, one that still runs (this one), and files of the same look that are not ours.
+  const auto ended = must(run_program({"/bin/sh", "-c", "echo $$"})).out;
+  const std::string gone = fmt::format(".{}-0.tmp", std::stoi(ended));
+  const std::string running = fmt::format(".{}-999.tmp", ::getpid());
+  // Made without write_file, whose first write into the folder would look at it too early.
+  const Path folder = test::sandbox() / "d";
+  fs::create_directories(folder / "other");
+  for (const auto& name : {gone, running, std::string(".notes.tmp"), std::string("12-3.tmp"), "other/" + gone})
+    std::ofstream(folder / name) << "half";
+  must(write_file(folder / "f", "new"));
+  EXPECT_THAT(test::files_in(folder), ElementsAre(running, ".notes.tmp", "12-3.tmp", "f", "other/" + gone));
+}
+
+TEST(Files, ALockIsWaitedForAndTakenAgainByItsHolder) {
+  auto held = must(lock_file("folder/lock"));
+  EXPECT_EQ(must(lock_file("folder/lock")), held);
+  std::atomic<bool> taken = false;
+  std::jthread other([&] {
+    const auto lock = must(lock_file("folder/lock"));
+    taken = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(taken);
+  held.reset();
+  other.join();
+  EXPECT_TRUE(taken);
+
+  // Parts of one file: only a lock of the same part waits.
+  auto part = must(lock_file_part("folder/lock", 7));
+  std::jthread([] { must(lock_file_part("folder/lock", 8)); }).join();
+  std::atomic<bool> same_taken = false;
+  std::jthread same([&] {
+    const auto lock = must(lock_file_part("folder/lock", 7));
+    same_taken = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(same_taken);
+  part.reset();
+  same.join();
+  EXPECT_TRUE(same_taken);
+}
+
+TEST(Trash, TakesAFileOrAFolderAndSaysWhereItCannot) {
+  const Path site = test::make_folder("site", {{"a.md", "text"}, {"trip/index.md", "trip"}});
+  const Path trash = test::sandbox() / "home/.local/share/Trash";
+  must(move_to_trash(site / "a.md"));
+  must(move_to_trash(site / "trip"));
+  EXPECT_THAT(test::files_in(site), testing::IsEmpty());
+  EXPECT_THAT(test::files_in(trash / "files"), ElementsAre("a.md", "trip/index.md"));
+  EXPECT_THAT(test::read(trash / "info/a.md.trashinfo"),
+              testing::HasSubstr("Path=" + (site / "a.md").string() + "\n"));
+  EXPECT_TRUE(move_to_trash(site / "gone.md").error().not_found());
+
+  fs::remove_all(trash);
+  test::write(trash, "not a folder");
+  test::write(site / "b.md", "text");
+  EXPECT_FALSE(move_to_trash(site / "b.md"));
+  EXPECT_EQ(test::read(site / "b.md"), "text");
 }
 
 }  // namespace

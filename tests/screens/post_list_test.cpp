@@ -88,6 +88,8 @@ TEST_F(PostListTest, DeletingClearsTheSelectionOnlyWhenItWasThatDraft) {
   row("Ärger").find_text("✕").click();
   EXPECT_EQ(app.selected_post.peek().value().title, "Lisbon");
   EXPECT_TRUE(app.editing.peek());
+  EXPECT_EQ(page->find(".list-notice").text(), "Moved “Ärger” to the Trash.");
+  EXPECT_THAT(test::files_in(test::sandbox() / "home/.local/share/Trash/files"), ElementsAre("anger.md"));
 
   row("Lisbon").find_text("✕").click();
   EXPECT_EQ(app.selected_post.peek(), std::nullopt);

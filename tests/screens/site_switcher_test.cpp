@@ -11,7 +11,9 @@ class Switcher : public ScreenTest {
  protected:
   /// The switcher alone, with everything that belongs to the open site in use.
   Switcher() {
-    app.config.set({.project_path = notes, .recent_projects = {notes, other}});
+    // As the window has them: read from the file, which a change reads again.
+    test::must(save_app_config({.project_path = notes, .recent_projects = {notes, other}}));
+    app.config.set(load_app_config());
     reload_posts(app);
     app.selected_post.set(*each_blog_post(app.posts.peek()).front());
     app.selected_network_post.set(*each_network_post(app.posts.peek()).front());

@@ -98,10 +98,16 @@ TEST_F(SocialListTest, DeletingTakesTheMediaAndTheSelectionAlongOrSaysWhyNot) {
   EXPECT_THAT(row("Gone").find(".status-msg").text(), StartsWith("Couldn't delete: "));
   EXPECT_TRUE(row("Launch").has_class("selected"));
 
+  // Where the Trash cannot take them, the post and its media stay in the site.
+  test::write(test::sandbox() / "home/.local/share/Trash", "");
   row("Launch").find(".btn-delete").click();
   EXPECT_THAT(test::files_in(file("x")), IsEmpty());
   EXPECT_FALSE(page->has(".post-item"));
   EXPECT_EQ(app.selected_network_post.peek(), std::nullopt);
+  const Path deleted = site / ".inkharbour/deleted/content/en/x/queue";
+  EXPECT_THAT(test::files_in(deleted), ElementsAre("a.md", "a.png"));
+  EXPECT_EQ(page->find(".floating-notice span").text(),
+            "Moved “Launch” to " + (deleted / "a.md").string() + ", as the Trash could not take it.");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "src/publishing/plan.h"
 
+#include <fmt/format.h>
+
+#include "tests/support/at_once.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {
@@ -106,6 +109,15 @@ TEST(Plan, AKeyNamesOnlyAPostInTheQueueOfOneOfTheSitesLanguages) {
                                                    {"en", site / "content/en/blog/a.md"}}) {
     EXPECT_EQ(planned_draft_path({}, site, stale), std::nullopt) << stale.filename;
   }
+}
+
+TEST(Plan, WritersAtOnceKeepEachOthersChanges) {
+  const Path site = test::make_folder("site");
+  must(plan_schedule_draft(site, "en", "first.md", "2026-11-02T09:00"));
+  test::at_once(4, [&](int writer) {
+    for (int i = 0; i < 25; ++i) must(plan_mark_idea(site, "en", fmt::format("{}-{}.md", writer, i)));
+  });
+  EXPECT_EQ(load_plan(site).drafts.size(), 101u);
 }
 
 }  // namespace

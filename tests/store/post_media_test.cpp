@@ -41,7 +41,7 @@ TEST(PostMedia, EachNetworkHasItsLimits) {
     const Path folder = test::make_folder("queue", {{"a.md", yaml_post("media: [a.png, a.mp4]")}});
     std::vector<Path> wanted(images, "a.png");
     wanted.insert(wanted.end(), videos, "a.mp4");
-    EXPECT_EQ(error_of(set_post_media(folder / "a.md", network, wanted)), error);
+    EXPECT_EQ(error_of(set_post_media(folder.parent_path(), folder / "a.md", network, wanted)), error);
   }
 }
 
@@ -56,7 +56,7 @@ TEST(PostMedia, NewFilesAreCopiedKeptOnesStayAndDroppedOnesGo) {
        {"by-path.png", ""}});
   const Path post = folder / "a.md";
 
-  const auto names = must(set_post_media(post, Network::linkedin,
+  const auto names = must(set_post_media(folder.parent_path(), post, Network::linkedin,
                                          {from / "1/My Photo.PNG", "by-name.png", folder / "by-path.png",
                                           from / "2/My Photo.PNG", from / "___.jpg"}));
 
@@ -67,7 +67,7 @@ media: ["my-photo.png", "by-name.png", "by-path.png", "my-photo-2.png", "media.j
   EXPECT_EQ(test::read(folder / "my-photo-2.png"), "two");
   EXPECT_FALSE(exists(folder / "old.png"));
 
-  must(set_post_media(post, Network::linkedin, {}));
+  must(set_post_media(folder.parent_path(), post, Network::linkedin, {}));
   EXPECT_EQ(test::read(post), yaml_post("topic: T"));
   EXPECT_THAT(files_in(folder), ElementsAre("a.md"));
   EXPECT_EQ(files_in(from).size(), 4u);
@@ -77,7 +77,8 @@ TEST(PostMedia, ARefusedListChangesNothing) {
   const Path from = test::make_folder("from", {{"good.png", ""}, {"notes.txt", ""}});
   const Path folder = test::make_folder("queue", {{"a.md", yaml_post("media: [old.png]")}, {"old.png", ""}});
   const auto set = [&](const Path& second) {
-    return error_of(set_post_media(folder / "a.md", Network::x, {from / "good.png", second}));
+    return error_of(
+        set_post_media(folder.parent_path(), folder / "a.md", Network::x, {from / "good.png", second}));
   };
 
   EXPECT_EQ(set(from / "notes.txt"),
@@ -96,26 +97,27 @@ TEST(PostMedia, WhenThePostCannotBeWrittenItsOldFilesStay) {
   const rlimit tiny{1, usual.rlim_max};
   const auto usual_handler = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &tiny);
-  const auto outcome = set_post_media(folder / "a.md", Network::x, {});
+  const auto outcome = set_post_media(folder.parent_path(), folder / "a.md", Network::x, {});
   setrlimit(RLIMIT_FSIZE, &usual);
   std::signal(SIGXFSZ, usual_handler);
 
-  EXPECT_THAT(error_of(outcome), testing::StartsWith((folder / "a.md").string()));
+  EXPECT_FALSE(outcome);
   EXPECT_THAT(files_in(folder), ElementsAre("a.md", "old.png"));
+  EXPECT_EQ(test::read(folder / "a.md"), yaml_post("media: [old.png]"));
 }
 
 TEST(PostMedia, MovingRenamesOnAClashAndLeavesStrayEntriesAsTheyAre) {
-  const Path x =
-      test::make_folder("x", {{"queue/a.png", "new"}, {"published/a.png", "older"}, {"outside.png", ""}});
-  const auto move = [&](const std::string& text) {
-    return must(move_post_media(text, x / "queue", x / "published"));
-  };
+  const Path x = test::make_folder(
+      "x", {{"queue/a.png", "new"}, {"queue/A.PNG", ""}, {"published/a.png", "older"}, {"outside.png", ""}});
 
-  EXPECT_EQ(move(yaml_post("media: [a.png, gone.png, ../outside.png, a.png]")),
-            yaml_post(R"(media: ["a-2.png", "gone.png", "../outside.png", "a-2.png"])"));
-  EXPECT_THAT(files_in(x), ElementsAre("outside.png", "published/a-2.png", "published/a.png"));
-  EXPECT_EQ(test::read(x / "published/a-2.png"), "new");
-  EXPECT_EQ(move(yaml_post("media: []")), yaml_post("media: []"));
+  const auto moves = must(plan_media_moves(
+      yaml_post("media: [a.png, gone.png, ../outside.png, a.png, ./A.PNG]"), x / "queue", x / "published"));
+  EXPECT_EQ(moves.post_text,
+            yaml_post(R"(media: ["a-2.png", "gone.png", "../outside.png", "a-2.png", "a-3.png"])"));
+  EXPECT_THAT(moves.steps, ElementsAre(move_step(x / "queue/a.png", x / "published/a-2.png"),
+                                       move_step(x / "queue/A.PNG", x / "published/a-3.png")));
+  EXPECT_EQ(must(plan_media_moves(yaml_post("media: []"), x / "queue", x / "published")).post_text,
+            yaml_post("media: []"));
 }
 
 }  // namespace

@@ -20,6 +20,22 @@ Result<Path> required_folder() {
   return fail("no settings folder on this computer");
 }
 
+/// Held across every read and write back of an item: one byte of the library's one lock file per item,
+/// found by the hash that names the item's file. Items are so changed at once on all cores, and no item
+/// twice at once; a lock file per item would be one more file per item in a folder the other apps list.
+uint32_t lock_part(std::string_view id) {
+  return std::stoull(item_file_name(id).substr(0, 16), nullptr, 16) % (1 << 16);
+}
+
+Result<platform::FileLock> lock_part_of(const Path& folder, uint32_t part) {
+  const Path file = folder / "library.lock";
+  return with_context(platform::lock_file_part(file, part), platform::path_text(file));
+}
+
+Result<platform::FileLock> lock_item(const Path& folder, std::string_view id) {
+  return lock_part_of(folder, lock_part(id));
+}
+
 /// Writes the item as updated now, and gives it back.
 Result<Item> store(const Path& folder, Item item) {
   item.updated = unix_now_seconds();
@@ -30,6 +46,7 @@ Result<Item> store(const Path& folder, Item item) {
 template <class Change>
 Result<> change_item(std::string_view id, Change change) {
   const auto folder = TRY(required_folder());
+  const auto lock = TRY(lock_item(folder, id));
   auto item = TRY(load_item_from(folder, id));
   change(item);
   TRY(store(folder, std::move(item)));
@@ -100,7 +117,17 @@ Result<> save_item(Item item) {
   return {};
 }
 
+Result<> update_item(const Path& folder, std::string_view id, const std::function<void(Item&)>& change) {
+  const auto lock = TRY(lock_item(folder, id));
+  auto item = TRY(load_item_from(folder, id));
+  const Item before = item;
+  change(item);
+  if (item != before) TRY(store(folder, std::move(item)));
+  return {};
+}
+
 Result<Item> merge_item(const Path& folder, Item item) {
+  const auto lock = TRY(lock_item(folder, item.id));
   item.auto_status = item.status;
   const auto existing = load_item_from(folder, item.id);
   if (existing) {
@@ -131,10 +158,12 @@ Result<> set_item_date(std::string_view id, std::string_view date) {
   date = base::trim(date);
   if (!is_item_date(date))
     return fail(fmt::format("a date is like 2026-11-05 or 2026-11-05T09:00, not {}", date));
+  const auto lock = TRY(lock_item(folder, id));
   auto item = TRY(load_item_from(folder, id));
   if (is_post_kind(item.kind)) return fail("a post's date is in its own file: move it in Inkharbour");
   item.date = date;
-  return save_item(std::move(item));
+  TRY(store(folder, std::move(item)));
+  return {};
 }
 
 Result<> set_item_tags(std::string_view id, const std::vector<std::string>& tags) {
@@ -181,6 +210,10 @@ Result<Item> plan_media_item(Kind kind, std::string_view title, std::string_view
 
 Result<Item> fulfil_plan_item(std::string_view plan_id, std::string_view made_id) {
   const auto folder = TRY(required_folder());
+  // Both, the lower part first, so that no two of these wait for each other.
+  const auto parts = std::minmax(lock_part(plan_id), lock_part(made_id));
+  const auto first = TRY(lock_part_of(folder, parts.first));
+  const auto second = TRY(lock_part_of(folder, parts.second));
   const auto idea = TRY(load_item_from(folder, plan_id));
   if (idea.status != Status::planned) return fail(fmt::format("{} isn't a planned idea", plan_id));
   if (plan_id == made_id)
@@ -196,6 +229,7 @@ Result<Item> fulfil_plan_item(std::string_view plan_id, std::string_view made_id
 
 Result<std::vector<Item>> add_media_files(std::span<const Path> paths) {
   const auto folder = TRY(required_folder());
+  // Two apps that add one file at once give it the same id, and merge_item makes one item of it.
   const FileLookup known(list_library_items(folder));
   std::vector<Item> added;
   for (const auto& path : paths) {
@@ -206,13 +240,15 @@ Result<std::vector<Item>> add_media_files(std::span<const Path> paths) {
 }
 
 Result<bool> link_media_to_post(const Path& file, const Link& link, Status status) {
-  const auto items = load_library_items();
+  const auto folder = library_folder();
+  if (!folder) return false;
+  const auto items = list_library_items(*folder);
   const auto holder = FileLookup(items).find(file);
   if (!holder) return false;
-  auto item = items[*holder];
-  put_link(item, link);
-  raise_status(item, status);
-  if (item != items[*holder]) TRY(save_item(std::move(item)));
+  TRY(update_item(*folder, items[*holder].id, [&](Item& item) {
+    put_link(item, link);
+    raise_status(item, status);
+  }));
   return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
-// The operations that change the library. Each reads what it needs and replaces whole item files; of
-// two overlapping changes to one item the later write wins.
+// The operations that change the library. Each reads what it needs and replaces whole item files,
+// reading an item again under its lock in library.lock, in the library's folder, before it writes it back,
+// so that two apps that change one item at once both have their way. The item files keep the names and
+// the form that the maker's other apps know.
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +19,9 @@ namespace hearthframe::library {
 
 /// Writes the item over whatever its file held.
 Result<> save_item(Item item);
+/// Changes the item as its file holds it now, and writes it when that changed it. A missing or
+/// unreadable item is an error, and is left alone.
+Result<> update_item(const Path& folder, std::string_view id, const std::function<void(Item&)>& change);
 
 /// An app reports one of its items. Tags, links, notes and the address gathered in the library are
 /// kept, and a recording's status is never lowered. Writes only when something changed, and gives the

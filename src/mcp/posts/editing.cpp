@@ -77,7 +77,7 @@ ToolOutcome update_post(const Json& arguments) {
     TRY(with_context(platform::write_file(path, text), platform::path_text(path)));
   }
   if (edit.media) {
-    answer["media"] = TRY(attach_post_media(path, *post.kind, *edit.media));
+    answer["media"] = TRY(attach_post_media(post.site, path, *post.kind, *edit.media));
   }
   answer["words"] = base::count_words(platform::read_text(path).value_or(""));
   return answer;
@@ -86,9 +86,12 @@ ToolOutcome update_post(const Json& arguments) {
 ToolOutcome delete_post(const Json& arguments) {
   const auto post = TRY(read_post_args(arguments));
   TRY(find_draft_file(post));
-  TRY(post.kind ? delete_network_post_file(post.site, post.config, *post.kind, post.lang, post.filename)
-                : delete_draft_post(post.site, post.lang, post.filename, post.config));
-  return Json{{"deleted", post.filename}};
+  const auto where =
+      TRY(post.kind ? delete_network_post_file(post.site, post.config, *post.kind, post.lang, post.filename)
+                    : delete_draft_post(post.site, post.lang, post.filename, post.config));
+  // The user can take it back from there.
+  return Json{{"deleted", post.filename},
+              {"moved_to", where.kept_at ? platform::path_text(*where.kept_at) : "the Trash"}};
 }
 
 }  // namespace inkharbour::mcp

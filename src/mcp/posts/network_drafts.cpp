@@ -88,7 +88,7 @@ ToolOutcome queue_network_post(const Json& arguments, Network network) {
 
   const auto path =
       TRY(create_network_post(args.site, args.config, network, draft.topic, args.lang, draft.text));
-  const auto media = attach_post_media(path, network, draft.media);
+  const auto media = attach_post_media(args.site, path, network, draft.media);
   if (!media) {
     (void)platform::remove_file(path);
     return fail(media.error());

@@ -9,6 +9,7 @@
 #include "src/posts/frontmatter.h"
 #include "src/mcp/model_access.h"
 #include "src/mcp/post_lookup.h"
+#include "src/posts/file_moves.h"
 #include "src/site/network_rules.h"
 #include "src/posts/new_posts.h"
 #include "src/posts/post_addresses.h"
@@ -98,10 +99,14 @@ ToolOutcome set_social(const Json& arguments) {
   // Teasers beside a file that is no post would never be shown.
   TRY(with_context(platform::read_text(file), platform::path_text(file)));
 
+  const bool generate = flag_arg(arguments, "generate");
+  SocialPosts teasers;
+  if (generate) teasers = TRY(model_teasers(post, brief_of_file(file, post.lang), file));
+  // Read and written under the lock that publishing takes to move the post with its teasers.
+  const auto lock = TRY(lock_post_files(post.site));
+  if (!platform::is_file(file)) return no_post_there(post, file);
   const TeaserFiles files = teaser_files_of(post.site, post.config, file);
-  const auto teasers =
-      TRY(flag_arg(arguments, "generate") ? model_teasers(post, brief_of_file(file, post.lang), file)
-                                          : edited_teasers(arguments, files));
+  if (!generate) teasers = TRY(edited_teasers(arguments, files));
   const size_t limit = network_character_limit(Network::x);
   if (const size_t length = base::char_count(teasers.twitter); length > limit) {
     return fail(fmt::format("the X teaser is {} characters; X takes {}", length, limit));

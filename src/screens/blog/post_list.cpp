@@ -24,13 +24,14 @@ using namespace webui;
 void delete_draft_click(const Workspace& workspace, const HeldPostCell& held, const Post& post) {
   const AppState& app = workspace.app;
   const Path site = open_site_folder(app);
-  const auto deleted = [&]() -> Result<> {
+  const auto deleted = [&]() -> Result<Discarded> {
     return delete_draft_post(site, post.lang, post.filename, TRY(checked_project_config(site)));
   }();
   if (!deleted) {
     workspace.layout.notice.set("Couldn't delete: " + deleted.error().full());
     return;
   }
+  workspace.layout.notice.set(describe_deletion(post.title.empty() ? post.filename : post.title, *deleted));
   if (app.selected_post.peek() && app.selected_post.peek()->path == post.path) {
     workspace.layout.editor.post.set(std::nullopt);  // Its unsaved changes go with it.
     app.selected_post.set(std::nullopt);

@@ -38,7 +38,8 @@ void attach_network_media(const PostMediaProps& props, const std::vector<Path>& 
   std::vector<Path> wanted = media_files(post);
   wanted.insert(wanted.end(), added.begin(), added.end());
 
-  if (report_in(props.status, attach_post_media(post.path, post.network, wanted)))
+  if (report_in(props.status,
+                attach_post_media(open_site_folder(props.app), post.path, post.network, wanted)))
     reselect_network_post(props.app, post.path, post.network, post.lang);
 }
 

@@ -23,6 +23,7 @@ using namespace webui;
 struct SocialItemProps {
   NetworkPost post;
   AppState app;
+  Signal<std::string> notice;
   bool selected = false;
   bool queued = false;
 
@@ -33,6 +34,7 @@ struct SocialItemProps {
 struct Row {
   NetworkPost post;
   AppState app;
+  Signal<std::string> notice;
   Signal<bool> marking;
   Signal<std::string> posted_at;
   Signal<std::string> posted_url;
@@ -76,11 +78,13 @@ void mark_network_post_posted(const Row& row) {
 void delete_network_post(const Row& row) {
   const NetworkPost& post = row.post;
   const Path site = open_site_folder(row.app);
-  const auto deleted = [&]() -> Result<> {
+  const auto deleted = [&]() -> Result<Discarded> {
     return delete_network_post_file(site, TRY(checked_project_config(site)), post.network, post.lang,
                                     post.filename);
   }();
   if (!report_in(row.status, with_context(deleted, "Couldn't delete"))) return;
+  // The row goes with the post, so the notice says where it went.
+  row.notice.set(describe_deletion(post.topic.empty() ? post.filename : post.topic, *deleted));
   if (is_selected_network_post(row.app, post.path)) row.app.selected_network_post.set(std::nullopt);
   reload_posts(row.app);
 }
@@ -125,6 +129,7 @@ Node queue_actions(const SharedRow& row) {
 Node SocialItem(const SocialItemProps& props) {
   const auto row = std::make_shared<const Row>(Row{.post = props.post,
                                                    .app = props.app,
+                                                   .notice = props.notice,
                                                    .marking = use_signal(false),
                                                    .posted_at = use_signal<std::string>(),
                                                    .posted_url = use_signal<std::string>(),
@@ -140,9 +145,11 @@ Node SocialItem(const SocialItemProps& props) {
              props.queued ? queue_actions(row) : nothing);
 }
 
-Node social_rows(const AppState& app, const std::vector<NetworkPost>& posts, bool queued) {
+Node social_rows(const Workspace& workspace, const std::vector<NetworkPost>& posts, bool queued) {
+  const AppState& app = workspace.app;
   return each(posts, [&](const NetworkPost& post) {
-    return component(SocialItem, {post, app, is_selected_network_post(app, post.path), queued})
+    return component(SocialItem,
+                     {post, app, workspace.layout.notice, is_selected_network_post(app, post.path), queued})
         .key(post.path);
   });
 }
@@ -158,9 +165,9 @@ Node SocialList(const ChannelProps& props) {
       network_posts_for_lang(site, props.network, effective_lang(lang.read(), site.langs));
   return div(cls("panel panel-left"), component(LangTabs, {site.langs, lang}),
              div(cls("section-label"), fmt::format("Queue ({})", queue.size())),
-             social_rows(app, queue, true),
+             social_rows(props.workspace, queue, true),
              div(cls("section-label section-label-published"), fmt::format("Posted ({})", posted.size())),
-             social_rows(app, posted, false),
+             social_rows(props.workspace, posted, false),
              queue.empty() && posted.empty()
                  ? p(cls("empty-hint"),
                      fmt::format("No {} posts yet: write one, and it waits here until you post it.",

@@ -32,6 +32,8 @@ void remind_of_due_posts(const Workspace& workspace, std::set<Path>& reminded) {
 
 std::vector<std::string> scheduled_publish_messages(std::string_view prefix, const DueRun& run) {
   std::vector<std::string> lines;
+  for (const auto& finished : run.finished)
+    lines.push_back(fmt::format("{}{}", prefix, describe_finished_moves(finished)));
   if (run.skipped) lines.push_back(fmt::format("{}Scheduled publishing {}", prefix, kDueRunSkipped));
   if (run.unreadable) {
     lines.push_back(fmt::format("{}Scheduled publishing: {}{}", prefix, kDueRunUnreadable,
@@ -59,7 +61,8 @@ bool is_news(UnreadableSites& told, const std::string& site, const DueRun& run) 
 
 void report_due_run(const Workspace& workspace, const std::string& site, const DueRun& run,
                     UnreadableSites& told) {
-  if (!is_news(told, site, run) || (run.drafts.empty() && !run.skipped && !run.unreadable)) return;
+  const bool news = is_news(told, site, run);
+  if (run.finished.empty() && (!news || (run.drafts.empty() && !run.skipped && !run.unreadable))) return;
   // Asked only now: the user may have switched sites while the site's commands ran.
   const bool is_open = workspace.app.config.peek().project_path == site;
   const std::string prefix = is_open ? "" : read_site_name(site) + ": ";

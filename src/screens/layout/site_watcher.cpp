@@ -3,6 +3,7 @@
 #include "hearthframe/src/handoff.h"
 #include "platform/files.h"
 #include "src/hearth.h"
+#include "src/posts/file_moves.h"
 #include "src/posts/library_mirror.h"
 #include "src/posts/site_stamps.h"
 #include "src/publishing/site_files.h"
@@ -56,7 +57,9 @@ Task<> open_post_from_handoff_task(Workspace workspace) {
     AWAIT(sleep_for(kPause));
     const std::optional<std::string> site = app.config.peek().project_path;
     if (!site) continue;
+    // Whatever a process that was cut off left half done is finished first, and then seen.
     SiteScan scan = AWAIT(blocking([site] {
+      finish_file_moves(*site);
       return SiteScan{*site, site_file_stamps(*site), platform::file_info(project_config_path(*site))};
     }));
     if (app.config.peek().project_path != site) continue;

@@ -1,0 +1,279 @@
+// The program is cut off at every change it makes to the file system in turn, as a crash, a kill or a
+// reboot would; then it runs again as it was started, and everything must end as if nothing had
+// happened, with nothing of the user's lost on the way.
+
+#include <fmt/format.h>
+
+#include <functional>
+
+#include "base/json.h"
+#include "base/text.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "src/publishing/plan.h"
+#include "tests/support/program.h"
+#include "tests/support/results.h"
+#include "tests/support/sandbox.h"
+
+namespace inkharbour {
+namespace {
+
+namespace fs = std::filesystem;
+using test::must;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Names = std::vector<std::string>;
+
+const Path kSite = "site";
+
+/// A run of the program: `arguments`, with `input` on standard input.
+struct Command {
+  Names arguments;
+  std::string input;
+};
+
+platform::ProcessOutput run(const Command& command, std::optional<int> cut_at = std::nullopt) {
+  test::write(test::sandbox() / "input", command.input);
+  Names arguments = {"/bin/sh", "-c", R"(exec "$@" <"$0")", test::sandbox() / "input", "env"};
+  if (cut_at) arguments.push_back(fmt::format("{}={}", platform::kCutOffVariable, *cut_at));
+  arguments.push_back(test::program_path());
+  arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
+  return must(platform::run_program(arguments));
+}
+
+std::string mcp_calls(const std::vector<std::pair<std::string, std::string>>& calls) {
+  std::string input;
+  for (const auto& [tool, arguments] : calls) {
+    auto parsed = must(base::parse_json(arguments));
+    parsed["project"] = fs::absolute(kSite).string();
+    parsed["lang"] = "en";
+    input += base::compact_json(base::Json{{"jsonrpc", "2.0"},
+                                           {"id", 1},
+                                           {"method", "tools/call"},
+                                           {"params", {{"name", tool}, {"arguments", parsed}}}}) +
+             "\n";
+  }
+  return input;
+}
+
+Path trash() { return test::sandbox() / "home/.local/share/Trash/files"; }
+
+/// Every file of the site and the Trash, by where it lies.
+std::vector<std::string> all_files() {
+  auto files = test::files_in(kSite);
+  for (const auto& name : test::files_in(trash())) files.push_back("Trash/" + name);
+  return files;
+}
+
+/// How many of the site's and the Trash's files hold `marker`, which one of the user's files has. The
+/// program's notes of the moves it is making, and temporary files, do not count.
+size_t copies_of(std::string_view marker) {
+  size_t copies = 0;
+  for (const auto& name : test::files_in(kSite)) {
+    if (name.starts_with(".inkharbour/moves/") || name.ends_with(".tmp")) continue;
+    copies += test::read(kSite / name).contains(marker);
+  }
+  for (const auto& name : test::files_in(trash())) copies += test::read(trash() / name).contains(marker);
+  return copies;
+}
+
+struct Scenario {
+  std::function<void()> prepare;
+  Command command;
+  /// What must hold after every run, finished or cut off.
+  std::function<void()> always;
+  /// What must hold once the command has had its way.
+  std::function<void()> done;
+  /// What the command says when it finishes what a run that was cut off left.
+  std::string finished = "";
+};
+
+/// Cuts the command off at its first, second, ... change until it gets through uncut, and gives how
+/// many cuts there were.
+int cut_at_every_change(const Scenario& scenario) {
+  for (int cut = 1;; ++cut) {
+    for (const Path& folder : {kSite, trash().parent_path(), test::sandbox() / "library"})
+      fs::remove_all(folder);
+    scenario.prepare();
+    const auto first = run(scenario.command, cut);
+    SCOPED_TRACE(fmt::format("cut off at change {}: {}{}", cut, first.out, first.err));
+    scenario.always();
+    if (first.exit_code != platform::kCutOffExitCode) {
+      EXPECT_EQ(first.exit_code, 0);
+      scenario.done();
+      return cut - 1;
+    }
+
+    const auto pending = test::files_in(kSite / ".inkharbour/moves");
+    const bool half_done = std::ranges::any_of(pending, [](const auto& name) { return name.ends_with(".json"); });
+    const auto retry = run(scenario.command);
+    EXPECT_EQ(retry.exit_code, 0) << retry.out << retry.err;
+    if (half_done && !scenario.finished.empty()) EXPECT_THAT(retry.out, testing::HasSubstr(scenario.finished));
+    scenario.always();
+    scenario.done();
+    const auto files = all_files();
+    EXPECT_EQ(std::ranges::count_if(files, [](const auto& name) { return name.ends_with(".tmp"); }), 0)
+        << base::join(files, " ");
+    EXPECT_THAT(test::files_in(kSite / ".inkharbour/moves"), IsEmpty());
+    if (testing::Test::HasFailure()) return cut;
+  }
+}
+
+std::string yaml_post(const std::string& lines, const std::string& body) {
+  return "---\n" + lines + "\n---\n\n" + body + "\n";
+}
+
+TEST(CutOff, PublishingDueDraftsFinishesOrStartsAfresh) {
+  const Command command{{"publish-due", kSite}};
+  const int cuts = cut_at_every_change({
+      .prepare =
+          [] {
+            test::write(kSite / "inkharbour.yaml", "preset: inkharbour\n");
+            test::write(kSite / "content/en/queue/a.md", yaml_post("title: A\nstatus: draft", "Alpha text."));
+            test::write(kSite / "content/en/queue/a.social.json",
+                        R"({"linkedin": "A teaser", "twitter": "A"})");
+            test::write(kSite / "content/en/queue/trip/index.md",
+                        yaml_post("title: Trip\nstatus: draft", "Trip text."));
+            test::write(kSite / "content/en/queue/trip/map.png", "png");
+            test::write(kSite / "content/en/queue/later.md", yaml_post("title: Later", "Later text."));
+            must(plan_schedule_draft(kSite, "en", "a.md", "2020-01-01T09:00"));
+            must(plan_schedule_draft(kSite, "en", "trip/index.md", "2020-01-02T09:00"));
+            must(plan_schedule_draft(kSite, "en", "later.md", "2999-01-01T09:00"));
+          },
+      .command = command,
+      .always =
+          [] {
+            // Never in the queue and the blog at once, nor missing from both.
+            for (const char* text : {"Alpha text.", "Trip text.", "Later text.", "A teaser"})
+              EXPECT_EQ(copies_of(text), 1u) << text;
+            EXPECT_EQ(copies_of("png"), 1u);
+          },
+      .done =
+          [] {
+            EXPECT_THAT(test::files_in(kSite / "content/en"),
+                        ElementsAre("blog/a.md", "blog/a.social.json", "blog/trip/index.md",
+                                    "blog/trip/map.png", "queue/later.md"));
+            for (const char* post : {"blog/a.md", "blog/trip/index.md"})
+              EXPECT_THAT(test::read(kSite / "content/en" / post),
+                          testing::HasSubstr("status: \"published\""));
+            EXPECT_THAT(load_plan(kSite).drafts, testing::SizeIs(1));
+            EXPECT_TRUE(load_plan(kSite).drafts.contains("en/later.md"));
+          },
+      .finished = ", which was cut off.",
+  });
+  EXPECT_GT(cuts, 10);
+  // A third run finds nothing to do, and says so by saying nothing.
+  const auto again = run(command);
+  EXPECT_EQ(again.exit_code, 0);
+  EXPECT_EQ(again.out + again.err, "");
+}
+
+TEST(CutOff, MarkingANetworkPostAsPostedTakesItsMediaAlong) {
+  const Path x = kSite / "content/en/x";
+  const int cuts = cut_at_every_change({
+      .prepare =
+          [x] {
+            test::write(kSite / "inkharbour.yaml", "preset: inkharbour\n");
+            test::write(x / "queue/hello.md",
+                        yaml_post("topic: Hello\nmedia: [a.png, b.png]", "Hello text."));
+            test::write(x / "queue/a.png", "first picture");
+            test::write(x / "queue/b.png", "second picture");
+            test::write(x / "published/a.png", "an older picture");
+            must(plan_schedule_network_post(kSite, Network::x, "en", "hello.md", "2026-03-01T09:00"));
+          },
+      .command = {{"mcp"},
+                  mcp_calls({{"publish_post",
+                              R"({"kind":"x","filename":"hello.md","url":"https://x.example/1"})"}})},
+      .always =
+          [] {
+            for (const char* text : {"Hello text.", "first picture", "second picture", "an older picture"})
+              EXPECT_EQ(copies_of(text), 1u) << text;
+          },
+      .done =
+          [x] {
+            EXPECT_THAT(test::files_in(x), ElementsAre("published/a-2.png", "published/a.png",
+                                                       "published/b.png", "published/hello.md"));
+            const auto posted = test::read(x / "published/hello.md");
+            EXPECT_THAT(posted, testing::HasSubstr(R"(media: ["a-2.png", "b.png"])"));
+            EXPECT_THAT(posted, testing::HasSubstr("status: \"published\""));
+            EXPECT_EQ(test::read(x / "published/a-2.png"), "first picture");
+            EXPECT_THAT(load_plan(kSite).of(Network::x), IsEmpty());
+          },
+  });
+  EXPECT_GT(cuts, 10);
+}
+
+TEST(CutOff, ChangingANetworkPostsMediaNeverListsAFileThatIsNotThere) {
+  const Path queue = kSite / "content/en/instagram/queue";
+  const Path added = test::sandbox() / "from/New Photo.png";
+  const int cuts = cut_at_every_change({
+      .prepare =
+          [queue, added] {
+            test::write(kSite / "inkharbour.yaml", "preset: inkharbour\n");
+            test::write(queue / "dawn.md", yaml_post(R"(topic: Dawn
+media: ["old.png", "keep.png"])",
+                                                     "Dawn text."));
+            test::write(queue / "old.png", "old picture");
+            test::write(queue / "keep.png", "kept picture");
+            test::write(added, "new picture");
+          },
+      .command = {{"mcp"},
+                  mcp_calls({{"update_post",
+                              fmt::format(
+                                  R"({{"kind":"instagram","filename":"dawn.md","media":["keep.png","{}"]}})",
+                                  added.string())}})},
+      .always =
+          [queue] {
+            const auto post = test::read(queue / "dawn.md");
+            for (const auto& name : {"old.png", "keep.png", "new-photo.png", "new-photo-2.png"}) {
+              if (post.contains(fmt::format("\"{}\"", name)))
+                EXPECT_TRUE(fs::exists(queue / name)) << name << " is listed";
+            }
+          },
+      .done =
+          [queue] {
+            // A retry attaches the file once more, as any second call would: under a name of its own.
+            const auto files = test::files_in(queue);
+            ASSERT_THAT(files, ElementsAre("dawn.md", "keep.png", testing::StartsWith("new-photo")));
+            EXPECT_THAT(test::read(queue / "dawn.md"),
+                        testing::HasSubstr(fmt::format(R"(media: ["keep.png", "{}"])", files[2])));
+            EXPECT_EQ(test::read(queue / files[2]), "new picture");
+          },
+  });
+  EXPECT_GT(cuts, 5);
+}
+
+TEST(CutOff, DeletingMovesEverythingToTheTrashOrNothing) {
+  const Path en = kSite / "content/en";
+  const int cuts = cut_at_every_change({
+      .prepare =
+          [en] {
+            test::write(kSite / "inkharbour.yaml", "preset: inkharbour\n");
+            test::write(en / "queue/neap.md", yaml_post("title: Neap", "Neap text."));
+            test::write(en / "queue/neap.social.json", R"({"linkedin": "Neap teaser", "twitter": "N"})");
+            test::write(en / "x/queue/hello.md", yaml_post("topic: Hello\nmedia: [wave.png]", "Hello text."));
+            test::write(en / "x/queue/wave.png", "a wave");
+            must(plan_schedule_draft(kSite, "en", "neap.md", "2999-01-01T09:00"));
+            must(plan_schedule_network_post(kSite, Network::x, "en", "hello.md", "2999-01-01T09:00"));
+          },
+      .command = {{"mcp"},
+                  mcp_calls({{"delete_post", R"({"filename":"neap.md"})"},
+                             {"delete_post", R"({"kind":"x","filename":"hello.md"})"}})},
+      .always =
+          [] {
+            for (const char* text : {"Neap text.", "Neap teaser", "Hello text.", "a wave"})
+              EXPECT_EQ(copies_of(text), 1u) << text;
+          },
+      .done =
+          [en] {
+            EXPECT_THAT(test::files_in(en), IsEmpty());
+            EXPECT_THAT(test::files_in(trash()),
+                        ElementsAre("hello.md", "neap.md", "neap.social.json", "wave.png"));
+            EXPECT_EQ(load_plan(kSite), Plan{});
+          },
+  });
+  EXPECT_GT(cuts, 5);
+}
+
+}  // namespace
+}  // namespace inkharbour
