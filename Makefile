@@ -1,10 +1,11 @@
 # Shortcuts over CMake. PRESET is one of CMakePresets.json's: release (build/),
-# dev (build-dev/, quick to compile) or sanitize (build-sanitize/).
+# dev (build-dev/, quick to compile) or sanitize (build-sanitize/). The fuzz targets have their own
+# preset and folder (build-fuzz/, with clang): make fuzz FUZZ_SECONDS=60 runs each that long.
 PRESET ?= release
 BUILD_DIR := $(if $(filter release,$(PRESET)),build,build-$(PRESET))
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
-.PHONY: run test build bench package format clean configure
+.PHONY: run test build bench fuzz package format clean configure
 
 run: build
 	$(BUILD_DIR)/inkharbour $(ARGS)
@@ -20,6 +21,13 @@ build: configure
 bench: configure
 	cmake --build $(BUILD_DIR) --target benchmarks
 	@for program in $(BUILD_DIR)/bench/*_bench; do $$program $(ARGS) || exit 1; done
+
+FUZZ_SECONDS ?= 30
+fuzz:
+	@scripts/install-deps
+	@test -f build-fuzz/build.ninja || cmake --preset fuzz
+	cmake --build build-fuzz
+	fuzz/run $(FUZZ_SECONDS)
 
 configure:
 	@scripts/install-deps --no-tests

@@ -60,15 +60,23 @@ std::optional<base::LocalDateTime> parse_local_date_time(std::string_view text) 
 }
 
 std::optional<base::LocalDateTime> parse_publish_time_argument(std::string_view text) {
+  namespace chrono = std::chrono;
   const auto written = base::parse_offset_date_time(base::trim(text));
   if (!written) return parse_local_date_time(text);
-  return platform::to_local(std::chrono::sys_days(written->clock.date) + written->clock.time - written->offset);
+  const auto [date, time] = written->clock;
+  // In seconds first: the clock's own unit reaches only the years 1678 to 2261.
+  const chrono::sys_seconds utc = chrono::sys_days(date) + chrono::floor<chrono::seconds>(time) - written->offset;
+  const auto earliest = chrono::ceil<chrono::seconds>(platform::Instant::min()) + chrono::days(1);
+  const auto latest = chrono::floor<chrono::seconds>(platform::Instant::max()) - chrono::days(1);
+  if (utc < earliest || utc > latest) return std::nullopt;
+  return platform::to_local(utc + (time - chrono::floor<chrono::seconds>(time)));
 }
 
 std::optional<PostMoment> parse_date_argument(std::string_view text) {
   if (!base::parse_offset_date_time(base::trim(text))) return parse_post_date(text);
-  const auto local = *parse_publish_time_argument(text);
-  return PostMoment{local.date, local.time};
+  const auto local = parse_publish_time_argument(text);
+  if (!local) return std::nullopt;
+  return PostMoment{local->date, local->time};
 }
 
 std::string format_local_date_time(base::LocalDateTime moment) {

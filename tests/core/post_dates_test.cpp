@@ -79,6 +79,8 @@ TEST(PostDates, AnArgumentWithAnOffsetIsTheInstantItNames) {
       {"2026-10-16T09:00", "2026-10-16T09:00"},
       {"2026-10-16", "2026-10-16"},
       {"16.10.2026", "none"},
+      {"4165-05-01T08:00:00Z", "none"},  // Beyond the clock: once an overflow.
+      {"0001-01-01T00:00:00+23:59", "none"},
   };
   for (const auto& [text, moment] : cases) EXPECT_EQ(shown(parse_date_argument(text)), moment) << text;
   EXPECT_EQ(format_local_date_time(parse_publish_time_argument("2026-11-02T09:00:00Z").value()),
