@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/process.h"
@@ -142,33 +143,29 @@ TEST(Files, AWriteRemovesWhatCrashedWritersLeftInItsFolder) {
   EXPECT_THAT(test::files_in(folder), ElementsAre(running, ".notes.tmp", "12-3.tmp", "f", "other/" + gone));
 }
 
-TEST(Files, ALockIsWaitedForAndTakenAgainByItsHolder) {
-  auto held = must(lock_file("folder/lock"));
-  EXPECT_EQ(must(lock_file("folder/lock")), held);
+/// Whether another thread's `take` waits for as long as `held` is held, and then gets the lock.
+bool waits_for(FileLock& held, const std::function<Result<FileLock>()>& take) {
   std::atomic<bool> taken = false;
   std::jthread other([&] {
-    const auto lock = must(lock_file("folder/lock"));
+    const auto lock = must(take());
     taken = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(taken);
+  const bool waited = !taken;
   held.reset();
   other.join();
-  EXPECT_TRUE(taken);
+  return waited && taken;
+}
+
+TEST(Files, ALockIsWaitedForAndTakenAgainByItsHolder) {
+  auto held = must(lock_file("folder/lock"));
+  EXPECT_EQ(must(lock_file("folder/lock")), held);
+  EXPECT_TRUE(waits_for(held, [] { return lock_file("folder/lock"); }));
 
   // Parts of one file: only a lock of the same part waits.
   auto part = must(lock_file_part("folder/lock", 7));
   std::jthread([] { must(lock_file_part("folder/lock", 8)); }).join();
-  std::atomic<bool> same_taken = false;
-  std::jthread same([&] {
-    const auto lock = must(lock_file_part("folder/lock", 7));
-    same_taken = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(same_taken);
-  part.reset();
-  same.join();
-  EXPECT_TRUE(same_taken);
+  EXPECT_TRUE(waits_for(part, [] { return lock_file_part("folder/lock", 7); }));
 }
 
 TEST(Trash, TakesAFileOrAFolderAndSaysWhereItCannot) {
