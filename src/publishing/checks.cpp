@@ -137,18 +137,21 @@ void check_images(Findings& found, const Post& post, const Path& site, const Pro
 std::vector<PostCheck> check_post(const Post& post, const Path& site, const ProjectConfig& config) {
   if (post.problem == kNotUtf8Problem) return {{std::string(kNotUtf8Problem), false}};
   const auto front_matter = read_front_matter(post.content);
-  const std::string title = front_matter ? front_matter_text(*front_matter, "title").value_or("") : "";
+  // The file's problem stays while the editor shows fields that cannot be saved into it.
+  auto problem = post.problem;
+  if (!problem && !front_matter) problem = front_matter_problem(front_matter.error());
+  const std::string title = problem ? "" : front_matter_text(*front_matter, "title").value_or("");
   const auto prose = prose_lines(post.body());
 
   Findings found;
-  if (front_matter) {
+  if (problem) {
+    // Its title and description are unknown rather than missing.
+    found.problem("{}", *problem);
+  } else {
     check_title(found, title);
     check_description(found, front_matter_text(*front_matter, description_key(post.content)).value_or(""));
     if (!config.default_tags.empty() && front_matter_list(*front_matter, "tags").empty())
       found.warning("It has no tags.");
-  } else {
-    // Its title and description are unknown rather than missing.
-    found.problem("{}", front_matter_problem(front_matter.error()));
   }
   check_length(found, post.body());
   check_headings(found, prose);

@@ -185,6 +185,9 @@ TEST_F(EditorSaving, AFieldThatCannotBeWrittenSafelyIsNotSavedAndTheTextIsKept) 
             "Couldn't save: " + tides.string() +
                 ": its front matter can't be read: mapping values are not allowed in this context at line 2 column 13");
   EXPECT_EQ(test::read(tides), broken);
+  EXPECT_THAT(page->texts(".check.problem"),
+              ElementsAre("Its front matter can't be read: mapping values are not allowed in this context at line "
+                          "2 column 13."));
 
   open("Winds");
   EXPECT_EQ(test::read(unsaved_folder / "tides.md"),
