@@ -145,7 +145,7 @@ TEST_F(BoardTest, AnIdeaDoesNotInheritThePublishTimeOfADeletedFile) {
 TEST_F(BoardTest, AnIdeaThatCannotBeWrittenKeepsItsTitle) {
   show(make_site({{"content/en/queue", "a file in the folder's place"}}));
   add_idea("Kept");
-  EXPECT_THAT(page->find(".board-notice").text(), StartsWith("Couldn't add the idea: "));
+  EXPECT_THAT(page->find(".board-notice .notice-text").text(), StartsWith("Couldn't add the idea: "));
   EXPECT_EQ(title_input().value(), "Kept");
 }
 
@@ -154,11 +154,11 @@ TEST_F(BoardTest, SaysWhenThePlanCannotBeChanged) {
       make_site({{"content/en/queue/a.md", yaml_post("title: A")}, {".inkharbour/plan.json", "{ damaged"}});
   show(site);
   add_idea("B");
-  EXPECT_THAT(page->find(".board-notice").text(),
+  EXPECT_THAT(page->find(".board-notice .notice-text").text(),
               AllOf(StartsWith("Couldn't add the idea: "), HasSubstr("plan.json")));
 
   card("A").find_text("Review ›").click();
-  EXPECT_THAT(page->find(".board-notice").text(),
+  EXPECT_THAT(page->find(".board-notice .notice-text").text(),
               AllOf(StartsWith("Couldn't move it: "), HasSubstr("plan.json")));
   EXPECT_THAT(titles(drafts), ElementsAre("A"));
   EXPECT_EQ(test::read(plan_path(site)), "{ damaged");
@@ -168,7 +168,7 @@ TEST_F(BoardTest, SaysWhenThePlanCannotBeChanged) {
     const test::ReadOnlyFolder locked(plan_path(site).parent_path());
     add_idea("C");
   }
-  EXPECT_THAT(page->find(".board-notice").text(),
+  EXPECT_THAT(page->find(".board-notice .notice-text").text(),
               StartsWith("Added as a draft, but couldn't mark it as an idea"));
   EXPECT_THAT(titles(drafts), ElementsAre("A", "C"));
 }

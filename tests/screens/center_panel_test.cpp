@@ -120,7 +120,7 @@ TEST_F(Center, AChangeOfTabDoesNotLoseAGeneratedPost) {
   page->release_jobs();
   page->find_text("Blog").click();
   EXPECT_THAT(loaded_drafts(), ElementsAre("Tides"));
-  EXPECT_EQ(page->find(".list-notice").text(), "Saved: tides.md");
+  EXPECT_EQ(page->find(".list-notice .notice-text").text(), "Saved: tides.md");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class Deploy : public ScreenTest {
   webui::Element toolbar_button() { return page->find(".hearth-deploy"); }
   webui::Element deploy_now() { return page->find_text("Deploy now"); }
   webui::Element checkbox() { return page->find(".deploy-modal [type=checkbox]"); }
-  std::string notice() { return page->find(".list-notice").text(); }
+  std::string notice() { return page->find(".list-notice .notice-text").text(); }
 
   Path site;
 };
@@ -58,6 +58,14 @@ TEST_F(Deploy, ASavedCommandIsShownAndItsFailureReported) {
   deploy_now().click();
   EXPECT_EQ(notice(), "The deploy failed: no host");
   EXPECT_FALSE(toolbar_button().disabled());
+}
+
+TEST_F(Deploy, ALongFailureKeepsItsLinesAndCanBeDismissed) {
+  open_dialog_with("printf 'usage: deploy [options]\\n  -n  dry run\\n  -v  verbose\\n' >&2; exit 2");
+  deploy_now().click();
+  EXPECT_EQ(notice(), "The deploy failed: usage: deploy [options]\n  -n  dry run\n  -v  verbose");
+  page->find(".list-notice .notice-close").click();
+  EXPECT_FALSE(page->has(".list-notice"));
 }
 
 TEST_F(Deploy, CancellingKeepsTheSwitchButNotTheTypedCommand) {

@@ -25,7 +25,7 @@ class EditorTest : public ScreenTest {
   webui::Element body() { return page->find("#md-editor"); }
   webui::Element save_button() { return page->find(".editor-footer button"); }
   std::string status() { return page->find(".editor-footer .status-msg").text(); }
-  std::string notice() { return page->find("p.list-notice").text(); }
+  std::string notice() { return page->find(".list-notice .notice-text").text(); }
 
   const std::string tides_keys = "title: Tides  # working title\ndate: 2026-10-01\ntags: [sea]";
   const Path site = make_site({{"content/en/queue/tides.md", yaml_post(tides_keys, "High water.")},

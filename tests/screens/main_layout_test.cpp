@@ -50,7 +50,7 @@ TEST_F(Layout, ALinkThatNoBrowserTookIsSaidToHaveFailed) {
   test::RecordedProgram opener("xdg-open", R"(echo "xdg-open: no method available for opening '$1'" >&2; exit 3)");
   launch_on(site);
   page->find_text("Feedback").click();
-  EXPECT_THAT(page->find(".list-notice").text(),
+  EXPECT_THAT(page->find(".list-notice .notice-text").text(),
               testing::MatchesRegex("Couldn't open http.*/en/contact.*: no method available for opening .*"));
 
   test::RecordedProgram browser("xdg-open");

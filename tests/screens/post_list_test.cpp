@@ -88,7 +88,7 @@ TEST_F(PostListTest, DeletingClearsTheSelectionOnlyWhenItWasThatDraft) {
   row("Ärger").find_text("✕").click();
   EXPECT_EQ(app.selected_post.peek().value().title, "Lisbon");
   EXPECT_TRUE(app.editing.peek());
-  EXPECT_EQ(page->find(".list-notice").text(), "Moved “Ärger” to the Trash.");
+  EXPECT_EQ(page->find(".list-notice .notice-text").text(), "Moved “Ärger” to the Trash.");
   EXPECT_THAT(test::files_in(test::sandbox() / "home/.local/share/Trash/files"), ElementsAre("anger.md"));
 
   row("Lisbon").find_text("✕").click();
@@ -102,7 +102,7 @@ TEST_F(PostListTest, AFailedDeleteIsReportedAndChangesNothing) {
   row("Lisbon").click();
   remove(site / "q/guide.md");
   row("Lisbon").find_text("✕").click();
-  EXPECT_EQ(page->find(".list-notice").text(), "Couldn't delete: No such file or directory");
+  EXPECT_EQ(page->find(".list-notice .notice-text").text(), "Couldn't delete: No such file or directory");
   EXPECT_TRUE(row("Lisbon").has_class("selected"));
 }
 

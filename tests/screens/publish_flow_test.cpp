@@ -16,7 +16,7 @@ class PublishFlow : public ScreenTest {
   webui::Element publish_button(std::string_view title) {
     return page->find_text(title, ".post-item-title").parent().find(".btn-publish");
   }
-  std::string notice() { return page->find("p.list-notice").text(); }
+  std::string notice() { return page->find(".list-notice .notice-text").text(); }
   void mend_rough_draft() {
     test::write(site / "content/en/queue/rough.md", yaml_post("title: Rough", "Mended."));
     reload_posts(app);

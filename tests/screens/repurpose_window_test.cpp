@@ -134,7 +134,7 @@ TEST_F(RepurposeWindow, ARunHoldsTheWindowOpenThenListsWhatWasQueued) {
   EXPECT_THAT(page->texts(".repurpose-result .settings-hint"),
               ElementsAre(StartsWith("only 0 usable clips")));
   EXPECT_THAT(loaded_drafts("fr"), Contains("What lives in a pool"));
-  EXPECT_EQ(page->find(".list-notice").text(), "Repurposed: 3 drafts queued.");
+  EXPECT_EQ(page->find(".list-notice .notice-text").text(), "Repurposed: 3 drafts queued.");
   ASSERT_THAT(gateway.prompts(), SizeIs(1));
   for (const char* part : {"Pasted words", " 7 ", "outline"})
     EXPECT_THAT(gateway.prompts()[0].user, HasSubstr(part));

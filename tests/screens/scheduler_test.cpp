@@ -26,7 +26,7 @@ class Scheduler : public ScreenTest {
                 yaml_post("topic: " + topic));
     must(plan_schedule_network_post(site, network, "en", topic + ".md", time));
   }
-  std::string notice() { return page->has(".list-notice") ? page->find(".list-notice").text() : ""; }
+  std::string notice() { return page->has(".list-notice") ? page->find(".list-notice .notice-text").text() : ""; }
 
   const Path site = make_site({});
 };

@@ -195,14 +195,14 @@ const Action kActions[] = {
        t.break_file();
        t.page->find(".board-bar input").fill("Tides");
        t.press("Add idea");
-       return t.page->find(".board-notice").text();
+       return t.page->find(".board-notice .notice-text").text();
      }},
     {"MoveACardOnTheBoard", "Couldn't move it: ",
      [](UnreadableSite& t) {
        t.tab("Board");
        t.break_file();
        t.card("Ready").find_text("Review ›").click();
-       return t.page->find(".board-notice").text();
+       return t.page->find(".board-notice .notice-text").text();
      }},
     {"RescheduleADraftOnTheCalendar", "Couldn't reschedule it: ",
      [](UnreadableSite& t) {

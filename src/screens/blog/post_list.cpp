@@ -1,5 +1,6 @@
 #include "src/screens/blog/post_list.h"
 
+
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "src/screens/blog/post_search.h"
 #include "src/screens/blog/publish_flow.h"
 #include "src/screens/helpers.h"
+#include "src/screens/layout/floating_notice.h"
 #include "src/screens/lang_tabs.h"
 #include "webui/webui.h"
 
@@ -198,7 +200,9 @@ Node PostList(const Workspace& workspace) {
       cls("panel panel-left"), component(LangTabs, {workspace.app.posts.read().langs, workspace.layout.lang}),
       div(cls("list-filters"), input(type("search"), placeholder("Search posts…"), bind_value(search_text)),
           tag_select(tags, tag_filter)),
-      site_problem_notice(workspace), notice.empty() ? nothing : p(cls("list-notice"), notice),
+      site_problem_notice(workspace),
+      notice.empty() ? nothing
+                     : notice_box("list-notice", notice, [cell = workspace.layout.notice] { cell.set(""); }),
       held_notice(workspace, held), div(cls("section-label"), heading("Drafts", matches.drafts.size())),
       post_rows(workspace, held, first(matches.drafts, rows), selection.read(), true),
       div(cls("section-label section-label-published"), heading("Published", matches.published.size())),

@@ -6,6 +6,11 @@ namespace inkharbour {
 
 using namespace webui;
 
+Node notice_box(std::string_view classes, const std::string& text, Callback<> close) {
+  return div(cls(classes), attr("role", "status"), span(cls("notice-text"), text),
+             button(cls("notice-close"), title("Dismiss"), on_click(close), "×"));
+}
+
 Node FloatingNotice(const Signal<std::string>& notice) {
   const auto shown = use_signal<std::string>();
   // What the notice said before was shown where it was written.
@@ -16,8 +21,7 @@ Node FloatingNotice(const Signal<std::string>& notice) {
   });
 
   if (shown.read().empty()) return nothing;
-  return div(cls("floating-notice"), attr("role", "status"), span(shown.read()),
-             button(cls("modal-close"), title("Close"), on_click([=] { shown.set(""); }), "×"));
+  return notice_box("floating-notice", shown.read(), [=] { shown.set(""); });
 }
 
 }  // namespace inkharbour

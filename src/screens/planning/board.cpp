@@ -11,6 +11,7 @@
 #include "src/publishing/site_files.h"
 #include "src/screens/blog/select_post.h"
 #include "src/screens/helpers.h"
+#include "src/screens/layout/floating_notice.h"
 #include "src/screens/lang_tabs.h"
 #include "webui/webui.h"
 
@@ -157,7 +158,8 @@ Node BoardBar(const Workspace& workspace) {
             })),
       component(LangTabs, {workspace.app.posts.read().langs, idea_lang}),
       button(cls("btn-primary"), disabled(base::is_blank(idea_title.read())), on_click(add), "Add idea"),
-      notice.empty() ? nothing : span(cls("board-notice"), notice));
+      notice.empty() ? nothing
+                     : notice_box("board-notice", notice, [cell = workspace.layout.notice] { cell.set(""); }));
 }
 
 }  // namespace
