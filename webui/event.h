@@ -59,6 +59,7 @@ struct Event {
   bool repeated = false;  ///< click: not the first of a double or triple click.
   Point client;           ///< The pointer within the window.
   Point element;          ///< The pointer within the element whose listener is running.
+  bool at_target = false;  ///< The listener's element is the one the event happened to, not an ancestor.
   bool stopped = false;
 
   /// Keeps the event from the listeners of the ancestors.

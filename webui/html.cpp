@@ -81,4 +81,13 @@ Attr stop_propagation(EventType event) {
   return on(event, [](Event& arrived) { arrived.stop_propagation(); });
 }
 
+std::vector<Attr> on_open(Listener listener) {
+  return {attr("tabindex", "0"), attr("role", "button"), on_click(listener),
+          on_keydown([listener](Event& event) {
+            if (event.at_target && event.key == "Enter" && !event.modifiers.ctrl && !event.modifiers.alt) {
+              listener(event);
+            }
+          })};
+}
+
 }  // namespace webui::inline html

@@ -138,4 +138,8 @@ Attr prevent_default(EventType event);
 /// A listener that only keeps the event from the ancestors.
 Attr stop_propagation(EventType event);
 
+/// For an element that opens something and holds other controls, as a list's row: Tab reaches it, and
+/// `listener` runs on a click, and on Enter while the element itself has the focus.
+std::vector<Attr> on_open(Listener listener);
+
 }  // namespace webui::inline html

@@ -79,6 +79,7 @@ void Tree::dispatch(PageEvent& page_event) {
 
   bool bubbles = event.type != EventType::mouseenter && event.type != EventType::mouseleave;
   for (Mounted* at = target->second; at && !event.stopped; at = bubbles ? at->parent : nullptr) {
+    event.at_target = at == target->second;
     event.element = event.client;
     for (const auto& [id, origin] : page_event.origins) {
       if (id == at->id) event.element = {event.client.x - origin.x, event.client.y - origin.y};

@@ -129,7 +129,12 @@ Node PostEditor(const Workspace& workspace) {
 
   // Every post gets new inputs, so that nothing begun on one post lands in the next: neither a keystroke
   // still on its way from the page, nor an undo, nor the result of a link check.
-  return div(cls("editor-wrap"),
+  const auto save_by_key = [workspace](Event& event) {
+    if (event.modifiers.ctrl && !event.modifiers.alt && (event.key == "s" || event.key == "S")) {
+      save_editor_post(workspace);
+    }
+  };
+  return div(cls("editor-wrap"), on_keydown(save_by_key),
              component(OpenPost, workspace).key(std::to_string(editor.posts_opened.read())));
 }
 

@@ -106,7 +106,8 @@ TEST_F(BoardTest, ButtonsMoveACardWithoutOpeningIt) {
 TEST_F(BoardTest, ACardOpensItsPost) {
   const Path site = make_site({{"en/queue/a.md", yaml_post("title: A")}}, two_languages());
   show(site);
-  card("A").click();
+  EXPECT_TRUE(card("A").prevents_default(webui::EventType::mousedown)) << "a drag would select text";
+  card("A").press("Enter");
   EXPECT_EQ(app.tab.peek(), Tab::blog);
   EXPECT_EQ(app.selected_post.peek()->path, site / "en/queue/a.md");
   EXPECT_EQ(page->find(".panel-left .lang-tabs .active").text(), "EN");

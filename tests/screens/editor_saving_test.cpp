@@ -41,6 +41,13 @@ TEST_F(EditorSaving, TypingShowsAtOnceAndIsSavedAfterAPause) {
   EXPECT_EQ(field("Title").value(), "Ebb ") << "the blank before the next word must stay";
 }
 
+TEST_F(EditorSaving, CtrlSSavesAtOnce) {
+  body().type(" Low");
+  body().press("s", {.ctrl = true});
+  EXPECT_EQ(test::read(tides), yaml_post(tides_keys, "High water. Low"));
+  EXPECT_TRUE(save_button().disabled());
+}
+
 TEST_F(EditorSaving, AFieldChangedBackGetsItsOldLineAgain) {
   field("Title").fill("Ebb");
   save_button().click();

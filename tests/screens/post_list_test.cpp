@@ -44,6 +44,15 @@ TEST_F(PostListTest, ShowsDraftsWithTheirPlanAndButtonsAndPublishedPostsWithout)
               ElementsAre("All tags", "Alpha", "alpha", "beta", "travel", "Travel"));
 }
 
+TEST_F(PostListTest, ARowIsReachedWithTabAndOpensWithEnter) {
+  EXPECT_EQ(row("Old").attribute("tabindex"), "0");
+  row("Old").press("Enter");
+  EXPECT_EQ(app.selected_post.peek()->title, "Old");
+  // Enter on a button in a row is the button's.
+  row("Lisbon").find_text("Publish").press("Enter");
+  EXPECT_EQ(app.selected_post.peek()->title, "Old");
+}
+
 TEST_F(PostListTest, FiltersByEveryWordAndTheExactTag) {
   const struct {
     const char *search, *tag;

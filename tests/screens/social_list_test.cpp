@@ -35,6 +35,8 @@ TEST_F(SocialListTest, ListsOneLanguageWithDatesAndMedia) {
 
   open_tab("linkedin");
   EXPECT_FALSE(row("Words").has(".post-item-media"));
+  row("Words").press("Enter");
+  EXPECT_EQ(app.selected_network_post.peek()->topic, "Words");
 }
 
 TEST_F(SocialListTest, MarkingAsPostedRecordsTheMomentAndTheAddress) {

@@ -75,7 +75,7 @@ Node PostItem(const PostItemProps& props) {
   };
 
   const Post& post = props.post;
-  return div(cls("post-item", props.selected ? "selected" : ""), on_click(select_post_click),
+  return div(cls("post-item", props.selected ? "selected" : ""), on_open(select_post_click),
              div(cls("post-item-title"), post.title),
              post.description.empty() ? nothing : div(cls("post-item-desc"), post.description),
              post_dates(post, props.queued),
@@ -198,12 +198,14 @@ Node PostList(const Workspace& workspace) {
   const std::string& notice = workspace.layout.notice.read();
   return div(
       cls("panel panel-left"), component(LangTabs, {workspace.app.posts.read().langs, workspace.layout.lang}),
-      div(cls("list-filters"), input(type("search"), placeholder("Search posts…"), bind_value(search_text)),
-          tag_select(tags, tag_filter)),
-      site_problem_notice(workspace),
-      notice.empty() ? nothing
-                     : notice_box("list-notice", notice, [cell = workspace.layout.notice] { cell.set(""); }),
-      held_notice(workspace, held), div(cls("section-label"), heading("Drafts", matches.drafts.size())),
+      div(cls("list-head"),
+          div(cls("list-filters"), input(type("search"), placeholder("Search posts…"), bind_value(search_text)),
+              tag_select(tags, tag_filter)),
+          site_problem_notice(workspace),
+          notice.empty() ? nothing
+                         : notice_box("list-notice", notice, [cell = workspace.layout.notice] { cell.set(""); }),
+          held_notice(workspace, held)),
+      div(cls("section-label"), heading("Drafts", matches.drafts.size())),
       post_rows(workspace, held, first(matches.drafts, rows), selection.read(), true),
       div(cls("section-label section-label-published"), heading("Published", matches.published.size())),
       post_rows(workspace, held, first(matches.published, rows), selection.read(), false));

@@ -136,7 +136,7 @@ Node SocialItem(const SocialItemProps& props) {
                                                    .status = use_signal<std::string>()});
   const NetworkPost& post = props.post;
   return div(cls("post-item", props.selected ? "selected" : ""),
-             on_click([row] { row->app.selected_network_post.set(row->post); }),
+             on_open([row] { row->app.selected_network_post.set(row->post); }),
              div(cls("post-item-title"), post.topic),
              div(cls("post-item-date"), post_date_label(post), media_label(post)),
              post.publish_at ? div(cls("post-item-date"), title("Planned on the calendar"),

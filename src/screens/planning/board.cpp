@@ -100,7 +100,9 @@ Node card_buttons(const SharedCard& card) {
 Node BoardCard(const BoardCardProps& props) {
   const auto card = std::make_shared<const BoardCardProps>(props);
   const Post& post = props.post;
-  return div(cls("board-card"), on_click([card] { open_blog_post(card->workspace, card->post); }),
+  // Buttons move a card, so a press that would start a drag selects no text either.
+  return div(cls("board-card"), on_open([card] { open_blog_post(card->workspace, card->post); }),
+             prevent_default(EventType::mousedown),
              div(cls("board-card-title"), post.title),
              div(cls("board-card-meta"),
                  props.show_lang ? span(cls("preview-lang-badge"), base::to_upper(post.lang)) : nothing,

@@ -93,6 +93,8 @@ Node calendar_item(const CalendarState& state, const DayEntry& day_entry, bool s
 
   return div(cls("calendar-item", held ? "held" : "", day_entry.scheduled ? "scheduled" : "", look.classes),
              title(tooltip(look, day_entry.entry)), on_mousedown(start_drag),
+             // A drag selects no text on the way, wherever the pointer goes.
+             prevent_default(EventType::mousedown),
              prevent_default(EventType::contextmenu), on_contextmenu(edit),
              on_click([state, shared] { open_calendar_entry(state, shared->entry); }),
              day_entry.scheduled ? "⏱ " : "", look.mark, line_text(day_entry, show_lang),
