@@ -92,7 +92,10 @@ Node calendar_grid(const CalendarState& state, const DayMap& days) {
   };
   return div(cls("calendar-grid", state.dragged.read() ? "dragging" : ""), on_mousemove(follow_pointer),
              on_mouseup([pointer = state.pointer] { pointer.set(std::nullopt); }),
-             on_mouseleave([=] { abandon_drag(state); }), drag_ghost(state), day_cells(state, days));
+             on_mouseleave([=] { abandon_drag(state); }), drag_ghost(state),
+             // In the grid, so that they share its columns when its scroll bar narrows them.
+             each(kWeekdays, [](const char* name) { return div(cls("calendar-weekday"), name); }),
+             day_cells(state, days));
 }
 
 }  // namespace
@@ -110,10 +113,7 @@ Node Calendar(const Workspace& workspace) {
   return fragment(
       style_sheet(hearthframe::library_styles),
       div(cls("calendar"), calendar_bar(state.shown_month), component(CalendarEditForm, state),
-          error ? p(cls("repurpose-error calendar-error"), *error) : nothing,
-          div(cls("calendar-head"),
-              each(kWeekdays, [](const char* name) { return div(cls("calendar-weekday"), name); })),
-          calendar_grid(state, days)));
+          error ? p(cls("repurpose-error calendar-error"), *error) : nothing, calendar_grid(state, days)));
 }
 
 }  // namespace inkharbour
