@@ -80,6 +80,9 @@ TEST_F(FilePickerTest, SaysWhyItIsEmptyAndNoticesNewItems) {
 
   search.fill(" no  such ");
   EXPECT_THAT(listed(page), ElementsAre("Nothing matches “ no  such ”."));
+  // Its blanks are shown as they are, not collapsed.
+  EXPECT_EQ(page.find(".hearth-pick-query").text(), " no  such ");
+  EXPECT_THAT(page.texts("style"), testing::Contains(testing::HasSubstr(".hearth-pick-query {\n  white-space: pre-wrap;")));
   search.press("Enter");
   EXPECT_THAT(picked, IsEmpty());
 }

@@ -140,7 +140,11 @@ Node list_content(const Picker& picker, Files visible, bool anything_fits) {
                p("What Tindlewave, Ambrosel and Inkharbour make shows here on its own. "
                  "Drop a file here or choose one from the disk below."));
   }
-  if (visible.empty()) return p(cls("hearth-pick-empty"), "Nothing matches “" + picker.query.read() + "”.");
+  // The query as typed, blanks and all: it is what did not match.
+  if (visible.empty()) {
+    return p(cls("hearth-pick-empty"), "Nothing matches “", span(cls("hearth-pick-query"), picker.query.read()),
+             "”.");
+  }
   return sections(picker, visible);
 }
 
