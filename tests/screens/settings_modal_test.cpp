@@ -270,6 +270,11 @@ TEST_F(Settings, DefaultsShownForAnUnreadableFileNeverReplaceItEvenOnceItIsMende
   site = test::make_folder("site", {{"inkharbour.yaml", "author: [Ada"}});
   launch_on(site);
   open();
+  // Said at once, and nothing of the site's can be typed.
+  EXPECT_THAT(window().find(".modal-body [role=alert]").text(),
+              testing::StartsWith((site / "inkharbour.yaml").string() + " can't be read: "));
+  EXPECT_TRUE(box("Author").disabled());
+  EXPECT_FALSE(window().find(".hearth-set-seg button").disabled()) << "the rest of the window stays open";
   for (const char* text : {"author: [Ada", "author: Ada"}) {
     test::write(site / "inkharbour.yaml", text);
     save();

@@ -25,7 +25,16 @@ bool lists(std::string_view names, EventType event) {
   return std::ranges::count(base::words(names), event_name(event)) != 0;
 }
 
-bool is_disabled(const DomNode& node) { return node.attribute("disabled").has_value(); }
+/// As the page has it: a form control is disabled by its own attribute, or by a disabled fieldset around it.
+bool is_disabled(const DomNode& node) {
+  if (node.attribute("disabled")) return true;
+  static constexpr std::string_view controls[] = {"button", "input", "select", "textarea"};
+  if (std::ranges::count(controls, node.tag) == 0) return false;
+  for (const DomNode* at = node.parent; at; at = at->parent) {
+    if (at->tag == "fieldset" && at->attribute("disabled")) return true;
+  }
+  return false;
+}
 
 }  // namespace
 

@@ -58,7 +58,7 @@ std::optional<std::string> apply_language(ProjectConfig& settings, const Setting
 Result<> save_site_settings(const AppState& app, const SettingsForm& form) {
   const Path& site = form.site_folder;
   // Even if the file has been mended since: the form would put its defaults over the site's real settings.
-  TRY(with_context(form.site_file_readable, "mend the site's settings file, then open Settings again"));
+  TRY(with_context(form.site_file_readable, "mend the site's settings file, then open the settings again"));
 
   const ProjectConfig stored = load_project_config(site);
   ProjectConfig settings = with_form(stored, form);

@@ -27,6 +27,14 @@ Node saved_line(const SaveStatus& status) {
   return p(cls("settings-saved"), attr("role", "status"), "Saved ✓").key(std::to_string(status.attempts));
 }
 
+Node unreadable_site_file(const SettingsForm& form) {
+  if (form.site_file_readable) return nothing;
+  return p(cls("settings-error"), attr("role", "alert"),
+           form.site_file_readable.error().full() +
+               ". These fields show defaults and can't be changed until it is mended and the settings are "
+               "opened again.");
+}
+
 Node problem_lines(const SaveStatus& status) {
   if (status.problems.empty()) return nothing;
   return p(cls("settings-error"), attr("role", "alert"), base::join(status.problems, "\n"));
@@ -47,7 +55,10 @@ Node SettingsModal(const AppState& app) {
                       div(cls("modal-head"), h2("Settings"),
                           button(cls("modal-close"), title("Close"), on_click(close), "×")),
                       div(cls("modal-body"), component(ModelSection, form.region),
-                          heading(blog ? "This site" : "This folder"), site_section(form),
+                          heading(blog ? "This site" : "This folder"), unreadable_site_file(form),
+                          // Read-only until the file is mended: it holds what the form would overwrite.
+                          element("fieldset", cls("settings-fieldset"), disabled(!form.site_file_readable),
+                                  site_section(form)),
                           heading("Cross-posting"), accounts_section(form.accounts, blog), heading("General"),
                           component(hearthframe::SettingsGeneral, {app.theme}), saved_line(status.read())),
                       div(cls("modal-footer"), problem_lines(status.read()),
