@@ -62,7 +62,8 @@ class Host {
   virtual void start_script(ScriptId id, const std::string& source) = 0;
   virtual void start_timer(std::chrono::milliseconds delay, Function<void()> done) = 0;
   virtual void start_job(Function<void()> job, Function<void()> done) = 0;
-  virtual void choose_folder(const std::string& title,
+  /// `start` is the folder it opens in, or empty for the toolkit's choice.
+  virtual void choose_folder(const std::string& title, const std::filesystem::path& start,
                              Function<void(std::optional<std::filesystem::path>)> done) = 0;
   virtual void set_title(const std::string& title) = 0;
   virtual Result<> set_clipboard_text(const std::string& text) = 0;

@@ -13,10 +13,11 @@ Result<> set_clipboard_text(const std::string& text) {
   return Runtime::current().host().set_clipboard_text(text);
 }
 
-Future<std::optional<std::filesystem::path>> choose_folder(const std::string& title) {
+Future<std::optional<std::filesystem::path>> choose_folder(const std::string& title,
+                                                           const std::filesystem::path& start) {
   using Choice = std::optional<std::filesystem::path>;
   auto state = std::make_shared<detail::FutureState<Choice>>();
-  Runtime::current().host().choose_folder(title,
+  Runtime::current().host().choose_folder(title, start,
                                           [state](Choice folder) { state->resolve(std::move(folder)); });
   return Future<Choice>(state);
 }

@@ -1,5 +1,7 @@
 #include "src/screens/open_site.h"
 
+#include "platform/environment.h"
+#include "platform/files.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {
@@ -15,6 +17,17 @@ void open_site(const AppState& app, const std::string& folder) {
   change_app_config(app,
                     [&](AppConfig& config) { remember_recent_project(config, site_folder_path(folder)); });
   start_afresh(app);
+}
+
+Path folder_to_look_in(const AppState& app) {
+  std::vector<Path> candidates{open_site_folder(app)};
+  for (const auto& folder : {platform::documents_folder(), platform::home_folder()}) {
+    if (folder) candidates.push_back(*folder);
+  }
+  for (const Path& folder : candidates) {
+    if (!folder.empty() && platform::is_folder(folder)) return folder;
+  }
+  return {};
 }
 
 void forget_open_site(const AppState& app) {

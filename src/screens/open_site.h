@@ -17,4 +17,8 @@ void open_site(const AppState& app, const std::string& folder);
 /// Takes the open site off the known ones and opens the next, if there is one.
 void forget_open_site(const AppState& app);
 
+/// Where a folder dialog for a site opens: in the open site's folder, else in the Documents folder, else
+/// in the home folder.
+Path folder_to_look_in(const AppState& app);
+
 }  // namespace inkharbour

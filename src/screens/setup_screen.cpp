@@ -31,12 +31,12 @@ void open_social_folder(const AppState& app, const Signal<std::string>& setup_st
 }
 
 Task<> pick_site_folder_task(AppState app) {
-  const auto folder = AWAIT(choose_folder("Select blog project folder"));
+  const auto folder = AWAIT(choose_folder("Select blog project folder", folder_to_look_in(app)));
   if (folder) open_site(app, path_text(*folder));
 }
 
 Task<> pick_social_folder_task(AppState app, Signal<std::string> setup_status) {
-  const auto folder = AWAIT(choose_folder("Pick a folder for your social posts"));
+  const auto folder = AWAIT(choose_folder("Pick a folder for your social posts", folder_to_look_in(app)));
   if (folder) open_social_folder(app, setup_status, path_text(*folder));
 }
 

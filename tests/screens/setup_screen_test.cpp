@@ -19,6 +19,12 @@ TEST_F(SetupScreen, OpensThePickedFolder) {
 
   page->find_text("Open a site's folder").click();
   EXPECT_EQ(page->folder_dialog(), "Select blog project folder");
+  // Not on recent files, where a path typed in goes nowhere.
+  EXPECT_EQ(page->folder_dialog_start(), test::sandbox() / "home");
+  page->answer_folder_dialog(std::nullopt);
+  const Path documents = test::make_folder("home/Documents");
+  page->find_text("Open a site's folder").click();
+  EXPECT_EQ(page->folder_dialog_start(), documents);
   page->answer_folder_dialog(std::nullopt);
 
   page->find_text("Open a site's folder").click();

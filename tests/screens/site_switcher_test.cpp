@@ -55,6 +55,7 @@ TEST_F(Switcher, ForgettingTheOpenSiteOpensTheNext) {
 TEST_F(Switcher, OpensAPickedFolderAndChangesNothingOnCancel) {
   choose(":open");
   EXPECT_EQ(page->folder_dialog(), "Open a site's folder");
+  EXPECT_EQ(page->folder_dialog_start(), notes);
   page->answer_folder_dialog(std::nullopt);
   EXPECT_EQ(page->find("select").value(), notes);
   EXPECT_EQ(layout.lang.peek(), "fr");

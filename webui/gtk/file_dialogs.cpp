@@ -44,10 +44,16 @@ void add_filter(GtkFileChooser* chooser, const std::vector<std::string>& accepte
 
 }  // namespace
 
-void show_folder_dialog(GtkWindow* parent, const std::string& title, Done done) {
-  show(gtk_file_chooser_native_new(title.empty() ? nullptr : title.c_str(), parent,
-                                   GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr),
-       std::move(done));
+void show_folder_dialog(GtkWindow* parent, const std::string& title, const std::filesystem::path& start,
+                        Done done) {
+  auto* dialog = gtk_file_chooser_native_new(title.empty() ? nullptr : title.c_str(), parent,
+                                             GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+  // Else it opens on its recent files, where a typed path goes nowhere.
+  std::error_code error;
+  if (!start.empty() && std::filesystem::is_directory(start, error)) {
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), start.c_str());
+  }
+  show(dialog, std::move(done));
 }
 
 void show_file_dialog(GtkWindow* parent, std::string_view accept, bool multiple, Done done) {

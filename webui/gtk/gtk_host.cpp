@@ -107,9 +107,9 @@ class GtkHost final : public Host {
     run_on_pool(std::move(job), std::move(done));
   }
 
-  void choose_folder(const std::string& title,
+  void choose_folder(const std::string& title, const std::filesystem::path& start,
                      Function<void(std::optional<std::filesystem::path>)> done) override {
-    show_folder_dialog(window_, title, [done](const Paths& paths) {
+    show_folder_dialog(window_, title, start, [done](const Paths& paths) {
       done(paths.empty() ? std::nullopt : std::optional(paths.front()));
     });
   }

@@ -65,12 +65,17 @@ std::vector<StartedScript> HeadlessHost::scripts(std::string_view part) {
 std::optional<std::string> HeadlessHost::folder_dialog() {
   const auto& dialogs = settled_page().folder_dialogs;
   if (dialogs.empty()) return std::nullopt;
-  return dialogs.front().first;
+  return dialogs.front().title;
+}
+
+std::filesystem::path HeadlessHost::folder_dialog_start() {
+  if (!folder_dialog()) throw std::runtime_error("no folder dialog is open");
+  return owned_page_->folder_dialogs.front().start;
 }
 
 void HeadlessHost::answer_folder_dialog(std::optional<std::filesystem::path> folder) {
   if (!folder_dialog()) throw std::runtime_error("no folder dialog is open");
-  owned_page_->folder_dialogs.front().second(std::move(folder));
+  owned_page_->folder_dialogs.front().done(std::move(folder));
   owned_page_->folder_dialogs.pop_front();
   settle();
 }

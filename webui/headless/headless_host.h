@@ -58,6 +58,8 @@ class HeadlessHost : public Element {
 
   /// The title of the folder dialog, if one is open.
   std::optional<std::string> folder_dialog();
+  /// The folder it opened in.
+  std::filesystem::path folder_dialog_start();
   /// None cancels it.
   void answer_folder_dialog(std::optional<std::filesystem::path> folder);
 

@@ -25,9 +25,9 @@ class Page final : public Host {
   void start_job(Function<void()> job, Function<void()> done) override {
     jobs.emplace_back(std::move(job), std::move(done));
   }
-  void choose_folder(const std::string& dialog_title,
+  void choose_folder(const std::string& dialog_title, const std::filesystem::path& start,
                      Function<void(std::optional<std::filesystem::path>)> done) override {
-    folder_dialogs.emplace_back(dialog_title, std::move(done));
+    folder_dialogs.push_back({dialog_title, start, std::move(done)});
   }
   void set_title(const std::string& text) override { title = text; }
   Result<> set_clipboard_text(const std::string& text) override;
@@ -41,7 +41,12 @@ class Page final : public Host {
   bool jobs_held = false;
   std::deque<std::pair<Function<void()>, Function<void()>>> jobs;
   std::vector<std::pair<ScriptId, std::string>> scripts;
-  std::deque<std::pair<std::string, Function<void(std::optional<std::filesystem::path>)>>> folder_dialogs;
+  struct FolderDialog {
+    std::string title;
+    std::filesystem::path start;
+    Function<void(std::optional<std::filesystem::path>)> done;
+  };
+  std::deque<FolderDialog> folder_dialogs;
   std::string title;
   std::optional<std::string> clipboard;
   std::optional<std::string> clipboard_failure;

@@ -18,7 +18,7 @@ void leave_site(const LayoutState& layout) {
 }
 
 Task<> open_site_folder_task(Workspace workspace) {
-  const auto folder = AWAIT(choose_folder("Open a site's folder"));
+  const auto folder = AWAIT(choose_folder("Open a site's folder", folder_to_look_in(workspace.app)));
   if (!folder) co_return;
   open_site(workspace.app, platform::path_text(*folder));
   leave_site(workspace.layout);
