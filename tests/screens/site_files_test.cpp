@@ -70,8 +70,7 @@ class UnreadableSite : public ScreenTest {
   void press(std::string_view button) { page->find_text(button, "button").click(); }
   /// The notice of the post list's, below the line about the site's files.
   std::string notice() {
-    const auto notices = page->find_all("p.list-notice");
-    return notices.empty() ? "" : notices.back().text();
+    return page->has(".list-notice .notice-text") ? page->find(".list-notice .notice-text").text() : "";
   }
   std::string status(std::string_view where) {
     const std::string line = std::string(where) + " .status-msg";
