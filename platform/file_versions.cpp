@@ -22,6 +22,10 @@ bool FileVersion::is_recent(std::chrono::system_clock::time_point then) const {
 std::optional<FileVersion> file_version(const Path& path) {
   struct stat status;
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return file_version_of(status);
+}
+
+FileVersion file_version_of(const struct stat& status) {
   return FileVersion{
       .device = status.st_dev,
       .inode = status.st_ino,

@@ -16,6 +16,8 @@
 
 #include "platform/paths.h"
 
+struct stat;
+
 namespace platform {
 
 struct FileVersion {
@@ -34,6 +36,8 @@ struct FileVersion {
 
 /// None when the file cannot be reached.
 std::optional<FileVersion> file_version(const Path& path);
+/// Of what the system said of a file.
+FileVersion file_version_of(const struct stat& status);
 
 /// What was last made of each of a few files, kept while the file shows the same version, and that
 /// version is old enough to trust. Any thread may ask.

@@ -18,6 +18,7 @@
 
 #include "base/unicode.h"
 #include "platform/descriptor.h"
+#include "platform/open_folder.h"
 
 namespace platform {
 namespace {
@@ -367,22 +368,7 @@ std::optional<FileInfo> file_info(const Path& path) {
 }
 
 Result<std::vector<FolderEntry>> list_folder(const Path& folder) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
-  if (!listing) return system_failure();
-  std::vector<FolderEntry> entries;
-  while (const dirent* found = ::readdir(listing.get())) {
-    const std::string_view name = found->d_name;
-    if (name == "." || name == "..") continue;
-    // The listing tells most entries' kind, which saves asking for each.
-    if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {
-      entries.push_back(
-          {std::string(name), is_file(folder / name), is_folder(folder / name), is_link(folder / name)});
-    } else {
-      entries.push_back({std::string(name), found->d_type == DT_REG, found->d_type == DT_DIR});
-    }
-  }
-  std::ranges::sort(entries, {}, &FolderEntry::name);
-  return entries;
+  return TRY(OpenFolder::open(folder)).entries();
 }
 
 std::vector<FolderEntry> folder_entries(const Path& folder) {

@@ -36,13 +36,33 @@ using FileIndices = std::vector<std::pair<size_t, size_t>>;
 /// Where the posts of one folder go in a SitePosts.
 enum class Place { blog_queue, blog_published, blog_flagged, network_queue, network_published };
 
+/// A folder's post files as a load found them. A later load takes them again while the stamps of the
+/// folder, its subfolders and the folder of teasers kept apart are as they were: a name that comes, goes
+/// or changes changes the stamp of the folder that lists it. A folder that lists a link is listed afresh
+/// at every load, since the link's target may change with no stamp of it.
+struct Listing {
+  std::vector<std::string> files;  ///< Below the folder: my-post.md, trip/index.md.
+  std::vector<char> teaser_beside;  ///< By file: whether the folder that holds it lists its teaser file.
+  /// By file: whether the folder of teasers kept apart lists its teaser file, or for a bundle the
+  /// bundle's folder.
+  std::vector<char> teaser_apart;
+  bool drafts_apart = false;  ///< The site keeps the drafts' teasers apart.
+
+  std::optional<FileVersion> version;
+  std::vector<std::pair<std::string, std::optional<FileVersion>>> subfolders;
+  std::optional<FileVersion> apart_version;
+  bool trusted = false;  ///< Its stamps, all old enough and with no link among the entries, tell.
+};
+
 /// One folder as a load reads it.
 struct FolderRead {
   Path folder;
   std::string lang;
   Place place = Place::blog_queue;
   Network network = Network::linkedin;  ///< For the network places.
-  std::vector<Path> files;
+  std::shared_ptr<const Listing> listing;
+
+  const std::vector<std::string>& files() const { return listing->files; }
 
   bool is_blog() const { return place <= Place::blog_flagged; }
   FolderRole role() const {
@@ -53,9 +73,15 @@ struct FolderRead {
   bool same_folder(const FolderRead& other) const {
     return folder == other.folder && lang == other.lang && place == other.place && network == other.network;
   }
-  bool same_files(const FolderRead& other) const {
-    return std::ranges::equal(files, other.files, {}, &Path::native, &Path::native);
-  }
+  bool same_files(const FolderRead& other) const { return files() == other.files(); }
+  Path path(size_t file) const { return folder / files()[file]; }
+};
+
+/// A read's folders, open while a load runs, so that each file's stamp is taken without a walk down its
+/// whole path.
+struct OpenFolders {
+  std::optional<platform::OpenFolder> folder;
+  std::optional<platform::OpenFolder> apart;  ///< Where its drafts' teasers are kept apart.
 };
 
 /// How a post file and, for a blog post, the files its teasers may be in looked before they were read.
@@ -105,27 +131,92 @@ std::vector<std::string> known_suffixes(const ProjectConfig& config) {
   return suffixes;
 }
 
-std::vector<Path> list_blog_files(const Path& folder, const ProjectConfig& config, std::string_view lang,
-                                  const platform::Enclosure& within) {
-  auto files = list_post_files(folder, &within);
-  // Languages with suffixes share their folders, so each reads only its own files.
-  if (const auto known = known_suffixes(config); !known.empty()) {
-    const LangPaths* paths = find_lang_paths(config, lang);
-    const std::string suffix = paths ? paths->suffix : "";
-    std::erase_if(files, [&](const Path& file) { return !matches_language_suffix(known, suffix, file); });
-  }
-  return files;
-}
-
-/// Language by language: the blog's folders, then each network's queue and published folders.
 /// What reading a site's files takes besides the file.
 struct ReadContext {
   TeaserLayout teasers;
   platform::Enclosure within;
 };
 
-std::vector<FolderRead> folder_reads(const Path& site, const ProjectConfig& config,
-                                     const std::vector<std::string>& langs, const platform::Enclosure& within) {
+PostFileListing scan_blog_files(const Path& folder, const ProjectConfig& config, std::string_view lang,
+                                const platform::Enclosure& within) {
+  auto listing = scan_post_files(folder, &within);
+  // Languages with suffixes share their folders, so each reads only its own files.
+  if (const auto known = known_suffixes(config); !known.empty()) {
+    const LangPaths* paths = find_lang_paths(config, lang);
+    const std::string suffix = paths ? paths->suffix : "";
+    size_t kept = 0;
+    for (size_t j = 0; j < listing.files.size(); ++j) {
+      if (!matches_language_suffix(known, suffix, std::string_view(listing.files[j]))) continue;
+      if (kept != j) {
+        listing.files[kept] = std::move(listing.files[j]);
+        listing.listed_beside[kept] = listing.listed_beside[j];
+      }
+      ++kept;
+    }
+    listing.files.resize(kept);
+    listing.listed_beside.resize(kept);
+  }
+  return listing;
+}
+
+bool is_recent(const std::optional<FileVersion>& version, Clock::time_point now) {
+  return version && version->is_recent(now);
+}
+
+/// Whether the folders show that they list what they listed for `kept`.
+bool still_lists(const Listing& kept, const OpenFolders& open) {
+  if (!kept.trusted || open.folder->version(".") != kept.version) return false;
+  for (const auto& [name, version] : kept.subfolders) {
+    if (open.folder->version(name) != version) return false;
+  }
+  return !kept.drafts_apart || (open.apart ? open.apart->version(".") : std::nullopt) == kept.apart_version;
+}
+
+/// Lists a folder afresh, with `open` made its open folders.
+std::shared_ptr<const Listing> list_afresh(const FolderRead& read, const ProjectConfig& config,
+                                           const ReadContext& context, Clock::time_point now,
+                                           OpenFolders& open) {
+  auto found = read.is_blog() ? scan_blog_files(read.folder, config, read.lang, context.within)
+                              : scan_network_post_files(read.folder, context.within);
+  open.folder = std::move(found.folder);
+  auto listing = std::make_shared<Listing>(Listing{.files = std::move(found.files),
+                                                   .version = found.version,
+                                                   .subfolders = std::move(found.subfolders)});
+  bool recent = is_recent(listing->version, now) ||
+                std::ranges::any_of(listing->subfolders, [&](const auto& sub) { return is_recent(sub.second, now); });
+  if (read.is_blog()) {
+    for (size_t j = 0; j < listing->files.size(); ++j) {
+      const std::string teaser = teaser_file_name(listing->files[j]);
+      listing->teaser_beside.push_back(found.lists_beside(j, teaser.substr(teaser.rfind('/') + 1)));
+    }
+    if (const auto apart = teasers_apart_folder(context.teasers, read.folder)) {
+      listing->drafts_apart = true;
+      listing->teaser_apart.resize(listing->files.size());
+      if (auto opened = platform::OpenFolder::open(*apart)) {
+        listing->apart_version = opened->version(".");
+        recent |= is_recent(listing->apart_version, now);
+        std::vector<std::string> names;
+        for (auto& entry : opened->entries().value_or(std::vector<platform::FolderEntry>{})) {
+          names.push_back(std::move(entry.name));
+        }
+        for (size_t j = 0; j < listing->files.size(); ++j) {
+          // A bundle's teasers apart are in a folder of its name: their file is looked at when it exists.
+          const std::string teaser = teaser_file_name(listing->files[j]);
+          listing->teaser_apart[j] = std::ranges::binary_search(names, teaser.substr(0, teaser.find('/')));
+        }
+        open.apart = *std::move(opened);
+      }
+    }
+  }
+  listing->trusted = open.folder && !found.has_links && !recent;
+  return listing;
+}
+
+/// Language by language: the blog's folders, then each network's queue and published folders. The
+/// listings of `last`, made with the same settings, are taken where the folders show no change.
+std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
+    const Path& site, const ProjectConfig& config, const std::vector<std::string>& langs,
+    const ReadContext& context, Clock::time_point now, const std::vector<FolderRead>* last) {
   std::vector<FolderRead> reads;
   for (const auto& lang : langs) {
     // A language given twice would read the same again.
@@ -143,40 +234,71 @@ std::vector<FolderRead> folder_reads(const Path& site, const ProjectConfig& conf
       reads.push_back({folders.published, lang, Place::network_published, network});
     }
   }
+  if (last && last->size() != reads.size()) last = nullptr;
+  static const auto kNothing = std::make_shared<const Listing>();
+  std::vector<OpenFolders> open(reads.size());
   platform::parallel_for(reads.size(), cores(), [&](size_t i) {
     FolderRead& read = reads[i];
-    read.files = read.is_blog() ? list_blog_files(read.folder, config, read.lang, within)
-                                : list_network_post_files(read.folder, within);
+    read.listing = kNothing;
+    if (!context.within.holds(read.folder)) return;
+    const FolderRead* before = last && (*last)[i].same_folder(read) ? &(*last)[i] : nullptr;
+    if (before && before->listing->trusted) {
+      if (auto folder = platform::OpenFolder::open(read.folder)) {
+        open[i].folder = *std::move(folder);
+        if (const auto apart = before->listing->drafts_apart ? teasers_apart_folder(context.teasers, read.folder)
+                                                              : std::nullopt) {
+          if (auto opened = platform::OpenFolder::open(*apart)) open[i].apart = *std::move(opened);
+        }
+        if (still_lists(*before->listing, open[i])) {
+          read.listing = before->listing;
+          return;
+        }
+      }
+    }
+    open[i] = {};
+    read.listing = list_afresh(read, config, context, now, open[i]);
   });
-  return reads;
+  return {std::move(reads), std::move(open)};
 }
 
 /// Calls `work` with each (read, file) pair of indices, on all cores.
 void for_each_file(const FileIndices& files, const std::function<void(size_t, size_t)>& work) {
-  platform::parallel_for(files.size(), std::min(cores(), files.size() / kFilesPerThread),
-                         [&](size_t k) { work(files[k].first, files[k].second); });
+  // In runs of files, so that the threads do not contend for every next one.
+  const size_t runs = (files.size() + kFilesPerThread - 1) / kFilesPerThread;
+  platform::parallel_for(runs, cores(), [&](size_t run) {
+    for (size_t k = run * kFilesPerThread; k < std::min(files.size(), (run + 1) * kFilesPerThread); ++k) {
+      work(files[k].first, files[k].second);
+    }
+  });
 }
 
 void for_each_file(const std::vector<FolderRead>& reads, const std::function<void(size_t, size_t)>& work) {
   FileIndices all;
   for (size_t i = 0; i < reads.size(); ++i) {
-    for (size_t j = 0; j < reads[i].files.size(); ++j) all.emplace_back(i, j);
+    for (size_t j = 0; j < reads[i].files().size(); ++j) all.emplace_back(i, j);
   }
   for_each_file(all, work);
 }
 
-std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads, const TeaserLayout& teasers) {
+std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads,
+                                           const std::vector<OpenFolders>& open) {
   std::vector<std::vector<Stamps>> stamps(reads.size());
-  for (size_t i = 0; i < reads.size(); ++i) stamps[i].resize(reads[i].files.size());
+  for (size_t i = 0; i < reads.size(); ++i) stamps[i].resize(reads[i].files().size());
   for_each_file(reads, [&](size_t i, size_t j) {
-    const Path& file = reads[i].files[j];
+    const Listing& listing = *reads[i].listing;
+    const std::string& file = listing.files[j];
     Stamps& stamp = stamps[i][j];
-    stamp.post = platform::file_version(file);
+    stamp.post = open[i].folder->version(file);
     if (!reads[i].is_blog()) return;
     // Whether the post is a draft decides which of the two is read, and the file may have changed.
-    const auto files = teaser_files(teasers, file, true);
-    stamp.teaser = platform::file_version(files.file);
-    if (files.stray) stamp.stray_teaser = platform::file_version(*files.stray);
+    const auto teaser = [&] { return teaser_file_name(file); };
+    const auto beside = listing.teaser_beside[j] ? open[i].folder->version(teaser()) : std::nullopt;
+    if (!listing.drafts_apart) {
+      stamp.teaser = beside;
+      return;
+    }
+    stamp.stray_teaser = beside;
+    if (listing.teaser_apart[j] && open[i].apart) stamp.teaser = open[i].apart->version(teaser());
   });
   return stamps;
 }
@@ -200,16 +322,16 @@ struct Readings {
 
   explicit Readings(const std::vector<FolderRead>& reads) : posts(reads.size()), network_posts(reads.size()) {
     for (size_t i = 0; i < reads.size(); ++i) {
-      (reads[i].is_blog() ? posts[i].resize(reads[i].files.size())
-                          : network_posts[i].resize(reads[i].files.size()));
+      (reads[i].is_blog() ? posts[i].resize(reads[i].files().size())
+                          : network_posts[i].resize(reads[i].files().size()));
     }
   }
 
   void read(const FolderRead& read, const ReadContext& context, size_t i, size_t j) {
     if (read.is_blog()) {
-      posts[i][j] = read_post_file(read.folder, read.lang, read.role(), read.files[j], context.teasers, context.within);
+      posts[i][j] = read_post_file(read.folder, read.lang, read.role(), read.path(j), context.teasers, context.within);
     } else {
-      network_posts[i][j] = read_network_post_file(read.network, read.lang, read.files[j]);
+      network_posts[i][j] = read_network_post_file(read.network, read.lang, read.path(j));
     }
   }
 
@@ -327,7 +449,7 @@ class KeptFiles {
   const ReadFile* find(const FolderRead& read, size_t j) {
     if (!snapshot_) return nullptr;
     const auto& files = index_of(read);
-    const auto found = files.find(read.files[j].native());
+    const auto found = files.find(read.files()[j]);
     return found == files.end() ? nullptr : found->second;
   }
 
@@ -340,8 +462,8 @@ class KeptFiles {
     auto& [kept, files] = indices_.emplace_back(&read, std::unordered_map<std::string, const ReadFile*>());
     for (size_t i = 0; i < snapshot_->reads.size(); ++i) {
       if (!snapshot_->reads[i].same_folder(read)) continue;
-      for (size_t j = 0; j < snapshot_->reads[i].files.size(); ++j) {
-        files.emplace(snapshot_->reads[i].files[j].native(), &snapshot_->files[i][j]);
+      for (size_t j = 0; j < snapshot_->reads[i].files().size(); ++j) {
+        files.emplace(snapshot_->reads[i].files()[j], &snapshot_->files[i][j]);
       }
       break;
     }
@@ -362,8 +484,10 @@ class SiteCache {
     const ProjectConfig config = load_project_config(site);
     const auto langs = site_languages(config.content_paths);
     const ReadContext context{teaser_layout(site, config), site_enclosure(config, site)};
-    auto reads = folder_reads(site, config, langs, context.within);
-    auto stamps = stamps_of(reads, context.teasers);
+    const bool same_settings = snapshot_ && snapshot_->config == config && snapshot_->within == context.within;
+    auto [reads, open] = folder_reads(site, config, langs, context, now, same_settings ? &snapshot_->reads : nullptr);
+    auto stamps = stamps_of(reads, open);
+    open.clear();
     const auto plan_stamp = platform::file_version(plan_path(site));
 
     if (snapshot_ && is_unchanged(site, now, config, context, reads, stamps, plan_stamp))
@@ -379,7 +503,7 @@ class SiteCache {
     next.files.resize(next.reads.size());
     Readings readings(next.reads);
     KeptFiles kept(snapshot_ && snapshot_->within == context.within ? &*snapshot_ : nullptr);
-    for (size_t i = 0; i < next.reads.size(); ++i) next.files[i].resize(next.reads[i].files.size());
+    for (size_t i = 0; i < next.reads.size(); ++i) next.files[i].resize(next.reads[i].files().size());
     for_each_file(next.reads, [&](size_t i, size_t j) {
       auto& entry = next.files[i][j];
       entry.stamps = stamps[i][j];
@@ -415,7 +539,7 @@ class SiteCache {
 
     FileIndices recent;
     for (size_t i = 0; i < reads.size(); ++i) {
-      for (size_t j = 0; j < reads[i].files.size(); ++j) {
+      for (size_t j = 0; j < reads[i].files().size(); ++j) {
         if (last.files[i][j].recent) recent.emplace_back(i, j);
       }
     }
@@ -431,6 +555,8 @@ class SiteCache {
     // Seen unchanged once more, and perhaps long enough now to be trusted.
     for (const auto& [i, j] : recent) last.files[i][j].recent = stamps[i][j].is_recent(now);
     last.plan_recent = plan_stamp && plan_stamp->is_recent(now);
+    // The same files, listed again: their listings now may be old enough to be trusted.
+    for (size_t i = 0; i < reads.size(); ++i) last.reads[i].listing = reads[i].listing;
     return true;
   }
 

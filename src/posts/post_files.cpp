@@ -21,26 +21,62 @@ std::optional<std::string_view> language_code_in(std::string_view name) {
 }  // namespace
 
 std::vector<Path> list_post_files(const Path& folder, const platform::Enclosure* within) {
-  if (within && !within->holds(folder)) return {};
-  const auto is_inside = [&](const platform::FolderEntry& entry, const Path& path) {
-    return !within || !entry.is_link || within->holds(path);
-  };
-  // Entries come ordered by name, so the paths come out ordered component by component.
   std::vector<Path> posts;
-  for (const auto& entry : platform::folder_entries(folder)) {
-    if (!is_inside(entry, folder / entry.name)) continue;
+  for (const auto& file : scan_post_files(folder, within).files) posts.push_back(folder / file);
+  return posts;
+}
+
+bool PostFileListing::lists_beside(size_t file, std::string_view name) const {
+  return std::ranges::binary_search(listed[listed_beside[file]], name);
+}
+
+PostFileListing scan_post_files(const Path& folder, const platform::Enclosure* within) {
+  PostFileListing listing;
+  if (within && !within->holds(folder)) return listing;
+  auto opened = platform::OpenFolder::open(folder);
+  if (!opened) return listing;
+  listing.version = opened->version(".");
+  auto entries = opened->entries();
+  if (!entries) return listing;
+  listing.folder = *std::move(opened);
+  // Only an entry that is a link can lead elsewhere than its folder.
+  const auto is_inside = [&](const platform::FolderEntry& entry, const auto& path) {
+    listing.has_links |= entry.is_link;
+    return !within || !entry.is_link || within->holds(path());
+  };
+  const auto names_of = [](const std::vector<platform::FolderEntry>& entries) {
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const auto& entry : entries) names.push_back(entry.name);
+    return names;
+  };
+  listing.listed.push_back(names_of(*entries));
+  // Entries come ordered by name, so the files come out ordered component by component.
+  for (const auto& entry : *entries) {
+    if (!is_inside(entry, [&] { return folder / entry.name; })) continue;
     if (entry.is_folder) {
-      const Path bundle = folder / entry.name;
-      for (const auto& file : platform::folder_entries(bundle)) {
-        if (file.is_file && is_bundle_index_name(file.name) && is_inside(file, bundle / file.name))
-          posts.push_back(bundle / file.name);
+      listing.subfolders.emplace_back(entry.name, listing.folder->version(entry.name));
+      const auto bundle = listing.folder->open_folder(entry.name);
+      if (!bundle) continue;
+      const auto files = bundle->entries();
+      if (!files) continue;
+      bool any = false;
+      for (const auto& file : *files) {
+        if (!file.is_file || !is_bundle_index_name(file.name) ||
+            !is_inside(file, [&] { return folder / entry.name / file.name; }))
+          continue;
+        listing.files.push_back(entry.name + "/" + file.name);
+        listing.listed_beside.push_back(listing.listed.size());
+        any = true;
       }
+      if (any) listing.listed.push_back(names_of(*files));
     } else if (is_markdown_name(entry.name) && !entry.name.starts_with("index.") &&
                !entry.name.starts_with("_index.")) {
-      posts.push_back(folder / entry.name);
+      listing.files.push_back(entry.name);
+      listing.listed_beside.push_back(0);
     }
   }
-  return posts;
+  return listing;
 }
 
 std::optional<std::string_view> strip_markdown_extension(std::string_view name) {
@@ -54,7 +90,11 @@ bool is_bundle_index_name(std::string_view name) {
 }
 
 std::optional<std::string> post_file_language_code(const Path& path) {
-  const std::string name = path.filename();
+  return post_file_language_code(std::string_view(path.filename().native()));
+}
+
+std::optional<std::string> post_file_language_code(std::string_view file) {
+  const std::string_view name = file.substr(file.rfind('/') + 1);
   if (!base::is_valid_utf8(name)) return std::nullopt;
   return std::optional<std::string>(language_code_in(name));
 }

@@ -124,13 +124,29 @@ std::optional<NetworkPost> read_network_post_file(Network network, std::string_v
 
 std::vector<Path> list_network_post_files(const Path& folder, const platform::Enclosure& within) {
   std::vector<Path> files;
-  if (!within.holds(folder)) return {};
-  for (const auto& entry : platform::folder_entries(folder)) {
-    const Path file = folder / entry.name;
-    if (entry.is_file && is_markdown_name(entry.name) && (!entry.is_link || within.holds(file)))
-      files.push_back(file);
-  }
+  for (const auto& file : scan_network_post_files(folder, within).files) files.push_back(folder / file);
   return files;
+}
+
+PostFileListing scan_network_post_files(const Path& folder, const platform::Enclosure& within) {
+  PostFileListing listing;
+  if (!within.holds(folder)) return listing;
+  auto opened = platform::OpenFolder::open(folder);
+  if (!opened) return listing;
+  listing.version = opened->version(".");
+  auto entries = opened->entries();
+  if (!entries) return listing;
+  listing.folder = *std::move(opened);
+  auto& names = listing.listed.emplace_back();
+  for (const auto& entry : *entries) {
+    names.push_back(entry.name);
+    listing.has_links |= entry.is_link;
+    if (entry.is_file && is_markdown_name(entry.name) && (!entry.is_link || within.holds(folder / entry.name))) {
+      listing.files.push_back(entry.name);
+      listing.listed_beside.push_back(0);
+    }
+  }
+  return listing;
 }
 
 bool in_blog_order(const Post& a, const Post& b) {
@@ -155,6 +171,10 @@ std::optional<RepurposeOrigin> read_repurpose_front_matter(const FrontMatterMap&
 }
 
 bool matches_language_suffix(std::span<const std::string> known, std::string_view suffix, const Path& post) {
+  return matches_language_suffix(known, suffix, std::string_view(post.filename().native()));
+}
+
+bool matches_language_suffix(std::span<const std::string> known, std::string_view suffix, std::string_view post) {
   const auto code = post_file_language_code(post);
   const bool is_known = code && std::ranges::find(known, *code) != known.end();
   return is_known ? *code == suffix : suffix.empty();

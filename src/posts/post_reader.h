@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "src/posts/frontmatter.h"
+#include "src/posts/post_files.h"
 #include "src/posts/posts.h"
 
 namespace inkharbour {
@@ -47,6 +48,8 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path);
 /// The Markdown files of a network folder that lie `within` the site, sorted by name.
 std::vector<Path> list_network_post_files(const Path& folder, const platform::Enclosure& within);
+/// The same, as scan_post_files gives them.
+PostFileListing scan_network_post_files(const Path& folder, const platform::Enclosure& within);
 
 /// The orders of LangPosts and NetworkPosts.
 bool in_blog_order(const Post& a, const Post& b);
@@ -56,5 +59,7 @@ std::optional<RepurposeOrigin> read_repurpose_front_matter(const FrontMatterMap&
 /// Whether a post file belongs to the language whose suffix is `suffix`. A code in its name that is
 /// not among the site's `known` suffixes counts as none.
 bool matches_language_suffix(std::span<const std::string> known, std::string_view suffix, const Path& post);
+/// The same of a post's name below its folder, with "/" (trip/index.fr.md).
+bool matches_language_suffix(std::span<const std::string> known, std::string_view suffix, std::string_view post);
 
 }  // namespace inkharbour

@@ -14,7 +14,17 @@ static Result<> read_json(const base::JsonTree& tree, SocialPosts& teasers) {
       .finish();
 }
 
-platform::Path teaser_path(platform::Path post) { return post.replace_extension("social.json"); }
+platform::Path teaser_path(platform::Path post) {
+  return post.replace_filename(teaser_file_name(post.filename().native()));
+}
+
+std::string teaser_file_name(std::string_view post) {
+  // As a path's extension: the last dot of the last component, unless that component begins with it.
+  const size_t name = post.rfind('/') + 1;
+  const size_t dot = post.rfind('.');
+  const size_t stem = dot != std::string_view::npos && dot > name ? dot : post.size();
+  return std::string(post.substr(0, stem)).append(".social.json");
+}
 
 TeaserLayout teaser_layout(const platform::Path& site, const ProjectConfig& config) {
   return {.site = site, .drafts_apart = config.drafts == Drafts::flag};
@@ -24,12 +34,18 @@ platform::Path teaser_files_root(const TeaserLayout& layout) {
   return layout.site / ".inkharbour" / "teasers";
 }
 
+std::optional<platform::Path> teasers_apart_folder(const TeaserLayout& layout, const platform::Path& folder) {
+  if (!layout.drafts_apart) return std::nullopt;
+  const auto below_site = platform::relative_to(platform::normalize(layout.site), platform::normalize(folder));
+  if (!below_site) return std::nullopt;
+  return teaser_files_root(layout) / *below_site;
+}
+
 TeaserFiles teaser_files(const TeaserLayout& layout, const platform::Path& post, bool is_draft) {
   platform::Path beside = teaser_path(post);
-  if (!layout.drafts_apart) return {.file = std::move(beside)};
-  const auto below_site = platform::relative_to(platform::normalize(layout.site), platform::normalize(post));
-  if (!below_site || below_site->empty()) return {.file = std::move(beside)};
-  platform::Path apart = teaser_path(teaser_files_root(layout) / *below_site);
+  const auto apart_folder = teasers_apart_folder(layout, post.parent_path());
+  if (!apart_folder) return {.file = std::move(beside)};
+  platform::Path apart = teaser_path(*apart_folder / post.filename());
   if (is_draft) return {.file = std::move(apart), .stray = std::move(beside)};
   return {.file = std::move(beside), .stray = std::move(apart)};
 }

@@ -21,6 +21,8 @@ struct SocialPosts {
 
 /// my-post.md keeps its teasers in my-post.social.json beside it.
 platform::Path teaser_path(platform::Path post);
+/// The same for a post's name, or its path below a folder (trip/index.md: trip/index.social.json).
+std::string teaser_file_name(std::string_view post);
 
 /// Where a site keeps its posts' teaser files. Beside the post, except on a site whose drafts sit among
 /// its published posts: its build would publish a draft's teasers with the site, so a draft keeps them
@@ -32,6 +34,9 @@ struct TeaserLayout {
 TeaserLayout teaser_layout(const platform::Path& site, const ProjectConfig& config);
 /// Where drafts keep their teasers when they are kept apart.
 platform::Path teaser_files_root(const TeaserLayout& layout);
+/// Where the drafts of the posts in `folder` keep their teasers: none when the site keeps them beside
+/// the posts, or the folder is not below the site.
+std::optional<platform::Path> teasers_apart_folder(const TeaserLayout& layout, const platform::Path& folder);
 
 /// A post's teaser file, and where an earlier layout (or the post before it was published) may have left
 /// one. The file is read when it exists, else the stray one; a write moves a stray file to its place.

@@ -151,5 +151,45 @@ TEST(PostCache, TrustedStampsStillShowAnEditInPlace) {
   EXPECT_THAT(titles(blog_posts_for_lang(load_site_posts(site), "en").published), ElementsAre("A", "C"));
 }
 
+// A folder's listing is taken again from the last load while the folder's stamps are old and unchanged.
+// A name that comes or goes changes only the stamp of the folder that holds it: that of a bundle, or of
+// the folder that keeps flagged drafts' teasers apart. Each change below is made in a folder of its own,
+// all of them settled, so that none is seen merely because its folder was listed afresh.
+TEST(PostCache, TrustedListingsStillShowNamesThatComeAndGo) {
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")},
+                               {kBlog / "trip/photo.jpg", "jpg"},
+                               {kBlog / "walk/index.md", yaml_post("title: Walk\ndate: 2024-01-02")},
+                               {kBlog / "swim/index.md", yaml_post("title: Swim\ndate: 2024-01-03")},
+                               {kQueue / "c.md", yaml_post("title: C")},
+                               {"content/en/linkedin/queue/hi.md", yaml_post("topic: Hi")}});
+  const Path flagged = test::make_folder("flagged", {{"posts/x.md", yaml_post("title: X\ndraft: true")},
+                                                     {"posts/b/index.md", yaml_post("title: B\ndraft: true")},
+                                                     {".inkharbour/teasers/posts/b/", ""}});
+  test::must(save_project_config(flag_config(), flagged));
+  load_site_posts(site);
+  load_site_posts(flagged);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  const auto settled = load_shared_site_posts(site);
+  ASSERT_EQ(load_shared_site_posts(site), settled);
+  load_site_posts(flagged);
+
+  const std::string teaser = R"({"linkedin":"L","twitter":"T"})";
+  test::write(site / kBlog / "trip/index.md", yaml_post("title: Trip\ndate: 2024-01-04"));
+  test::write(site / kBlog / "walk/index.social.json", teaser);
+  std::filesystem::remove(site / kBlog / "swim/index.md");
+  test::write(site / "content/en/linkedin/queue/ho.md", yaml_post("topic: Ho"));
+  test::write(flagged / ".inkharbour/teasers/posts/x.social.json", teaser);
+  test::write(flagged / ".inkharbour/teasers/posts/b/index.social.json", teaser);
+
+  const auto posts = load_site_posts(site);
+  const auto& published = blog_posts_for_lang(posts, "en").published;
+  EXPECT_THAT(filenames(published), ElementsAre("trip/index.md", "walk/index.md", "a.md"));
+  EXPECT_EQ(published.at(1).social, (SocialPosts{"L", "T"}));
+  EXPECT_THAT(filenames(network_posts_for_lang(posts, Network::linkedin, "en").queue), testing::UnorderedElementsAre("hi.md", "ho.md"));
+  for (const Post& draft : blog_posts_for_lang(load_site_posts(flagged), "en").queue) {
+    EXPECT_EQ(draft.social, (SocialPosts{"L", "T"})) << draft.filename;
+  }
+}
+
 }  // namespace
 }  // namespace inkharbour

@@ -1,0 +1,87 @@
+#include "platform/open_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace platform {
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+/// The system ends a name at a NUL, and would look at another entry than the one asked for.
+bool is_cut_short(std::string_view name) { return name.contains('\0'); }
+
+Result<Descriptor> open_at(int folder, const char* name) {
+  const int number = ::openat(folder, name, kFolderFlags);
+  if (number < 0) return system_failure();
+  return Descriptor(number);
+}
+
+/// Calls `use` with the name as a C string, without a copy on the heap for a name of usual length.
+template <class Use>
+auto with_c_name(std::string_view name, Use use) {
+  char buffer[512];
+  if (name.size() >= sizeof buffer) return use(std::string(name).c_str());
+  name.copy(buffer, name.size());
+  buffer[name.size()] = '\0';
+  return use(static_cast<const char*>(buffer));
+}
+
+}  // namespace
+
+Result<OpenFolder> OpenFolder::open(const Path& folder) {
+  if (is_cut_short(folder.native())) return system_failure(EINVAL);
+  return OpenFolder(TRY(open_at(AT_FDCWD, folder.c_str())));
+}
+
+Result<OpenFolder> OpenFolder::open_folder(std::string_view name) const {
+  if (is_cut_short(name)) return system_failure(EINVAL);
+  return OpenFolder(TRY(with_c_name(name, [&](const char* c_name) { return open_at(folder_.get(), c_name); })));
+}
+
+Result<std::vector<FolderEntry>> OpenFolder::entries() const {
+  // A listing moves its descriptor's position and closes it at the end, so it gets one of its own.
+  const int own = ::openat(folder_.get(), ".", kFolderFlags);
+  if (own < 0) return system_failure();
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(own), ::closedir);
+  if (!listing) {
+    const int error = errno;
+    ::close(own);
+    return system_failure(error);
+  }
+  std::vector<FolderEntry> entries;
+  while (const dirent* found = ::readdir(listing.get())) {
+    const std::string_view name = found->d_name;
+    if (name == "." || name == "..") continue;
+    // The listing tells most entries' kind, which saves asking for each.
+    if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {
+      struct stat status, own_status;
+      const bool reached = ::fstatat(folder_.get(), found->d_name, &status, 0) == 0;
+      const bool is_link = found->d_type == DT_LNK ||
+                           (::fstatat(folder_.get(), found->d_name, &own_status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISLNK(own_status.st_mode));
+      entries.push_back({std::string(name), reached && S_ISREG(status.st_mode), reached && S_ISDIR(status.st_mode),
+                         is_link});
+    } else {
+      entries.push_back({std::string(name), found->d_type == DT_REG, found->d_type == DT_DIR});
+    }
+  }
+  std::ranges::sort(entries, {}, &FolderEntry::name);
+  return entries;
+}
+
+std::optional<FileVersion> OpenFolder::version(std::string_view name) const {
+  if (is_cut_short(name)) return std::nullopt;
+  struct stat status;
+  const bool reached =
+      with_c_name(name, [&](const char* c_name) { return ::fstatat(folder_.get(), c_name, &status, 0) == 0; });
+  if (!reached) return std::nullopt;
+  return file_version_of(status);
+}
+
+}  // namespace platform

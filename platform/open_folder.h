@@ -1,0 +1,36 @@
+#pragma once
+
+// A folder opened once, so that many of its entries are looked at without the system walking the whole
+// path again for each: a site's posts are thousands of files in a few folders.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "platform/descriptor.h"
+#include "platform/file_versions.h"
+#include "platform/files.h"
+
+namespace platform {
+
+class OpenFolder {
+ public:
+  /// Links followed.
+  static Result<OpenFolder> open(const Path& folder);
+  /// Its entry `name`, which must be a folder (links followed).
+  Result<OpenFolder> open_folder(std::string_view name) const;
+
+  /// As list_folder: ordered by the bytes of their names.
+  Result<std::vector<FolderEntry>> entries() const;
+  /// Of the entry `name`, or of a path below it ("bundle/index.md"), links followed; none when it
+  /// cannot be reached.
+  std::optional<FileVersion> version(std::string_view name) const;
+
+ private:
+  explicit OpenFolder(Descriptor folder) : folder_(std::move(folder)) {}
+
+  Descriptor folder_;
+};
+
+}  // namespace platform
