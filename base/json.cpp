@@ -15,9 +15,13 @@ namespace base {
 
 namespace {
 
-/// A growing text that appends without asking each time whether it must grow.
+/// Appends to a text without asking each time whether it must grow.
 class Output {
  public:
+  explicit Output(std::string& text) : text_(text), used_(text.size()) {}
+  Output(const Output&) = delete;
+  ~Output() { text_.resize(used_); }
+
   char* room(size_t bytes) {
     if (used_ + bytes > text_.size()) text_.resize(std::max(2 * text_.size(), used_ + bytes + 4096));
     char* at = text_.data() + used_;
@@ -26,13 +30,9 @@ class Output {
   }
   void put(char c) { *room(1) = c; }
   void put(std::string_view text) { std::memcpy(room(text.size()), text.data(), text.size()); }
-  std::string take() && {
-    text_.resize(used_);
-    return std::move(text_);
-  }
 
  private:
-  std::string text_;
+  std::string& text_;
   size_t used_ = 0;
 };
 
@@ -53,9 +53,45 @@ constexpr bool needs_escape(char c) {
   return byte < 0x20 || byte == '"' || byte == '\\';
 }
 
+/// The escape of a byte that needs one.
+std::string escape_of(unsigned char byte) {
+  switch (byte) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\b': return "\\b";
+    case '\t': return "\\t";
+    case '\n': return "\\n";
+    case '\f': return "\\f";
+    case '\r': return "\\r";
+    default: return fmt::format("\\u{:04x}", byte);
+  }
+}
+
+/// Writes the text with `escape` in place of each byte that needs one, looking at eight bytes at a time.
+void put_escaped(Output& out, std::string_view text, auto escape) {
+  for (size_t start = 0; start < text.size();) {
+    size_t end = start;
+    for (uint64_t bytes; end + sizeof bytes <= text.size(); end += sizeof bytes) {
+      std::memcpy(&bytes, text.data() + end, sizeof bytes);
+      if (needs_escape(bytes)) break;
+    }
+    while (end < text.size() && !needs_escape(text[end])) ++end;
+    out.put(text.substr(start, end - start));
+    if (end == text.size()) break;
+    escape(static_cast<unsigned char>(text[end]));
+    start = end + 1;
+  }
+}
+
+/// The text escaped once, as inside a JSON string literal.
+void put_escaped_once(Output& out, std::string_view text) {
+  put_escaped(out, text, [&](unsigned char byte) { out.put(escape_of(byte)); });
+}
+
 /// Writes what nlohmann's dump writes, byte for byte, several times faster: answers and item files
-/// run to megabytes, and its writer looks at one byte at a time.
-template <class Value>
+/// run to megabytes, and its writer looks at one byte at a time. `Quoted` writes the same as the
+/// inside of a JSON string literal, escaped once more, in the same pass.
+template <class Value, bool Quoted = false>
 class Writer {
  public:
   Writer(Output& out, int indent) : out_(out), indent_(indent) {}
@@ -134,36 +170,17 @@ class Writer {
 
   void write_string(std::string_view text) {
     if (!is_valid_utf8(text)) {
-      out_.put(dump(Json(text)));  // Its way of replacing bad bytes is the one to keep.
+      // Its way of replacing bad bytes is the one to keep.
+      const auto replaced = dump(Json(text));
+      Quoted ? put_escaped_once(out_, replaced) : out_.put(replaced);
       return;
     }
-    out_.put('"');
-    for (size_t start = 0; start < text.size();) {
-      size_t end = start;
-      for (uint64_t bytes; end + sizeof bytes <= text.size(); end += sizeof bytes) {
-        std::memcpy(&bytes, text.data() + end, sizeof bytes);
-        if (needs_escape(bytes)) break;
-      }
-      while (end < text.size() && !needs_escape(text[end])) ++end;
-      out_.put(text.substr(start, end - start));
-      if (end == text.size()) break;
-      append_escape(static_cast<unsigned char>(text[end]));
-      start = end + 1;
-    }
-    out_.put('"');
-  }
-
-  void append_escape(unsigned char byte) {
-    switch (byte) {
-      case '"': out_.put("\\\""); break;
-      case '\\': out_.put("\\\\"); break;
-      case '\b': out_.put("\\b"); break;
-      case '\t': out_.put("\\t"); break;
-      case '\n': out_.put("\\n"); break;
-      case '\f': out_.put("\\f"); break;
-      case '\r': out_.put("\\r"); break;
-      default: out_.put(fmt::format("\\u{:04x}", byte)); break;
-    }
+    out_.put(Quoted ? "\\\"" : "\"");
+    put_escaped(out_, text, [&](unsigned char byte) {
+      const auto escape = escape_of(byte);
+      Quoted ? put_escaped_once(out_, escape) : out_.put(escape);
+    });
+    out_.put(Quoted ? "\\\"" : "\"");
   }
 
   void append_number(auto number) {
@@ -178,9 +195,12 @@ class Writer {
 
 template <class Value>
 std::string dump(const Value& value, int indent) {
-  Output out;
-  Writer<Value>(out, indent).write(value);
-  return std::move(out).take();
+  std::string text;
+  {
+    Output out(text);
+    Writer<Value>(out, indent).write(value);
+  }
+  return text;
 }
 
 }  // namespace
@@ -194,6 +214,67 @@ std::string compact_json(const OrderedJson& value) { return dump(value, -1); }
 std::string pretty_json(const Json& value) { return dump(value, 2); }
 std::string pretty_json(const OrderedJson& value) { return dump(value, 2); }
 std::string json_quote(std::string_view text) { return compact_json(Json(text)); }
+
+std::string quoted_text(std::string_view text) {
+  std::string inside;
+  if (!is_valid_utf8(text)) {
+    const auto literal = json_quote(text);
+    return literal.substr(1, literal.size() - 2);
+  }
+  {
+    Output out(inside);
+    put_escaped_once(out, text);
+  }
+  return inside;
+}
+
+QuotedJson quoted_json(const Json& value) { return std::move(QuotedJsonWriter().value(value)).take(); }
+
+QuotedJsonWriter& QuotedJsonWriter::value(const Json& value) {
+  next();
+  Output out(text_);
+  Writer<Json, true>(out, -1).write(value);
+  return *this;
+}
+
+QuotedJsonWriter& QuotedJsonWriter::value(const QuotedJson& written) {
+  next();
+  text_ += written.inside();
+  return *this;
+}
+
+QuotedJsonWriter& QuotedJsonWriter::begin_object() { return open('{'); }
+QuotedJsonWriter& QuotedJsonWriter::end_object() { return close('}'); }
+QuotedJsonWriter& QuotedJsonWriter::begin_array() { return open('['); }
+QuotedJsonWriter& QuotedJsonWriter::end_array() { return close(']'); }
+
+QuotedJsonWriter& QuotedJsonWriter::key(std::string_view key) {
+  value(Json(key));
+  text_ += ':';
+  after_key_ = true;
+  return *this;
+}
+
+QuotedJson QuotedJsonWriter::take() && { return QuotedJson(std::move(text_)); }
+
+void QuotedJsonWriter::next() {
+  if (std::exchange(after_key_, false) || firsts_.empty()) return;
+  if (!firsts_.back()) text_ += ',';
+  firsts_.back() = false;
+}
+
+QuotedJsonWriter& QuotedJsonWriter::open(char bracket) {
+  next();
+  text_ += bracket;
+  firsts_.push_back(true);
+  return *this;
+}
+
+QuotedJsonWriter& QuotedJsonWriter::close(char bracket) {
+  text_ += bracket;
+  firsts_.pop_back();
+  return *this;
+}
 
 static const Json kNull;
 

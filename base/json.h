@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 
@@ -30,6 +31,48 @@ std::string pretty_json(const Json& value);
 std::string pretty_json(const OrderedJson& value);
 /// The text as a JSON string literal.
 std::string json_quote(std::string_view text);
+
+/// Compact JSON text as the inside of a JSON string literal, escaped once more: a tool's answer travels
+/// so in an MCP line. Long answers are put together from such pieces kept between calls.
+class QuotedJson {
+ public:
+  explicit QuotedJson(std::string inside) : inside_(std::move(inside)) {}
+  const std::string& inside() const { return inside_; }
+
+  bool operator==(const QuotedJson&) const = default;
+
+ private:
+  std::string inside_;
+};
+
+/// The text as the inside of a JSON string literal: json_quote without its quotes.
+std::string quoted_text(std::string_view text);
+/// The value written at once as QuotedJson, without writing it plainly first.
+QuotedJson quoted_json(const Json& value);
+
+/// Writes QuotedJson from values and pieces written before. The members of an object must come in the
+/// byte order of their keys, as every other object is written.
+class QuotedJsonWriter {
+ public:
+  QuotedJsonWriter& value(const Json& value);
+  QuotedJsonWriter& value(const QuotedJson& written);
+  QuotedJsonWriter& begin_object();
+  /// The next member's key; its value follows.
+  QuotedJsonWriter& key(std::string_view key);
+  QuotedJsonWriter& end_object();
+  QuotedJsonWriter& begin_array();
+  QuotedJsonWriter& end_array();
+  QuotedJson take() &&;
+
+ private:
+  void next();  ///< Before a value: the comma that parts it from the one before.
+  QuotedJsonWriter& open(char bracket);
+  QuotedJsonWriter& close(char bracket);
+
+  std::string text_;
+  std::vector<bool> firsts_;  ///< For each open object or array: whether nothing is in it yet.
+  bool after_key_ = false;
+};
 
 /// The member `key`; null when it is missing or `value` is no object, so that lookups can nest.
 const Json& member(const Json& value, std::string_view key);

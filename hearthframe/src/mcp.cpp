@@ -20,17 +20,27 @@ constexpr int kParseError = -32700;
 constexpr int kMethodNotFound = -32601;
 
 McpReply rpc_result_response(const Json& id, Json result) {
-  return {{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}};
+  return {base::compact_json(Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}})};
 }
 
 McpReply rpc_error_response(const Json& id, int code, std::string_view message) {
-  return {{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}}};
+  return {base::compact_json(Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}})};
 }
 
+/// Answers run to megabytes, so the answer's text goes into the line as it is written, in one pass.
 McpReply tool_result_response(const ToolCall& call, const ToolOutcome& outcome) {
-  const Json item = {{"type", "text"},
-                     {"text", outcome ? base::compact_json(*outcome) : outcome.error().full()}};
-  return rpc_result_response(call.id, {{"content", Json::array({item})}, {"isError", !outcome}});
+  // The members in the byte order of their keys, as every object is written.
+  std::string line = R"({"id":)" + base::compact_json(call.id) + R"(,"jsonrpc":"2.0","result":{"content":[{"text":")";
+  if (!outcome) {
+    line += base::quoted_text(outcome.error().full());
+  } else if (const auto* written = std::get_if<base::QuotedJson>(&*outcome)) {
+    line += written->inside();
+  } else {
+    line += base::quoted_json(std::get<Json>(*outcome)).inside();
+  }
+  line += R"(","type":"text"}],"isError":)";
+  line += outcome ? "false}}" : "true}}";
+  return {std::move(line)};
 }
 
 Json initialize_result(const McpServerInfo& info, const Json& params) {
@@ -58,14 +68,16 @@ McpAction route_tool_call(const McpServerInfo& info, const Json& id, const Json&
   ToolCall call{id, base::text_member(params, "name").value_or(""), base::member(params, "arguments")};
   if (info.library_tools) {
     if (const auto outcome = library::call_library_tool(call.name, call.arguments)) {
-      return tool_result_response(call, *outcome);
+      return tool_result_response(call, ToolOutcome(*outcome));
     }
   }
   return call;
 }
 
 void write_rpc_line(std::ostream& out, const McpReply& reply) {
-  out << base::compact_json(reply.message) + '\n' << std::flush;
+  out.write(reply.line.data(), static_cast<std::streamsize>(reply.line.size()));
+  out.put('\n');
+  out.flush();
   out.clear();
 }
 

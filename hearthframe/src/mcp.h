@@ -29,12 +29,15 @@ struct ToolCall {
   base::Json arguments;  ///< As they came, of any type; null when absent.
 };
 
+/// What a tool answers: a value, or for a long answer put together from pieces kept between calls, the
+/// value written as it goes into the answer line.
+using ToolAnswer = std::variant<base::Json, base::QuotedJson>;
 /// A tool's answer. An error reaches the assistant as its message followed by its causes.
-using ToolOutcome = Result<base::Json>;
+using ToolOutcome = Result<ToolAnswer>;
 using ToolHandler = std::function<ToolOutcome(const ToolCall&)>;
 
 struct McpReply {
-  base::Json message;
+  std::string line;  ///< Compact JSON, without its line end.
 };
 
 /// What a line asks for: nothing, a finished reply, or a call of one of the application's tools.

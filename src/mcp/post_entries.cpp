@@ -1,12 +1,17 @@
 #include "src/mcp/post_entries.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <thread>
 #include <unordered_map>
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "platform/parallel.h"
+#include "src/posts/post_paging.h"
 
 namespace inkharbour::mcp {
 namespace {
@@ -29,31 +34,48 @@ class Entry {
   Json::object_t members_;
 };
 
-/// Counting words is most of making an entry, and an assistant lists the same posts again and again:
-/// the counts of the posts of the snapshot last listed are kept.
-class WordCounts {
+/// An assistant lists the same posts again and again: each entry, once written, is kept for as long as
+/// the snapshot it was made of is the one listed last.
+class WrittenEntries {
  public:
-  explicit WordCounts(const std::shared_ptr<const SitePosts>& posts) : lock_(mutex_) {
-    if (counted_ != posts) {
-      counted_ = posts;
-      counts_.clear();
+  explicit WrittenEntries(const std::shared_ptr<const SitePosts>& posts) : lock_(mutex_) {
+    if (of_ != posts) {
+      of_ = posts;
+      entries_.clear();
     }
   }
 
-  size_t of(const void* post, std::string_view text) {
-    auto [count, added] = counts_.try_emplace(post);
-    if (added) count->second = base::count_words(text);
-    return count->second;
+  /// The entries of `posts`, made on all cores where they are missing.
+  template <class Record>
+  std::vector<const base::QuotedJson*> of(std::span<const Record> posts, Json (*make)(const Record&)) {
+    std::vector<const Record*> missing;
+    for (const Record& post : posts) {
+      if (!entries_.contains(&post)) missing.push_back(&post);
+    }
+    std::vector<std::optional<base::QuotedJson>> made(missing.size());
+    const size_t runs = (missing.size() + kEntriesPerRun - 1) / kEntriesPerRun;
+    platform::parallel_for(runs, std::thread::hardware_concurrency(), [&](size_t run) {
+      for (size_t k = run * kEntriesPerRun; k < std::min(missing.size(), (run + 1) * kEntriesPerRun); ++k) {
+        made[k] = base::quoted_json(make(*missing[k]));
+      }
+    });
+    for (size_t k = 0; k < missing.size(); ++k) entries_.emplace(missing[k], *std::move(made[k]));
+    std::vector<const base::QuotedJson*> found;
+    for (const Record& post : posts) found.push_back(&entries_.at(&post));
+    return found;
   }
 
  private:
+  /// Fewer entries than this are made faster than another thread starts.
+  static constexpr size_t kEntriesPerRun = 64;
+
   static inline std::mutex mutex_;
-  static inline std::shared_ptr<const SitePosts> counted_;  ///< Held, so that no post moves or goes.
-  static inline std::unordered_map<const void*, size_t> counts_;
+  static inline std::shared_ptr<const SitePosts> of_;  ///< Held, so that no post moves or goes.
+  static inline std::unordered_map<const void*, base::QuotedJson> entries_;
   std::lock_guard<std::mutex> lock_;
 };
 
-Json blog_post_entry_json(const Post& post, WordCounts& words) {
+Json blog_post_entry_json(const Post& post) {
   return Entry()
       .with("filename", post.filename)
       .with("title", post.title)
@@ -64,12 +86,12 @@ Json blog_post_entry_json(const Post& post, WordCounts& words) {
       .with("tags", post.tags)
       .with("stage", post.draft ? Json(kStageNames[post.stage]) : Json())
       .with("publish_at", base::or_null(post.publish_at))
-      .with("words", words.of(&post, post.body()))
+      .with("words", base::count_words(post.body()))
       .with("has_social", post.social.has_value())
       .with("problem", base::or_null(post.problem));
 }
 
-Json network_post_entry_json(const NetworkPost& post, WordCounts& words) {
+Json network_post_entry_json(const NetworkPost& post) {
   return Entry()
       .with("filename", post.filename)
       .with("topic", post.topic)
@@ -77,7 +99,7 @@ Json network_post_entry_json(const NetworkPost& post, WordCounts& words) {
       .with("time", clock_time(post.moment))
       .with("status", post.status)
       .with("publish_at", base::or_null(post.publish_at))
-      .with("words", words.of(&post, post.body))
+      .with("words", base::count_words(post.body))
       .with("characters", base::char_count(base::trim(post.body)))
       .with("media", post.media)
       .with("problem", base::or_null(post.problem));
@@ -86,26 +108,33 @@ Json network_post_entry_json(const NetworkPost& post, WordCounts& words) {
 /// `lists` is a LangPosts or a NetworkPosts.
 const auto& posts_in(const auto& lists, Place place) { return place == Place::queue ? lists.queue : lists.published; }
 
-Json::array_t entries_of(const auto& posts, size_t offset, size_t limit, auto entry_json,
-                         WordCounts& words) {
-  const auto page = std::span(posts).subspan(std::min(offset, posts.size()));
-  Json::array_t entries;
-  entries.reserve(std::min(limit, page.size()));
-  for (const auto& post : page.first(std::min(limit, page.size()))) entries.push_back(entry_json(post, words));
-  return entries;
+/// A published post's entry as a page shows it.
+template <class Record, Json (*entry_json)(const Record&)>
+Json paged_entry_json(const Record& post) {
+  return page_post_entries(std::array{entry_json(post)}, 0, 1).at(0);
+}
+
+template <class Record, Json (*entry_json)(const Record&)>
+void write_entries(base::QuotedJsonWriter& out, std::span<const Record> posts, Place place, size_t offset,
+                   size_t limit, WrittenEntries& written) {
+  const auto page = posts.subspan(std::min(offset, posts.size()));
+  const auto make = place == Place::queue ? entry_json : paged_entry_json<Record, entry_json>;
+  for (const auto* entry : written.of(page.first(std::min(limit, page.size())), make)) out.value(*entry);
 }
 
 }  // namespace
 
-Json::array_t list_post_entries(const std::shared_ptr<const SitePosts>& posts, std::string_view lang,
-                                PostKind kind, Place place, size_t offset, size_t limit) {
-  WordCounts words(posts);
+void write_post_entries(base::QuotedJsonWriter& out, const std::shared_ptr<const SitePosts>& posts,
+                        std::string_view lang, PostKind kind, Place place, size_t offset, size_t limit) {
+  WrittenEntries written(posts);
   if (kind) {
-    return entries_of(posts_in(network_posts_for_lang(*posts, *kind, lang), place), offset, limit,
-                      network_post_entry_json, words);
+    write_entries<NetworkPost, network_post_entry_json>(
+        out, std::span(posts_in(network_posts_for_lang(*posts, *kind, lang), place)), place, offset, limit,
+        written);
+  } else {
+    write_entries<Post, blog_post_entry_json>(out, std::span(posts_in(blog_posts_for_lang(*posts, lang), place)),
+                                              place, offset, limit, written);
   }
-  return entries_of(posts_in(blog_posts_for_lang(*posts, lang), place), offset, limit, blog_post_entry_json,
-                    words);
 }
 
 size_t count_post_entries(const SitePosts& posts, std::string_view lang, PostKind kind, Place place) {

@@ -4,18 +4,18 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "src/mcp/arguments.h"
 #include "src/posts/posts.h"
 
 namespace inkharbour::mcp {
 
-/// One entry per post of that language, kind and place, in the store's order: at most `limit` of them
-/// from `offset` on.
-Json::array_t list_post_entries(const std::shared_ptr<const SitePosts>& posts, std::string_view lang,
-                                PostKind kind, Place place, size_t offset = 0, size_t limit = SIZE_MAX);
-/// How many entries list_post_entries has in all.
+/// Writes one entry per post of that language, kind and place, in the store's order: at most `limit` of
+/// them from `offset` on. The published come as a page of them does, without their descriptions.
+void write_post_entries(base::QuotedJsonWriter& out, const std::shared_ptr<const SitePosts>& posts,
+                        std::string_view lang, PostKind kind, Place place, size_t offset = 0,
+                        size_t limit = SIZE_MAX);
+/// How many entries there are in all.
 size_t count_post_entries(const SitePosts& posts, std::string_view lang, PostKind kind, Place place);
 
 }  // namespace inkharbour::mcp

@@ -67,15 +67,33 @@ TEST(Json, WritesWhatTheLibraryWrites) {
     for (size_t at = 0; at < 20; ++at) {
       const Json text = std::string(at, 'a') + special + std::string(19 - at, 'b') + special;
       EXPECT_EQ(compact_json(text), library_dump(text, -1));
+      EXPECT_EQ(quoted_json(text).inside(), quoted_text(library_dump(text, -1)));
     }
   }
+  // The inside of a string literal, written in one pass, is what the library's writer makes of the text.
+  const auto inside = [&](const std::string& text) {
+    const auto literal = library_dump(Json(text), -1);
+    return literal.substr(1, literal.size() - 2);
+  };
   for (const auto& value : values) {
     EXPECT_EQ(compact_json(value), library_dump(value, -1)) << library_dump(value, -1);
+    EXPECT_EQ(quoted_json(value).inside(), inside(library_dump(value, -1))) << library_dump(value, -1);
+    if (value.is_string()) EXPECT_EQ(quoted_text(value.get<std::string>()), inside(value.get<std::string>()));
     EXPECT_EQ(pretty_json(value), library_dump(value, 2)) << library_dump(value, 2);
     const OrderedJson ordered = {{"z", value}, {"a", 1}};
     EXPECT_EQ(pretty_json(ordered), library_dump(ordered, 2));
     EXPECT_EQ(compact_json(ordered), library_dump(ordered, -1));
   }
+}
+
+TEST(Json, PutsQuotedPiecesTogether) {
+  const auto piece = quoted_json({{"a", "b\"c"}});
+  QuotedJsonWriter writer;
+  writer.begin_object().key("list").begin_array().value(piece).value(piece).value("x").end_array();
+  writer.key("n").value(2).key("o").begin_object().end_object().key("p").begin_array().end_array().end_object();
+  EXPECT_EQ(std::move(writer).take(),
+            quoted_json({{"list", {{{"a", "b\"c"}}, {{"a", "b\"c"}}, "x"}}, {"n", 2}, {"o", Json::object()},
+                         {"p", Json::array()}}));
 }
 
 TEST(JsonRecord, ReadsObjectsAndArrays) {

@@ -13,7 +13,7 @@ constexpr McpServerInfo kPlainApp{
     .name = "app", .version = "1", .instructions = "Be brief.", .tools = [] { return Json::array({"own"}); }};
 
 Json result_of(std::string_view line) {
-  return std::get<McpReply>(handle_mcp_message(kPlainApp, line)).message.at("result");
+  return base::parse_json(std::get<McpReply>(handle_mcp_message(kPlainApp, line)).line).value().at("result");
 }
 
 TEST(McpCore, LeavesTheLibraryOutUnlessAskedTo) {

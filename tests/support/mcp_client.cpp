@@ -31,7 +31,10 @@ Result<Json> call_tool(std::string_view name, const Json& arguments) {
   const auto result = mcp_request("tools/call", {{"name", name}, {"arguments", arguments}});
   const std::string text = result.at("content").at(0).at("text");
   if (result.at("isError")) return fail(text);
-  return must(base::parse_json(text));
+  auto answer = must(base::parse_json(text));
+  // Long answers are put together from written pieces: the whole stays compact, keys in byte order.
+  EXPECT_EQ(base::compact_json(answer), text) << name;
+  return answer;
 }
 
 Result<Json> McpSite::call(std::string_view tool, Json arguments) const {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
 #include "base/text.h"
 #include "platform/files.h"
 #include "src/publishing/checks.h"
@@ -11,7 +13,6 @@
 #include "src/mcp/post_lookup.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
-#include "src/posts/post_paging.h"
 
 namespace inkharbour::mcp {
 namespace {
@@ -33,15 +34,16 @@ Result<std::optional<Place>> listed_place(const Json& arguments) {
 }
 
 /// Only the entries shown are made: a site may have published thousands.
-Json published_page(const std::shared_ptr<const SitePosts>& posts, std::string_view lang, PostKind kind,
-                    size_t offset, size_t limit) {
+void write_published_page(base::QuotedJsonWriter& out, const std::shared_ptr<const SitePosts>& posts,
+                          std::string_view lang, PostKind kind, size_t offset, size_t limit) {
+  out.key("published").begin_array();
+  write_post_entries(out, posts, lang, kind, Place::published, offset, limit);
+  out.end_array();
   const size_t total = count_post_entries(*posts, lang, kind, Place::published);
-  const auto shown = list_post_entries(posts, lang, kind, Place::published, offset, limit);
-  Json page = {{"published", page_post_entries(shown, 0, shown.size())}, {"published_total", total}};
   if (offset < total && limit < total - offset) {
-    page["published_older"] = fmt::format("{} more; pass offset {}", total - offset - limit, offset + limit);
+    out.key("published_older").value(fmt::format("{} more; pass offset {}", total - offset - limit, offset + limit));
   }
-  return page;
+  out.key("published_total").value(total);
 }
 
 Json teasers_json(const SiteArgs& args, const Path& post) {
@@ -82,15 +84,22 @@ ToolOutcome list_posts(const Json& arguments) {
   const auto limit = count_arg(arguments, "limit").value_or(kDefaultPageSize);
   const auto offset = count_arg(arguments, "offset").value_or(0);
 
+  // Written as it goes into the answer line: the whole queue of every language runs to megabytes. Keys
+  // in byte order, as every object is written.
   const auto posts = load_shared_site_posts(site);
-  Json by_lang = Json::object();
-  for (const auto& lang : langs) {
-    Json& lists = by_lang[lang];
-    if (place != Place::queue)
-      lists = published_page(posts, lang, kind, offset, limit);
-    if (place != Place::published) lists["queue"] = Json(list_post_entries(posts, lang, kind, Place::queue));
+  base::QuotedJsonWriter out;
+  out.begin_object().key("kind").value(kind_name(kind)).key("posts").begin_object();
+  for (const auto& lang : std::set<std::string>(langs.begin(), langs.end())) {
+    out.key(lang).begin_object();
+    if (place != Place::queue) write_published_page(out, posts, lang, kind, offset, limit);
+    if (place != Place::published) {
+      out.key("queue").begin_array();
+      write_post_entries(out, posts, lang, kind, Place::queue);
+      out.end_array();
+    }
+    out.end_object();
   }
-  return Json{{"kind", kind_name(kind)}, {"posts", std::move(by_lang)}};
+  return std::move(out.end_object().end_object()).take();
 }
 
 ToolOutcome get_post(const Json& arguments) {
