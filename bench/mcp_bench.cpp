@@ -36,7 +36,7 @@ size_t serve(const std::string& request) {
   std::istringstream in(request);
   std::ostringstream out;
   hearthframe::mcp_server_loop(info, mcp::handle_tool_call, in, out);
-  if (out.view().find("\"isError\":false") == std::string_view::npos) std::abort();
+  if (!out.view().ends_with("\"isError\":false}}\n")) std::abort();
   return out.view().size();
 }
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # bench/whole_process.sh [RUNS]: whole `inkharbour mcp` processes on the benchmarks' site, each beside
-# its yardstick, reading the same post files raw with cat. Medians of RUNS runs (7 by default), timed
-# by /usr/bin/time -v. BUILD_DIR picks the build folder (build/ by default).
+# its yardstick, reading the same post files raw with cat. Medians of RUNS runs (7 by default), and the
+# slowest run, timed by /usr/bin/time -v. BUILD_DIR picks the build folder (build/ by default).
 set -e
 runs=${1:-7}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,23 +22,27 @@ list_posts='{"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"list
 printf '%s\n' "$initialize" >initialize.jsonl
 printf '%s\n%s\n' "$initialize" "$list_posts" >list_posts.jsonl
 
-# One line per run: wall seconds and peak resident kilobytes.
+# The median run's wall seconds and peak resident kilobytes, then the slowest run's seconds.
 measure() {
   for _ in $(seq "$runs"); do
     /usr/bin/time -v sh -c "$1" 2>&1 >/dev/null |
       awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = t[n] + (n > 1 ? 60 * t[n - 1] : 0) }
                   /Maximum resident set size/ { kb = $2 }
                   END { print s, kb }'
-  done | sort -n | awk -v runs="$runs" 'NR == int((runs + 1) / 2) { print }'
+  done | sort -n | awk -v runs="$runs" 'NR == int((runs + 1) / 2) { median = $0 } { slowest = $1 }
+                                        END { print median, slowest }'
 }
 
 raw=$(measure "find '$work/site' -name '*.md' -type f -print0 | xargs -0 cat >/dev/null")
 start=$(measure "'$build/inkharbour' mcp <initialize.jsonl")
 call=$(measure "'$build/inkharbour' mcp <list_posts.jsonl")
 
-raw_s=${raw% *}
-printf '%-45s %8s %8s %10s\n' "median of $runs runs" seconds "x raw" "peak MB"
-row() { echo "$2" | awk -v what="$1" -v raw="$raw_s" '{ printf "%-45s %8.3f %8.2f %10.1f\n", what, $1, $1 / raw, $2 / 1024 }'; }
+raw_s=${raw%% *}
+printf '%-45s %8s %8s %10s %9s %9s\n' "median of $runs runs" seconds "x raw" "peak MB" slowest "x raw"
+row() {
+  echo "$2" | awk -v what="$1" -v raw="$raw_s" \
+    '{ printf "%-45s %8.3f %8.2f %10.1f %9.3f %9.2f\n", what, $1, $1 / raw, $2 / 1024, $3, $3 / raw }'
+}
 row "reading the post files raw (find, cat)" "$raw"
 row "mcp: initialize only (start-up)" "$start"
 row "mcp: initialize and one list_posts" "$call"
