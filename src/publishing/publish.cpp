@@ -7,12 +7,12 @@
 #include "platform/files.h"
 #include "src/posts/file_moves.h"
 #include "src/posts/frontmatter.h"
-#include "src/publishing/plan.h"
 #include "src/posts/post_changes.h"
+#include "src/posts/post_files.h"
 #include "src/posts/post_media.h"
 #include "src/posts/post_names.h"
-#include "src/posts/post_files.h"
 #include "src/posts/teasers.h"
+#include "src/publishing/plan.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {
@@ -40,7 +40,8 @@ Result<std::string> marked_published(const Path& post, std::string text, const P
                                      const std::string& date) {
   const FrontMatterMap fields = parse_front_matter(text);
   FrontMatterEdit edit(std::move(text), config.front_matter);
-  if (fields.contains("status") || config.drafts == Drafts::folder) edit.set("status", std::string("published"));
+  if (fields.contains("status") || config.drafts == Drafts::folder)
+    edit.set("status", std::string("published"));
   if (fields.contains("draft")) edit.set("draft", false);
   edit.set("date", date);
   return with_context(edit.result(), path_text(post));
@@ -123,7 +124,8 @@ Result<Path> place_post(const Path& site, std::string_view lang, std::string_vie
   const Path source = TRY(inside_site(config, site, folders.queue / filename));
   TRY(inside_site(config, site, folders.published / filename));
   const std::string draft_text = TRY(with_context(platform::read_text(source), path_text(source)));
-  const std::string text = TRY(marked_published(source, draft_text, config, publish_date(draft_text, moment)));
+  const std::string text =
+      TRY(marked_published(source, draft_text, config, publish_date(draft_text, moment)));
 
   FileMoves moves{fmt::format("publishing {}/{}", lang, filename)};
   const Path target = TRY(filename.contains('/')
@@ -135,19 +137,58 @@ Result<Path> place_post(const Path& site, std::string_view lang, std::string_vie
   return target;
 }
 
+Path commands_due_note(const Path& site) { return site / ".inkharbour" / "commands.due"; }
+
+bool has_site_commands(const ProjectConfig& config) {
+  return !base::is_blank(config.publish_command) ||
+         (config.deploy_after_publish && !base::is_blank(config.deploy_command));
+}
+
+SiteCommandRuns run_site_commands(const Path& site, const ProjectConfig& config) {
+  SiteCommandRuns runs{.publish = run_site_command(site, config.publish_command)};
+  if (config.deploy_after_publish && runs.ok()) runs.deploy = run_site_command(site, config.deploy_command);
+  return runs;
+}
+
 }  // namespace
 
 Result<PublishOutcome> publish_post_file(const Path& site, std::string_view lang, std::string_view filename,
                                          const ProjectConfig& config,
                                          const std::optional<PostMoment>& moment) {
   TRY(check_post_name(filename));
-  PublishOutcome outcome;
-  outcome.path = TRY(place_post(site, lang, filename, config, moment));
-  outcome.publish = run_site_command(site, config.publish_command);
-  if (config.deploy_after_publish && outcome.commands_ok()) {
-    outcome.deploy = run_site_command(site, config.deploy_command);
+  // Noted first, so that a run cut off between the move and the commands leaves them for the next one.
+  const Path note = commands_due_note(site);
+  const bool noted = has_site_commands(config) && !platform::path_exists(note);
+  if (noted) TRY(platform::write_file(note, "", {.create_folders = true}));
+  auto placed = place_post(site, lang, filename, config, moment);
+  if (!placed) {
+    if (noted) (void)platform::remove_file(note);
+    return fail(std::move(placed).error());
   }
-  return outcome;
+  SiteCommandRuns runs = run_site_commands(site, config);
+  // Also a note that a run cut off earlier left: these runs stand for its commands too.
+  (void)platform::remove_file(note);
+  return PublishOutcome{
+      .path = *std::move(placed), .publish = std::move(runs.publish), .deploy = std::move(runs.deploy)};
+}
+
+bool site_commands_due(const Path& site) { return platform::path_exists(commands_due_note(site)); }
+
+SiteCommandRuns run_due_site_commands(const Path& site, const ProjectConfig& config) {
+  SiteCommandRuns runs = run_site_commands(site, config);
+  (void)platform::remove_file(commands_due_note(site));
+  return runs;
+}
+
+std::string describe_due_site_commands(const SiteCommandRuns& runs) {
+  std::string line = "The site's commands, which a run that was cut off had left undone: ";
+  const auto& [publish, deploy] = runs;
+  line += !publish           ? "nothing to run."
+          : publish->ok      ? fmt::format("{} ran.", publish->command)
+          : publish->stopped ? publish->output
+                             : fmt::format("{} failed: {}", publish->command, publish->output);
+  if (deploy) line += deploy->ok ? " Deployed." : " The deploy failed: " + deploy->output;
+  return line;
 }
 
 namespace {
@@ -171,8 +212,8 @@ Result<> place_network_post(const Path& site, const ProjectConfig& config, Netwo
   const std::string text = TRY(with_context(edit.result(), path_text(source)));
 
   FileMoves moves{fmt::format("marking {}/{} as posted", lang, filename)};
-  const auto media = TRY(with_context(plan_media_moves(text, source.parent_path(), target.parent_path()),
-                                      path_text(source)));
+  const auto media = TRY(
+      with_context(plan_media_moves(text, source.parent_path(), target.parent_path()), path_text(source)));
   moves.steps = media.steps;
   moves.steps.push_back(move_step(source, target));
   moves.steps.push_back(rewrite_step(target, queued_text, media.post_text));
@@ -205,12 +246,11 @@ std::string describe_publish_outcome(const PublishOutcome& outcome) {
   if (is_bundle_index_name(name)) name = platform::file_name_of(outcome.path.parent_path()) + "/" + name;
 
   const auto& [_, publish, deploy] = outcome;
-  std::string line =
-      !publish           ? fmt::format("Published {}.", name)
-      : publish->ok      ? fmt::format("Published {}; {} ran.", name, publish->command)
-      : publish->stopped ? fmt::format("Published {}, but {}", name, publish->output)
-                         : fmt::format("Published {}, but {} failed: {}", name, publish->command,
-                                       publish->output);
+  std::string line = !publish           ? fmt::format("Published {}.", name)
+                     : publish->ok      ? fmt::format("Published {}; {} ran.", name, publish->command)
+                     : publish->stopped ? fmt::format("Published {}, but {}", name, publish->output)
+                                        : fmt::format("Published {}, but {} failed: {}", name,
+                                                      publish->command, publish->output);
   if (deploy) line += deploy->ok ? " Deployed." : " The deploy failed: " + deploy->output;
   return line;
 }

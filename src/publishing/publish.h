@@ -8,8 +8,8 @@
 
 #include "base/result.h"
 #include "src/posts/post_dates.h"
-#include "src/site/project_config.h"
 #include "src/publishing/site_commands.h"
+#include "src/site/project_config.h"
 #include "src/site/site_folders.h"
 
 namespace inkharbour {
@@ -51,5 +51,23 @@ Result<PostedRecord> record_network_post(const Path& site, const ProjectConfig& 
 
 /// One line for the user, such as "Published my-post.md; hugo ran. Deployed."
 std::string describe_publish_outcome(const PublishOutcome& outcome);
+
+/// The site's publish command, and its deploy command where it deploys after publishing: what runs after
+/// a post went into the blog. None ran when the site has neither.
+struct SiteCommandRuns {
+  std::optional<CommandRun> publish;
+  std::optional<CommandRun> deploy;
+
+  bool ok() const { return (!publish || publish->ok) && (!deploy || deploy->ok); }
+  bool operator==(const SiteCommandRuns&) const = default;
+};
+
+/// A publish notes in the site that its commands are due before it moves anything, and clears the note
+/// once they have run. A note that a run cut off left behind means they may never have run.
+bool site_commands_due(const Path& site);
+/// Runs the commands that such a note asks for, and clears it.
+SiteCommandRuns run_due_site_commands(const Path& site, const ProjectConfig& config);
+/// "The site's commands, which a run that was cut off had left undone: hugo ran. Deployed."
+std::string describe_due_site_commands(const SiteCommandRuns& runs);
 
 }  // namespace inkharbour

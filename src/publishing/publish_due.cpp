@@ -6,12 +6,12 @@
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "src/site/app_config.h"
+#include "src/posts/posts.h"
 #include "src/publishing/checks.h"
 #include "src/publishing/plan.h"
+#include "src/site/app_config.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
-#include "src/posts/posts.h"
 
 namespace inkharbour {
 namespace {
@@ -64,6 +64,11 @@ bool report(const DueRun& run, std::string_view prefix) {
     }
     ok = ok && result && result->commands_ok();
   }
+  if (run.due_commands) {
+    (run.due_commands->ok() ? std::cout : std::cerr)
+        << prefix << describe_due_site_commands(*run.due_commands) << std::endl;
+    ok = ok && run.due_commands->ok();
+  }
   return ok;
 }
 
@@ -76,7 +81,7 @@ DueRun publish_due_posts(const Path& site) {
     return run;
   }
   const auto due = due_drafts(site);
-  if (due.empty()) return run;
+  if (due.empty() && !site_commands_due(site)) return run;
   const auto lock = lock_publishing(site);
   if (lock && !*lock) {
     run.skipped = true;
@@ -94,6 +99,8 @@ DueRun publish_due_posts(const Path& site) {
       plan_forget_draft(site, draft.lang, draft.filename);
     }
   }
+  // A draft published just now ran them already.
+  if (lock && site_commands_due(site)) run.due_commands = run_due_site_commands(site, config);
   return run;
 }
 

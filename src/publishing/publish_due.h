@@ -23,6 +23,8 @@ struct DueRun {
   /// What runs that were cut off had left half done, and that this one finished first.
   std::vector<FinishedMoves> finished;
   std::vector<DuePublish> drafts;  ///< Earliest publish time first.
+  /// The site's commands, where a run cut off after moving a post had left them undone.
+  std::optional<SiteCommandRuns> due_commands;
   /// Drafts are due, but another window or command is publishing this site's, so none was touched.
   bool skipped = false;
   /// Why nothing of the site was looked at: see check_site_files.

@@ -105,10 +105,12 @@ int cut_at_every_change(const Scenario& scenario) {
     }
 
     const auto pending = test::files_in(kSite / ".inkharbour/moves");
-    const bool half_done = std::ranges::any_of(pending, [](const auto& name) { return name.ends_with(".json"); });
+    const bool half_done =
+        std::ranges::any_of(pending, [](const auto& name) { return name.ends_with(".json"); });
     const auto retry = run(scenario.command);
     EXPECT_EQ(retry.exit_code, 0) << retry.out << retry.err;
-    if (half_done && !scenario.finished.empty()) EXPECT_THAT(retry.out, testing::HasSubstr(scenario.finished));
+    if (half_done && !scenario.finished.empty())
+      EXPECT_THAT(retry.out, testing::HasSubstr(scenario.finished));
     scenario.always();
     scenario.done();
     const auto files = all_files();
@@ -165,6 +167,40 @@ TEST(CutOff, PublishingDueDraftsFinishesOrStartsAfresh) {
   // A third run finds nothing to do, and says so by saying nothing.
   const auto again = run(command);
   EXPECT_EQ(again.exit_code, 0);
+  EXPECT_EQ(again.out + again.err, "");
+}
+
+// The site's commands run after the move, so a cut between the two would leave the site unbuilt and
+// nothing due to build it again: the next run must run them.
+TEST(CutOff, ASiteWhoseCommandsACutOffRunSkippedGetsThemAtTheNextRun) {
+  const Path builds = test::sandbox() / "builds";
+  test::fake_program("record-build", fmt::format("ls content/en/blog | tr '\\n' ' ' >>'{}'; echo >>'{}'\n",
+                                                 builds.string(), builds.string()));
+  const Command command{{"publish-due", kSite}};
+  const int cuts = cut_at_every_change({
+      .prepare =
+          [builds] {
+            fs::remove(builds);
+            test::write(kSite / "inkharbour.yaml", "preset: inkharbour\npublish_command: record-build\n");
+            test::write(kSite / "content/en/queue/a.md", yaml_post("title: A\nstatus: draft", "Alpha text."));
+            test::write(kSite / "content/en/blog/old.md", yaml_post("title: Old", "Old text."));
+            must(plan_schedule_draft(kSite, "en", "a.md", "2020-01-01T09:00"));
+          },
+      .command = command,
+      .always = [] { EXPECT_EQ(copies_of("Alpha text."), 1u); },
+      .done =
+          [builds] {
+            EXPECT_THAT(test::files_in(kSite / "content/en"), ElementsAre("blog/a.md", "blog/old.md"));
+            // The last build saw the published post.
+            const std::string record = test::read(builds);
+            const auto runs = base::lines(record);
+            ASSERT_FALSE(runs.empty());
+            EXPECT_EQ(runs.back(), "a.md old.md ");
+            EXPECT_FALSE(fs::exists(kSite / ".inkharbour/commands.due"));
+          },
+  });
+  EXPECT_GT(cuts, 3);
+  const auto again = run(command);
   EXPECT_EQ(again.out + again.err, "");
 }
 

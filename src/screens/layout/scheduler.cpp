@@ -36,14 +36,16 @@ std::vector<std::string> scheduled_publish_messages(std::string_view prefix, con
     lines.push_back(fmt::format("{}{}", prefix, describe_finished_moves(finished)));
   if (run.skipped) lines.push_back(fmt::format("{}Scheduled publishing {}", prefix, kDueRunSkipped));
   if (run.unreadable) {
-    lines.push_back(fmt::format("{}Scheduled publishing: {}{}", prefix, kDueRunUnreadable,
-                                run.unreadable->full()));
+    lines.push_back(
+        fmt::format("{}Scheduled publishing: {}{}", prefix, kDueRunUnreadable, run.unreadable->full()));
   }
   for (const auto& [name, result] : run.drafts) {
     lines.push_back(result ? fmt::format("{}Scheduled: {}", prefix, describe_publish_outcome(*result))
                            : fmt::format("{}Scheduled {} couldn't be published: {}", prefix, name,
                                          result.error().full()));
   }
+  if (run.due_commands)
+    lines.push_back(fmt::format("{}{}", prefix, describe_due_site_commands(*run.due_commands)));
   return lines;
 }
 
@@ -62,7 +64,9 @@ bool is_news(UnreadableSites& told, const std::string& site, const DueRun& run) 
 void report_due_run(const Workspace& workspace, const std::string& site, const DueRun& run,
                     UnreadableSites& told) {
   const bool news = is_news(told, site, run);
-  if (run.finished.empty() && (!news || (run.drafts.empty() && !run.skipped && !run.unreadable))) return;
+  if (run.finished.empty() && !run.due_commands &&
+      (!news || (run.drafts.empty() && !run.skipped && !run.unreadable)))
+    return;
   // Asked only now: the user may have switched sites while the site's commands ran.
   const bool is_open = workspace.app.config.peek().project_path == site;
   const std::string prefix = is_open ? "" : read_site_name(site) + ": ";
@@ -92,8 +96,8 @@ Task<> scheduled_publish_task(Workspace workspace) {
     remind_of_due_posts(workspace, reminded);
     const std::vector<std::string> sites = known_projects(workspace.app.config.peek());
     for (const std::string& site : sites) {
-      const DueRun run =
-          AWAIT(blocking([site, running = hearthframe::hold_off_restart()] { return publish_due_posts(site); }));
+      const DueRun run = AWAIT(
+          blocking([site, running = hearthframe::hold_off_restart()] { return publish_due_posts(site); }));
       report_due_run(workspace, site, run, told);
     }
     AWAIT(sleep_for(kPause));
