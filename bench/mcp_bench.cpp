@@ -11,17 +11,34 @@
 #include "platform/files.h"
 #include "src/mcp/dispatcher.h"
 #include "src/mcp/tool_list.h"
+#include "src/site/app_config.h"
+#include "src/site/site_settings.h"
 
 namespace inkharbour {
 namespace {
 
 using platform::Path;
 
+/// The large site, open, among the eleven other sites a user's settings may know.
 struct Fixture {
   Path root = std::filesystem::temp_directory_path() / fmt::format("inkharbour-mcp-bench-{}", getpid());
   bench::LargeSite site = bench::make_large_site(root / "site");
 
-  Fixture() { setenv("TOVELUND_LIBRARY", (root / "library").c_str(), 1); }
+  Fixture() {
+    // A home of its own: nothing of the user's is read or written.
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "home/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "home/.local/share").c_str(), 1);
+    setenv("TOVELUND_LIBRARY", (root / "library").c_str(), 1);
+    AppConfig settings{.project_path = site.folder.native()};
+    for (int other = 1; other <= 11; ++other) {
+      const Path folder = root / fmt::format("other-{}", other);
+      platform::create_folders(folder).value();
+      save_project_config(load_project_config(site.folder), folder).value();
+      settings.recent_projects.push_back(folder.native());
+    }
+    save_app_config(settings).value();
+  }
   ~Fixture() { (void)platform::remove_folder(root); }
 };
 

@@ -44,6 +44,9 @@ FileVersion file_version_of(const struct stat& status);
 template <class Value>
 class FileMemo {
  public:
+  /// Keeps what was made of at most `files` files.
+  explicit FileMemo(size_t files = 8) : files_(files) {}
+
   /// The value of the file at `path`: `make` reads it afresh when the file changed or may have.
   std::shared_ptr<const Value> get(const Path& path, const std::function<Value()>& make) {
     const auto now = std::chrono::system_clock::now();
@@ -56,14 +59,13 @@ class FileMemo {
     auto value = std::make_shared<const Value>(make());
     std::lock_guard lock(mutex_);
     std::erase_if(kept_, [&](const Kept& kept) { return kept.path == path.native(); });
-    if (kept_.size() >= kFiles) kept_.erase(kept_.begin());
+    if (kept_.size() >= files_) kept_.erase(kept_.begin());
     kept_.push_back({path.native(), version, version && version->is_recent(now), value});
     return value;
   }
 
  private:
-  static constexpr size_t kFiles = 8;
-
+  const size_t files_;
   struct Kept {
     std::string path;
     std::optional<FileVersion> version;

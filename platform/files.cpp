@@ -338,9 +338,17 @@ Enclosure::Enclosure(const std::vector<Path>& folders) {
   }
 }
 
-bool Enclosure::holds(const Path& path) const {
-  const Path real = real_path(path);
-  return std::ranges::any_of(roots_, [&](const Path& root) { return relative_to(root, real).has_value(); });
+bool Enclosure::holds(const Path& path) const { return holds_real(real_path(path)); }
+
+bool Enclosure::holds_real(const Path& real) const {
+  // Real paths have no "." or ".." and no doubled or trailing separator, so whole components compare
+  // as text.
+  const std::string_view inner = real.native();
+  return std::ranges::any_of(roots_, [&](const Path& root) {
+    const std::string_view outer = root.native();
+    return inner.starts_with(outer) &&
+           (inner.size() == outer.size() || outer.ends_with('/') || inner[outer.size()] == '/');
+  });
 }
 
 bool Enclosure::holds_entry(const Path& entry) const { return !is_link(entry) || holds(entry); }

@@ -95,6 +95,8 @@ class Enclosure {
   bool holds(const Path& path) const;
   /// The same for an entry of a folder that holds() accepts: only a link needs resolving.
   bool holds_entry(const Path& entry) const;
+  /// The same for a path whose links are resolved already.
+  bool holds_real(const Path& real) const;
 
   bool operator==(const Enclosure&) const = default;
 

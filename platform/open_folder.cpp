@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdio>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -82,6 +85,18 @@ std::optional<FileVersion> OpenFolder::version(std::string_view name) const {
       with_c_name(name, [&](const char* c_name) { return ::fstatat(folder_.get(), c_name, &status, 0) == 0; });
   if (!reached) return std::nullopt;
   return file_version_of(status);
+}
+
+std::optional<Path> OpenFolder::real_path() const {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", folder_.get());
+  std::string real(PATH_MAX, '\0');
+  const ssize_t size = ::readlink(link, real.data(), real.size());
+  // A folder that was removed is named with a mark after its former path.
+  if (size <= 0 || static_cast<size_t>(size) == real.size() || real[0] != '/') return std::nullopt;
+  real.resize(size);
+  if (real.ends_with(" (deleted)")) return std::nullopt;
+  return Path(std::move(real));
 }
 
 }  // namespace platform

@@ -48,7 +48,7 @@ Result<PostArgs> read_post_args(const Json& arguments) {
 
 Result<Path> resolve_site_folder(const Json& arguments) {
   auto folder = optional_str_arg(arguments, "project");
-  if (!folder) folder = load_app_config().project_path;
+  if (!folder) folder = load_app_config_without_secrets().project_path;
   if (!folder || folder->empty())
     return fail("no site is open in Inkharbour: pass project, the site's folder");
   const Path site = *folder;

@@ -240,10 +240,12 @@ std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
   platform::parallel_for(reads.size(), cores(), [&](size_t i) {
     FolderRead& read = reads[i];
     read.listing = kNothing;
-    if (!context.within.holds(read.folder)) return;
     const FolderRead* before = last && (*last)[i].same_folder(read) ? &(*last)[i] : nullptr;
     if (before && before->listing->trusted) {
       if (auto folder = platform::OpenFolder::open(read.folder)) {
+        // The folder opened is the one to judge, and the system tells its real path in one answer.
+        const auto real = folder->real_path();
+        if (real ? !context.within.holds_real(*real) : !context.within.holds(read.folder)) return;
         open[i].folder = *std::move(folder);
         if (const auto apart = before->listing->drafts_apart ? teasers_apart_folder(context.teasers, read.folder)
                                                               : std::nullopt) {
@@ -256,7 +258,7 @@ std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
       }
     }
     open[i] = {};
-    read.listing = list_afresh(read, config, context, now, open[i]);
+    read.listing = list_afresh(read, config, context, now, open[i]);  // Which judges the folder itself.
   });
   return {std::move(reads), std::move(open)};
 }

@@ -101,13 +101,14 @@ platform::SecretVault secret_vault() {
   return {std::string(kAppDataId), folder ? std::optional(*folder / "secrets.key") : std::nullopt};
 }
 
-/// A secret that is no token was typed into the file by hand, and is taken as it stands.
-void restore_secrets(AppConfig& config, platform::KeyringPrompt prompt) {
+/// A secret that is no token was typed into the file by hand, and is taken as it stands. Without a
+/// prompt, none is restored.
+void restore_secrets(AppConfig& config, std::optional<platform::KeyringPrompt> prompt) {
   auto vault = secret_vault();
   for (const auto& field : kAccountFields) {
     if (!field.secret || !platform::is_secret_token(field.text_in(config.crosspost))) continue;
     auto& value = field.text_in(config.crosspost);
-    auto secret = vault.restore(value, prompt);
+    auto secret = prompt ? vault.restore(value, *prompt) : std::nullopt;
     if (!secret) config.unrestored_secrets.emplace(field.key, value);
     value = std::move(secret).value_or("");
   }
@@ -159,6 +160,12 @@ Result<Path> app_data_folder() {
 AppConfig load_app_config(platform::KeyringPrompt prompt) {
   auto config = read_stored_config(app_config_path()).value_or(AppConfig{.load_failed = true});
   restore_secrets(config, prompt);
+  return config;
+}
+
+AppConfig load_app_config_without_secrets() {
+  auto config = read_stored_config(app_config_path()).value_or(AppConfig{.load_failed = true});
+  restore_secrets(config, std::nullopt);
   return config;
 }
 

@@ -48,6 +48,9 @@ Result<platform::Path> app_data_folder();
 /// Never fails: a file that is missing or unusable gives the defaults. Allow the prompt only where
 /// the accounts are needed and someone is there to answer it, as when the window starts.
 AppConfig load_app_config(platform::KeyringPrompt prompt = platform::KeyringPrompt::never);
+/// The same with the accounts' secrets left unrestored, as a save keeps them: for what needs the sites
+/// and the region only, so that no keyring is asked.
+AppConfig load_app_config_without_secrets();
 /// Fails, naming the file, when it exists but cannot be read or parsed.
 Result<> check_app_config();
 /// Errors name the file. One that exists but cannot be read or parsed is left as it is.

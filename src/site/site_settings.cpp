@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/yaml.h"
+#include "platform/file_versions.h"
 #include "platform/files.h"
 #include "src/site/preset_defaults.h"
 #include "src/site/site_detection.h"
@@ -11,19 +12,29 @@
 namespace inkharbour {
 namespace {
 
-/// None when there is no such file.
+/// An assistant's server and the window read the settings of the same few sites at every call.
+constexpr size_t kSitesRemembered = 16;
+
+/// None when there is no such file. Parsed once per version of the file.
 Result<std::optional<ProjectConfig>> read_settings_file(const Path& path) {
-  const auto text = TRY(platform::read_text_if_exists(path));
-  if (!text) return std::nullopt;
-  return TRY(parse_project_config_yaml(*text));
+  static platform::FileMemo<Result<std::optional<ProjectConfig>>> settings(kSitesRemembered);
+  return *settings.get(path, [&]() -> Result<std::optional<ProjectConfig>> {
+    const auto text = TRY(platform::read_text_if_exists(path));
+    if (!text) return std::nullopt;
+    return TRY(parse_project_config_yaml(*text));
+  });
 }
 
 /// Read as plain YAML, so that a mistake in another setting does not cost the site its name.
 Result<std::string> stored_site_name(const Path& site) {
-  const auto text = TRY(platform::read_text(project_config_path(site)));
-  auto document = TRY(base::parse_yaml(text));
-  const auto settings = TRY(base::yaml_to_json(std::move(document)));
-  return std::string(base::trim(base::text_member(settings, "site_name").value_or("")));
+  static platform::FileMemo<Result<std::string>> names(kSitesRemembered);
+  const Path path = project_config_path(site);
+  return *names.get(path, [&]() -> Result<std::string> {
+    const auto text = TRY(platform::read_text(path));
+    auto document = TRY(base::parse_yaml(text));
+    const auto settings = TRY(base::yaml_to_json(std::move(document)));
+    return std::string(base::trim(base::text_member(settings, "site_name").value_or("")));
+  });
 }
 
 std::string folder_name(const Path& folder) { return base::lossy_utf8(platform::file_name_of(folder)); }

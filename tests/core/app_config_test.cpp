@@ -190,6 +190,22 @@ TEST(AppConfig, SecretsOutliveSavesThatCouldNotReadThem) {
   EXPECT_EQ(load_app_config().crosspost, Accounts{.ghost_key = "ghost"});
 }
 
+TEST(AppConfig, TheSitesAndTheRegionAloneNeedNoKeyring) {
+  test::FakeKeyring keyring;
+  must(save_app_config({.project_path = "/sites/a", .provider = {.region = "china"},
+                        .crosspost = {.devto_key = "dev"}, .recent_projects = {"/sites/b"}}));
+  const int searches = keyring.searches;
+  auto config = load_app_config_without_secrets();
+  EXPECT_EQ(keyring.searches, searches);
+  EXPECT_EQ(config.project_path, "/sites/a");
+  EXPECT_EQ(config.provider.region, "china");
+  EXPECT_THAT(config.recent_projects, ElementsAre("/sites/b"));
+  EXPECT_EQ(config.crosspost.devto_key, "");
+  // Saved as it is, it keeps the secret it did not read.
+  must(save_app_config(config));
+  EXPECT_EQ(load_app_config().crosspost.devto_key, "dev");
+}
+
 TEST(RecentProjects, TheNewSiteComesFirstThenTheOneOpenBefore) {
   AppConfig config;
   remember_recent_project(config, "a");

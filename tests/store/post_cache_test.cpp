@@ -161,7 +161,9 @@ TEST(PostCache, TrustedListingsStillShowNamesThatComeAndGo) {
                                {kBlog / "walk/index.md", yaml_post("title: Walk\ndate: 2024-01-02")},
                                {kBlog / "swim/index.md", yaml_post("title: Swim\ndate: 2024-01-03")},
                                {kQueue / "c.md", yaml_post("title: C")},
-                               {"content/en/linkedin/queue/hi.md", yaml_post("topic: Hi")}});
+                               {"content/en/linkedin/queue/hi.md", yaml_post("topic: Hi")},
+                               {"content/en/x/queue/away.md", yaml_post("topic: Away")}});
+  const Path elsewhere = test::make_folder("elsewhere", {});
   const Path flagged = test::make_folder("flagged", {{"posts/x.md", yaml_post("title: X\ndraft: true")},
                                                      {"posts/b/index.md", yaml_post("title: B\ndraft: true")},
                                                      {".inkharbour/teasers/posts/b/", ""}});
@@ -180,12 +182,17 @@ TEST(PostCache, TrustedListingsStillShowNamesThatComeAndGo) {
   test::write(site / "content/en/linkedin/queue/ho.md", yaml_post("topic: Ho"));
   test::write(flagged / ".inkharbour/teasers/posts/x.social.json", teaser);
   test::write(flagged / ".inkharbour/teasers/posts/b/index.social.json", teaser);
+  // The folder stays as it was, but a link now leads to it from outside the site.
+  std::filesystem::rename(site / "content/en/x", elsewhere / "x");
+  std::filesystem::create_directory_symlink(elsewhere / "x", site / "content/en/x");
 
   const auto posts = load_site_posts(site);
   const auto& published = blog_posts_for_lang(posts, "en").published;
   EXPECT_THAT(filenames(published), ElementsAre("trip/index.md", "walk/index.md", "a.md"));
   EXPECT_EQ(published.at(1).social, (SocialPosts{"L", "T"}));
-  EXPECT_THAT(filenames(network_posts_for_lang(posts, Network::linkedin, "en").queue), testing::UnorderedElementsAre("hi.md", "ho.md"));
+  EXPECT_THAT(filenames(network_posts_for_lang(posts, Network::linkedin, "en").queue),
+              testing::UnorderedElementsAre("hi.md", "ho.md"));
+  EXPECT_THAT(filenames(network_posts_for_lang(posts, Network::x, "en").queue), IsEmpty());
   for (const Post& draft : blog_posts_for_lang(load_site_posts(flagged), "en").queue) {
     EXPECT_EQ(draft.social, (SocialPosts{"L", "T"})) << draft.filename;
   }
