@@ -38,6 +38,7 @@ LargeSite make_large_site(const platform::Path& folder, size_t posts) {
   Plan plan;
   const auto today = platform::today();
   const size_t languages = std::size(kSiteLanguages);
+  std::vector<std::string> texts;
   for (size_t index = 0; index < languages; ++index) {
     const std::string lang = kSiteLanguages[index];
     config.content_paths->langs[lang] = {lang + "/queue", lang + "/blog"};
@@ -47,15 +48,17 @@ LargeSite make_large_site(const platform::Path& folder, size_t posts) {
     const size_t count = posts / languages + (index < posts % languages ? 1 : 0);
     for (size_t number = 0; number < count; ++number) {
       const std::string name = fmt::format("notes-from-the-harbour-{}.md", number);
-      const std::string text = post_text(number, today);
       const bool queued = number % 2 == 0;
-      const auto path = (queued ? queue : blog) / name;
-      platform::write_file(path, text, {.create_folders = true}).value();
+      texts.push_back(post_text(number, today));
       if (queued) plan_store_draft_entry(plan, lang, name, {Stage::review, "2030-01-01T09:00"});
-      site.post_files.push_back(path);
-      site.bytes += text.size();
+      site.post_files.push_back((queued ? queue : blog) / name);
+      site.bytes += texts.back().size();
     }
   }
+  // Flushed together: one at a time, the site would take seconds to write.
+  std::vector<platform::FileWrite> files;
+  for (size_t i = 0; i < texts.size(); ++i) files.push_back({site.post_files[i], texts[i], {.create_folders = true}});
+  for (const auto& outcome : platform::write_files(files)) outcome.value();
   save_project_config(config, folder).value();
   save_plan(plan, folder).value();
   // As a site's files are, they are older than the file system's time tick, so that the post cache

@@ -49,19 +49,47 @@ void ReadItemFilesRaw(benchmark::State& state) {
   }
 }
 
-/// What any writer of the library must do for a new item: the same bytes, through a temporary file.
-void WriteItemFilesRaw(benchmark::State& state) {
-  const auto& fixture = mirrored();
+/// A folder of its own for each run: a file system slows down creating files where many were just
+/// removed (ext4 leaves their inodes alone for a while), which no user's first mirror meets.
+Path fresh_folder(std::string_view name) {
+  static int runs = 0;
+  return mirrored().root / fmt::format("{}-{}", name, ++runs);
+}
+
+/// The item files' names and bytes.
+std::vector<std::pair<std::string, std::string>> item_files() {
   std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& entry : platform::folder_entries(fixture.items))
-    files.emplace_back(entry.name, platform::read_bytes(fixture.items / entry.name).value());
-  const Path copy = fixture.root / "copy";
+  for (const auto& entry : platform::folder_entries(mirrored().items)) {
+    if (entry.name.ends_with(".json"))
+      files.emplace_back(entry.name, platform::read_bytes(mirrored().items / entry.name).value());
+  }
+  return files;
+}
+
+/// What any writer of the library must do for a new item, one at a time: the same bytes, through a
+/// temporary file flushed to the disk.
+void WriteItemFilesRaw(benchmark::State& state) {
+  const auto files = item_files();
   for (auto _ : state) {
     state.PauseTiming();
-    (void)platform::remove_folder(copy);
+    const Path copy = fresh_folder("copy");
     platform::create_folders(copy).value();
     state.ResumeTiming();
     for (const auto& [name, bytes] : files) platform::write_file(copy / name, bytes).value();
+  }
+}
+
+/// The same, all flushed together.
+void WriteItemFilesRawAtOnce(benchmark::State& state) {
+  const auto files = item_files();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Path copy = fresh_folder("copy");
+    platform::create_folders(copy).value();
+    std::vector<platform::FileWrite> writes;
+    for (const auto& [name, bytes] : files) writes.push_back({copy / name, bytes});
+    state.ResumeTiming();
+    for (const auto& outcome : platform::write_files(writes)) outcome.value();
   }
 }
 
@@ -90,10 +118,11 @@ void MirrorIntoEmptyLibrary(benchmark::State& state) {
   const auto& fixture = mirrored();
   for (auto _ : state) {
     state.PauseTiming();
-    platform::remove_folder(fixture.items).value();
+    setenv("TOVELUND_LIBRARY", fresh_folder("library").c_str(), 1);
     state.ResumeTiming();
     sync_media_library(fixture.site, fixture.posts);
   }
+  setenv("TOVELUND_LIBRARY", fixture.items.c_str(), 1);
 }
 
 void SiteStamps(benchmark::State& state) {
@@ -102,7 +131,8 @@ void SiteStamps(benchmark::State& state) {
 }
 
 BENCHMARK(ReadItemFilesRaw)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteItemFilesRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteItemFilesRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteItemFilesRawAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ListItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SearchItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fingerprint)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 #include "base/unicode.h"
 #include "platform/descriptor.h"
 #include "platform/open_folder.h"
+#include "platform/parallel.h"
 
 namespace platform {
 namespace {
@@ -96,11 +97,11 @@ bool is_stale_temporary(std::string_view name) {
 /// as other processes may have crashed since.
 void remove_stale_temporaries(const Path& folder) {
   static std::mutex mutex;
-  static std::map<Path, std::chrono::steady_clock::time_point> looked;
+  static std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> looked;
   const auto now = std::chrono::steady_clock::now();
   {
     const std::scoped_lock lock(mutex);
-    const auto [found, first] = looked.try_emplace(folder, now);
+    const auto [found, first] = looked.try_emplace(folder.native(), now);
     if (!first && now - found->second < std::chrono::minutes(10)) return;
     found->second = now;
   }
@@ -119,49 +120,79 @@ Path behind_link(const Path& path) {
   return error ? path : target;
 }
 
-using Fill = std::function<Result<>(const Descriptor&)>;
+/// A file on its way through its temporary file: created and filled, not yet in place.
+struct PendingWrite {
+  Path target;
+  Path temporary;
+  std::optional<struct stat> existing;
+  WriteOptions options;
+  std::optional<Descriptor> file;
 
-Result<> write_through_temporary(const Path& path, WriteOptions options, const Fill& fill) {
+  PendingWrite() = default;
+  PendingWrite(const PendingWrite&) = delete;
+  /// One that never got into place leaves nothing behind.
+  ~PendingWrite() {
+    if (file) ::unlink(temporary.c_str());
+  }
+};
+
+/// Creates the temporary file beside `path`, or behind it where it is a link.
+Result<std::unique_ptr<PendingWrite>> begin_write(const Path& path, WriteOptions options) {
   if (is_cut_short(path)) return system_failure(EINVAL);
   if (options.create_folders && path.has_parent_path()) TRY(create_folders(path.parent_path()));
-  const Path target = behind_link(path);
-  const auto existing = status_of(target);
-  if (existing && options.keep_existing) return system_failure(EEXIST);
+  auto pending = std::make_unique<PendingWrite>();
+  pending->options = options;
+  // One look tells a new file, which most are, from one that is there and from a link.
+  struct stat own;
+  const bool found = ::lstat(path.c_str(), &own) == 0;
+  if (found && S_ISLNK(own.st_mode)) {
+    pending->target = behind_link(path);
+    pending->existing = status_of(pending->target);
+  } else {
+    pending->target = path;
+    if (found) pending->existing = own;
+  }
+  if (pending->existing && options.keep_existing) return system_failure(EEXIST);
   // A rename would replace a file that its owner has made read-only.
-  if (existing) TRY(checked(::access(target.c_str(), W_OK)));
-  const Path folder = target.parent_path();
+  if (pending->existing) TRY(checked(::access(pending->target.c_str(), W_OK)));
+  const Path folder = pending->target.parent_path();
   remove_stale_temporaries(folder);
 
   static std::atomic<uint64_t> counter;
-  Path temporary;
-  const auto create_temporary = [&] {
-    while (true) {
-      temporary = folder / fmt::format(".{}-{}.tmp", ::getpid(), counter++);
-      before_file_change();
-      auto file =
-          open_file(temporary, O_WRONLY | O_CREAT | O_EXCL, options.owner_only || existing ? 0600 : 0666);
-      if (file || file.error().code != std::errc::file_exists) return file;
+  while (true) {
+    pending->temporary = folder / fmt::format(".{}-{}.tmp", ::getpid(), counter++);
+    before_file_change();
+    auto file = open_file(pending->temporary, O_WRONLY | O_CREAT | O_EXCL,
+                          options.owner_only || pending->existing ? 0600 : 0666);
+    if (file) {
+      pending->file = *std::move(file);
+      return pending;
     }
-  };
-  auto file = TRY(create_temporary());
+    if (file.error().code != std::errc::file_exists) return fail(file.error());
+  }
+}
 
-  const auto finish = [&]() -> Result<> {
-    TRY(fill(file));
-    if (existing && !options.owner_only) ::fchmod(file.get(), existing->st_mode & 0777);
-    // On the disk before the name, or a power loss could leave the name on an empty file.
-    if (::fdatasync(file.get()) != 0) return system_failure();
-    if (!file.close()) return system_failure();
-    if (options.keep_existing) {
-      TRY(rename_without_replacing(temporary, target));
-    } else {
-      TRY(rename_path(temporary, target));
-    }
-    sync_folder(folder);
-    return {};
-  };
-  auto outcome = finish();
-  if (!outcome) ::unlink(temporary.c_str());
-  return outcome;
+/// What is left once the file holds its bytes, flushed to the disk: the name.
+Result<> finish_write(PendingWrite& pending) {
+  if (pending.existing && !pending.options.owner_only) ::fchmod(pending.file->get(), pending.existing->st_mode & 0777);
+  const bool closed = pending.file->close();
+  if (!closed) return system_failure();
+  const auto renamed = pending.options.keep_existing ? rename_without_replacing(pending.temporary, pending.target)
+                                                     : rename_path(pending.temporary, pending.target);
+  if (renamed) pending.file.reset();
+  return renamed;
+}
+
+using Fill = std::function<Result<>(const Descriptor&)>;
+
+Result<> write_through_temporary(const Path& path, WriteOptions options, const Fill& fill) {
+  const auto pending = TRY(begin_write(path, options));
+  TRY(fill(*pending->file));
+  // On the disk before the name, or a power loss could leave the name on an empty file.
+  if (::fdatasync(pending->file->get()) != 0) return system_failure();
+  TRY(finish_write(*pending));
+  sync_folder(pending->target.parent_path());
+  return {};
 }
 
 }  // namespace
@@ -222,6 +253,38 @@ Result<std::optional<std::string>> read_text_if_exists(const Path& path) {
 Result<> write_file(const Path& path, std::string_view bytes, WriteOptions options) {
   return write_through_temporary(path, options,
                                  [&](const Descriptor& file) { return write_all(file, bytes); });
+}
+
+std::vector<Result<>> write_files(std::span<const FileWrite> files) {
+  std::vector<Result<>> outcomes(files.size());
+  std::vector<std::unique_ptr<PendingWrite>> pending(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    auto begun = begin_write(files[i].path, files[i].options);
+    if (begun && (outcomes[i] = write_all(*(*begun)->file, files[i].bytes))) {
+      pending[i] = *std::move(begun);
+      // The disk starts on it now, so that the flushes below mostly find it done.
+      ::sync_file_range(pending[i]->file->get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    } else if (!begun) {
+      outcomes[i] = fail(begun.error());
+    }
+  }
+  // Flushes on several threads share the file system's journal commits.
+  constexpr size_t kFlushingThreads = 8;
+  parallel_for(files.size(), kFlushingThreads, [&](size_t i) {
+    if (pending[i] && ::fdatasync(pending[i]->file->get()) != 0) {
+      outcomes[i] = system_failure();
+      pending[i].reset();
+    }
+  });
+  std::vector<Path> folders;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!pending[i]) continue;
+    outcomes[i] = finish_write(*pending[i]);
+    const Path folder = pending[i]->target.parent_path();
+    if (outcomes[i] && std::ranges::find(folders, folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const Path& folder : folders) sync_folder(folder);
+  return outcomes;
 }
 
 Result<> append_to_file(const Path& path, std::string_view bytes) {
@@ -393,24 +456,50 @@ Result<FileLock> try_lock_file(const Path& path) {
 
 namespace {
 
-/// Waits for the lock of the whole file, or of one byte of it, and counts it as held by this thread.
-Result<FileLock> wait_for_lock(const Path& path, std::optional<uint32_t> part) {
-  thread_local std::map<std::pair<Path, std::optional<uint32_t>>, std::weak_ptr<const void>> held;
-  std::erase_if(held, [](const auto& entry) { return entry.second.expired(); });
-  if (const auto found = held.find({path, part}); found != held.end()) return found->second.lock();
+/// A lock that this thread holds: of the whole file, or of the bytes `first` to `last`.
+struct HeldLock {
+  Path path;
+  std::optional<std::pair<uint32_t, uint32_t>> bytes;
+  std::weak_ptr<const void> lock;
+};
 
+std::vector<HeldLock>& held_locks() {
+  thread_local std::vector<HeldLock> held;
+  std::erase_if(held, [](const HeldLock& entry) { return entry.lock.expired(); });
+  return held;
+}
+
+Result<Descriptor> open_lock_file(const Path& path) {
   if (path.has_parent_path()) TRY(create_folders(path.parent_path()));
   if (!path_exists(path)) before_file_change();
-  auto file = TRY(open_file(path, O_RDWR | O_CREAT));
-  if (part) {
-    // Held by the open file, as flock's are, so that threads of one process wait for each other too.
-    struct flock range = {.l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = *part, .l_len = 1};
+  return open_file(path, O_RDWR | O_CREAT);
+}
+
+/// Waits for the lock of the whole file, or of some of its bytes, and counts it as held by this thread.
+/// Locks of bytes are held by the open file, as flock's are, so that threads of one process wait for
+/// each other too.
+Result<FileLock> wait_for_lock(const Path& path, std::optional<std::pair<uint32_t, uint32_t>> bytes) {
+  auto& held = held_locks();
+  for (const auto& entry : held) {
+    if (entry.path != path || entry.bytes.has_value() != bytes.has_value()) continue;
+    if (!bytes) return entry.lock.lock();
+    const bool within = entry.bytes->first <= bytes->first && bytes->second <= entry.bytes->second;
+    if (within) return entry.lock.lock();
+    // It would wait for itself.
+    if (entry.bytes->first <= bytes->second && bytes->first <= entry.bytes->second)
+      return fail("some of these locks are held already");
+  }
+
+  auto file = TRY(open_lock_file(path));
+  if (bytes) {
+    struct flock range = {.l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = bytes->first,
+                          .l_len = bytes->second - bytes->first + 1};
     if (TEMP_FAILURE_RETRY(::fcntl(file.get(), F_OFD_SETLKW, &range)) != 0) return system_failure();
   } else if (TEMP_FAILURE_RETRY(::flock(file.get(), LOCK_EX)) != 0) {
     return system_failure();
   }
   FileLock lock = std::make_shared<Descriptor>(std::move(file));
-  held[{path, part}] = lock;
+  held.push_back({path, bytes, lock});
   return lock;
 }
 
@@ -418,7 +507,12 @@ Result<FileLock> wait_for_lock(const Path& path, std::optional<uint32_t> part) {
 
 Result<FileLock> lock_file(const Path& path) { return wait_for_lock(path, std::nullopt); }
 
-Result<FileLock> lock_file_part(const Path& path, uint32_t part) { return wait_for_lock(path, part); }
+Result<FileLock> lock_file_part(const Path& path, uint32_t part) { return wait_for_lock(path, std::pair(part, part)); }
+
+Result<FileLock> lock_file_parts(const Path& path, uint32_t first, uint32_t last) {
+  if (last < first) return fail("no parts to lock");
+  return wait_for_lock(path, std::pair(first, last));
+}
 
 void sync_folder(const Path& folder) {
   if (auto opened = open_file(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY)) ::fsync(opened->get());

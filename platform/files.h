@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,15 @@ struct WriteOptions {
 /// it, not even after a power loss. A file that is replaced keeps its permissions, and a link to it
 /// stays a link. Temporary files that crashed processes left in the folder are removed on the way.
 Result<> write_file(const Path& path, std::string_view bytes, WriteOptions options = {});
+struct FileWrite {
+  Path path;
+  std::string_view bytes;
+  WriteOptions options;
+};
+/// Writes each file as write_file does, but flushes them to the disk together: every temporary file is
+/// filled, then all are flushed, then each is renamed into place, then each folder is flushed once.
+/// Thousands of new files so cost a few flushes rather than two each. Gives each file's outcome.
+std::vector<Result<>> write_files(std::span<const FileWrite> files);
 /// Adds the bytes at the end of the file, which is created when missing. Only for a log of lines that
 /// readers take line by line; every other file is written with write_file.
 Result<> append_to_file(const Path& path, std::string_view bytes);
@@ -115,6 +125,9 @@ Result<FileLock> lock_file(const Path& path);
 /// The same for one byte of the file: locks of different bytes do not wait for each other, so one lock
 /// file can stand for many things that are changed at once.
 Result<FileLock> lock_file_part(const Path& path, uint32_t part);
+/// The same for the bytes `first` to `last` at once, for things changed together. It is one lock, so two
+/// holders of several never wait for each other; it fails where this thread holds only some of them.
+Result<FileLock> lock_file_parts(const Path& path, uint32_t first, uint32_t last);
 
 /// Flushes what a folder lists to the disk, after a rename or a removal in it.
 void sync_folder(const Path& folder);

@@ -3,14 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <thread>
 #include <unordered_map>
 
 #include "hearthframe/src/library/file_lookup.h"
 #include "hearthframe/src/library/store.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/parallel.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/post_addresses.h"
 #include "src/posts/post_media.h"
@@ -31,8 +29,6 @@ using library::Status;
 constexpr std::string_view kApp = "inkharbour";
 /// Posts that have been out for longer leave the library.
 constexpr int kMirroredDays = 365;
-/// Fewer items than this are merged faster than another thread starts.
-constexpr size_t kItemsPerThread = 32;
 
 /// One spelling of a path, whichever way the site folder was written.
 std::string plain_text(const Path& path) { return platform::path_text(platform::normalize(path)); }
@@ -131,11 +127,9 @@ class SiteMirror {
     items_.push_back(*std::move(item));
   }
 
-  /// Each item is its own file, so they are merged on all cores.
+  /// All at once: what changed is flushed to the disk together.
   void store_items() {
-    static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    platform::parallel_for(items_.size(), std::min(cores, items_.size() / kItemsPerThread),
-                           [&](size_t i) { (void)library::merge_item(folder_, std::move(items_[i])); });
+    (void)library::merge_items(folder_, std::move(items_));
     items_.clear();
   }
 

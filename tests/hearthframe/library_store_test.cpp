@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <atomic>
+
 #include "hearthframe/src/library/file_lookup.h"
 #include "hearthframe/src/library/store.h"
 #include "platform/files.h"
@@ -89,6 +91,52 @@ TEST_F(LibraryStore, DamagedItemIsNeverOverwrittenByAChange) {
   EXPECT_THAT(error_of(upsert_item(recording("take"))), HasSubstr(path.string()));
   EXPECT_THAT(error_of(set_item_notes("take", "new")), HasSubstr(path.string()));
   EXPECT_EQ(test::read(path), text);
+}
+
+// Many reports at once, in more runs than one, merge as each would alone, and an app changing one of
+// them meanwhile loses nothing.
+TEST_F(LibraryStore, ManyReportsMergeAsEachWouldAlone) {
+  auto existing = recording("take");
+  existing.notes = "outline";
+  put_items({existing});
+  const auto damaged = test::item_path("damaged");
+  test::write(damaged, R"({"id": "damaged", "kind": "hologram"})");
+
+  std::vector<Item> reports;
+  for (int i = 0; i < 2500; ++i) reports.push_back(recording(fmt::format("new-{}", i)));
+  auto take = recording("take");
+  take.title = "Final";
+  reports.insert(reports.begin() + 1200, take);
+  reports.push_back(recording("damaged"));
+  std::vector<Result<Item>> outcomes;
+  std::atomic<bool> merged = false;
+  size_t links = 0;
+  test::at_once(2, [&](int app) {
+    if (app == 0) {
+      outcomes = merge_items(test::library_folder(), reports);
+      merged = true;
+      return;
+    }
+    for (; !merged || links < 3; ++links) {
+      must(link_media_to_post("/media/take.mp4", {"inkharbour", "X", fmt::format("/{}.md", links)}, Status::queued));
+    }
+  });
+
+  ASSERT_EQ(outcomes.size(), reports.size());
+  EXPECT_EQ(must(outcomes[0]), stored_item("new-0"));
+  EXPECT_EQ(stored_item("new-2499").updated, kNow);
+  EXPECT_THAT(error_of(outcomes.back()), HasSubstr(damaged.string()));
+  EXPECT_EQ(test::read(damaged), R"({"id": "damaged", "kind": "hologram"})");
+  const Item stored = stored_item("take");
+  EXPECT_EQ(stored.title, "Final");
+  EXPECT_EQ(stored.notes, "outline");
+  EXPECT_EQ(stored.links.size(), links);
+
+  test::set_clock("2026-11-03T09:00:00");
+  reports.back() = reports.front();
+  std::erase_if(reports, [](const Item& item) { return item.id == "take"; });
+  for (const auto& outcome : merge_items(test::library_folder(), reports)) must(outcome);
+  EXPECT_EQ(stored_item("new-7").updated, kNow) << "a repeated report writes nothing";
 }
 
 TEST_F(LibraryStore, TagsAndDateAreTrimmedNotesKeptAsGiven) {

@@ -60,6 +60,37 @@ TEST(Files, AFailedWriteLeavesNothingBehind) {
   EXPECT_EQ(test::read(folder / "taken"), "old");
 }
 
+// Many files written at once keep every rule of a single write, and each gets its own outcome.
+TEST(Files, ManyFilesAreWrittenAsOneIs) {
+  const Path folder = test::make_folder("d", {{"real", "old"}, {"taken", "old"}, {"folder/", ""}});
+  fs::permissions(folder / "real", fs::perms(0640));
+  fs::create_symlink("real", folder / "link");
+  const FileWrite files[] = {
+      {folder / "link", "new"},
+      {folder / "taken", "mine", {.keep_existing = true}},
+      {folder / "folder", "x"},
+      {folder / "missing/f", "x"},
+      {folder / "made/f", "made", {.create_folders = true}},
+      {folder / "fresh", "fresh"},
+  };
+  const auto outcomes = write_files(files);
+  ASSERT_EQ(outcomes.size(), std::size(files));
+  EXPECT_TRUE(outcomes[0]);
+  EXPECT_EQ(outcomes[1].error().code, std::errc::file_exists);
+  EXPECT_FALSE(outcomes[2]);
+  EXPECT_TRUE(outcomes[3].error().not_found());
+  EXPECT_TRUE(outcomes[4]);
+  EXPECT_TRUE(outcomes[5]);
+
+  EXPECT_TRUE(fs::is_symlink(folder / "link"));
+  EXPECT_EQ(test::read(folder / "real"), "new");
+  EXPECT_EQ(fs::status(folder / "real").permissions(), fs::perms(0640));
+  EXPECT_EQ(test::read(folder / "taken"), "old");
+  EXPECT_EQ(test::read(folder / "made/f"), "made");
+  EXPECT_EQ(test::read(folder / "fresh"), "fresh");
+  EXPECT_THAT(test::files_in(folder), testing::UnorderedElementsAre("real", "link", "taken", "made/f", "fresh"));
+}
+
 TEST(Files, MissingIsToldApartFromUnreadable) {
   const Path folder = test::make_folder("d", {{"latin1", "caf\xe9"}});
   ::mkfifo((folder / "pipe").c_str(), 0600);
@@ -166,6 +197,16 @@ TEST(Files, ALockIsWaitedForAndTakenAgainByItsHolder) {
   auto part = must(lock_file_part("folder/lock", 7));
   std::jthread([] { must(lock_file_part("folder/lock", 8)); }).join();
   EXPECT_TRUE(waits_for(part, [] { return lock_file_part("folder/lock", 7); }));
+
+  // Many parts at once: each of them waits, and a part between them, but none outside.
+  auto several = must(lock_file_parts("folder/lock", 3, 9));
+  EXPECT_EQ(must(lock_file_part("folder/lock", 5)), several);
+  EXPECT_EQ(must(lock_file_parts("folder/lock", 4, 9)), several);
+  EXPECT_FALSE(lock_file_parts("folder/lock", 8, 10));  // It would wait for itself.
+  std::jthread([] { must(lock_file_part("folder/lock", 10)); }).join();
+  EXPECT_TRUE(waits_for(several, [] { return lock_file_part("folder/lock", 6); }));
+  auto one = must(lock_file_part("folder/lock", 12));
+  EXPECT_TRUE(waits_for(one, [] { return lock_file_parts("folder/lock", 11, 20); }));
 }
 
 TEST(Trash, TakesAFileOrAFolderAndSaysWhereItCannot) {

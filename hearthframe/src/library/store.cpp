@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
+#include <span>
+#include <thread>
 
 #include "base/calendar.h"
 #include "base/text.h"
@@ -11,6 +14,7 @@
 #include "hearthframe/src/library/file_lookup.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 namespace hearthframe::library {
 namespace {
@@ -27,8 +31,12 @@ uint32_t lock_part(std::string_view id) {
   return std::stoull(item_file_name(id).substr(0, 16), nullptr, 16) % (1 << 16);
 }
 
+constexpr const char* kLockFile = "library.lock";
+/// Items merged at once are flushed to the disk together, holding their locks meanwhile.
+constexpr size_t kItemsPerFlush = 1024;
+
 Result<platform::FileLock> lock_part_of(const Path& folder, uint32_t part) {
-  const Path file = folder / "library.lock";
+  const Path file = folder / kLockFile;
   return with_context(platform::lock_file_part(file, part), platform::path_text(file));
 }
 
@@ -126,18 +134,89 @@ Result<> update_item(const Path& folder, std::string_view id, const std::functio
   return {};
 }
 
-Result<Item> merge_item(const Path& folder, Item item) {
-  const auto lock = TRY(lock_item(folder, item.id));
+/// The report merged into what the item's file holds, and whether that is to be written. Under the
+/// item's lock.
+Result<std::pair<Item, bool>> merged_report(const Path& folder, Item item) {
   item.auto_status = item.status;
   const auto existing = load_item_from(folder, item.id);
   if (existing) {
     item = merged(std::move(item), *existing);
-    if (item == *existing) return item;
+    if (item == *existing) return std::pair(std::move(item), false);
   } else if (!existing.error().not_found()) {
     // The file may hold notes and tags that only a newer app can read.
     return fail(existing.error());
   }
-  return store(folder, std::move(item));
+  item.updated = unix_now_seconds();
+  return std::pair(std::move(item), true);
+}
+
+Result<Item> merge_item(const Path& folder, Item item) {
+  const auto lock = TRY(lock_item(folder, item.id));
+  auto [merged_item, changed] = TRY(merged_report(folder, std::move(item)));
+  if (changed) TRY(write_item_file(folder, merged_item));
+  return merged_item;
+}
+
+std::vector<Result<Item>> merge_items(const Path& folder, std::vector<Item> items) {
+  std::vector<Result<Item>> outcomes(items.size(), fail("not merged"));
+  if (items.empty()) return outcomes;
+  if (auto made = platform::create_folders(folder); !made) {
+    std::ranges::fill(outcomes, fail(made.error()));
+    return outcomes;
+  }
+  // By lock, so that each run of them takes a range of locks that no other run has.
+  std::vector<size_t> order(items.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::vector<uint32_t> parts(items.size());
+  for (size_t i = 0; i < items.size(); ++i) parts[i] = lock_part(items[i].id);
+  std::ranges::sort(order, {}, [&](size_t i) { return parts[i]; });
+
+  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  for (size_t start = 0; start < order.size();) {
+    size_t end = std::min(order.size(), start + kItemsPerFlush);
+    while (end < order.size() && parts[order[end]] == parts[order[end - 1]]) ++end;
+    const std::span run(order.begin() + start, order.begin() + end);
+    start = end;
+
+    // The locks from the run's first to its last: one, as no two runs have a lock in common.
+    auto lock = platform::lock_file_parts(folder / kLockFile, parts[run.front()], parts[run.back()]);
+    if (!lock) {
+      for (const size_t i : run) outcomes[i] = fail(lock.error().context(platform::path_text(folder / kLockFile)));
+      continue;
+    }
+    // Read and merged on all cores, then written with one flush.
+    std::vector<std::string> texts(run.size());
+    platform::parallel_for(run.size(), cores, [&](size_t k) {
+      const size_t i = run[k];
+      auto report = merged_report(folder, std::move(items[i]));
+      if (!report) {
+        outcomes[i] = fail(report.error());
+        return;
+      }
+      auto& [item, changed] = *report;
+      if (changed) {
+        auto text = write_item_json(item);
+        if (!text) {
+          outcomes[i] = fail(text.error());
+          return;
+        }
+        texts[k] = *std::move(text);
+      }
+      outcomes[i] = std::move(item);
+    });
+    std::vector<size_t> written;
+    std::vector<platform::FileWrite> files;
+    for (size_t k = 0; k < run.size(); ++k) {
+      if (texts[k].empty()) continue;
+      written.push_back(run[k]);
+      files.push_back({folder / item_file_name(outcomes[run[k]]->id), texts[k]});
+    }
+    const auto stored = platform::write_files(files);
+    for (size_t w = 0; w < written.size(); ++w) {
+      if (!stored[w]) outcomes[written[w]] = fail(stored[w].error());
+    }
+  }
+  return outcomes;
 }
 
 Result<Item> upsert_item(Item item) {

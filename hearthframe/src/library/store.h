@@ -27,6 +27,9 @@ Result<> update_item(const Path& folder, std::string_view id, const std::functio
 /// kept, and a recording's status is never lowered. Writes only when something changed, and gives the
 /// item as stored.
 Result<Item> merge_item(const Path& folder, Item item);
+/// merge_item for many items at once, what changed flushed to the disk together: thousands of new items
+/// cost a few flushes rather than two each. Gives each item's outcome, in their order.
+std::vector<Result<Item>> merge_items(const Path& folder, std::vector<Item> items);
 /// merge_item into the library's folder.
 Result<Item> upsert_item(Item item);
 
