@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "bench/large_site.h"
@@ -64,6 +65,25 @@ std::vector<std::pair<std::string, std::string>> item_files() {
       files.emplace_back(entry.name, platform::read_bytes(mirrored().items / entry.name).value());
   }
   return files;
+}
+
+/// The least that one file per item, written whole through a temporary file and a rename, costs: the
+/// same bytes, with nothing flushed to the disk.
+void WriteItemFilesBare(benchmark::State& state) {
+  const auto files = item_files();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Path copy = fresh_folder("copy");
+    platform::create_folders(copy).value();
+    state.ResumeTiming();
+    for (const auto& [name, bytes] : files) {
+      const Path temporary = copy / ("." + name + ".tmp");
+      const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (file < 0 || ::write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+          ::close(file) != 0 || ::rename(temporary.c_str(), (copy / name).c_str()) != 0)
+        std::abort();
+    }
+  }
 }
 
 /// What any writer of the library must do for a new item, one at a time: the same bytes, through a
@@ -131,6 +151,7 @@ void SiteStamps(benchmark::State& state) {
 }
 
 BENCHMARK(ReadItemFilesRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteItemFilesBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WriteItemFilesRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WriteItemFilesRawAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ListItems)->Unit(benchmark::kMillisecond)->UseRealTime();
