@@ -61,7 +61,7 @@ void draft_teaser_discards(FileMoves& moves, const Path& site, const ProjectConf
   const TeaserFiles teasers = teaser_files(teaser_layout(site, config), post, true);
   for (const auto& file : {std::optional(teasers.file), teasers.stray}) {
     // Those in a bundle's folder that goes are already on their way.
-    if (!file || !platform::is_file(*file) || *file == teaser_path(post) && filename_is_bundle) continue;
+    if (!file || !platform::is_file(*file) || (*file == teaser_path(post) && filename_is_bundle)) continue;
     moves.steps.push_back(discard_step(*file, false));
   }
 }

@@ -30,15 +30,22 @@ bool PostFileListing::lists_beside(size_t file, std::string_view name) const {
   return std::ranges::binary_search(listed[listed_beside[file]], name);
 }
 
-PostFileListing scan_post_files(const Path& folder, const platform::Enclosure* within) {
-  PostFileListing listing;
-  if (within && !within->holds(folder)) return listing;
+std::optional<std::vector<platform::FolderEntry>> open_post_folder(PostFileListing& listing, const Path& folder,
+                                                                   const platform::Enclosure* within) {
+  if (within && !within->holds(folder)) return std::nullopt;
   auto opened = platform::OpenFolder::open(folder);
-  if (!opened) return listing;
+  if (!opened) return std::nullopt;
   listing.version = opened->version(".");
   auto entries = opened->entries();
-  if (!entries) return listing;
+  if (!entries) return std::nullopt;
   listing.folder = *std::move(opened);
+  return *std::move(entries);
+}
+
+PostFileListing scan_post_files(const Path& folder, const platform::Enclosure* within) {
+  PostFileListing listing;
+  const auto entries = open_post_folder(listing, folder, within);
+  if (!entries) return listing;
   // Only an entry that is a link can lead elsewhere than its folder.
   const auto is_inside = [&](const platform::FolderEntry& entry, const auto& path) {
     listing.has_links |= entry.is_link;

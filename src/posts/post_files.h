@@ -39,6 +39,10 @@ struct PostFileListing {
 };
 /// What list_post_files lists.
 PostFileListing scan_post_files(const Path& folder, const platform::Enclosure* within = nullptr);
+/// The start of a scan: `listing` gets the folder, opened, and its stamp; its entries, sorted by name,
+/// or none when the folder is not within `within` or cannot be listed.
+std::optional<std::vector<platform::FolderEntry>> open_post_folder(PostFileListing& listing, const Path& folder,
+                                                                   const platform::Enclosure* within);
 
 /// The name without its ".md" or ".mdx"; none for any other name.
 std::optional<std::string_view> strip_markdown_extension(std::string_view name);

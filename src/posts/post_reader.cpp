@@ -130,13 +130,8 @@ std::vector<Path> list_network_post_files(const Path& folder, const platform::En
 
 PostFileListing scan_network_post_files(const Path& folder, const platform::Enclosure& within) {
   PostFileListing listing;
-  if (!within.holds(folder)) return listing;
-  auto opened = platform::OpenFolder::open(folder);
-  if (!opened) return listing;
-  listing.version = opened->version(".");
-  auto entries = opened->entries();
+  const auto entries = open_post_folder(listing, folder, &within);
   if (!entries) return listing;
-  listing.folder = *std::move(opened);
   auto& names = listing.listed.emplace_back();
   for (const auto& entry : *entries) {
     names.push_back(entry.name);

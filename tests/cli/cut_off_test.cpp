@@ -109,8 +109,9 @@ int cut_at_every_change(const Scenario& scenario) {
         std::ranges::any_of(pending, [](const auto& name) { return name.ends_with(".json"); });
     const auto retry = run(scenario.command);
     EXPECT_EQ(retry.exit_code, 0) << retry.out << retry.err;
-    if (half_done && !scenario.finished.empty())
+    if (half_done && !scenario.finished.empty()) {
       EXPECT_THAT(retry.out, testing::HasSubstr(scenario.finished));
+    }
     scenario.always();
     scenario.done();
     const auto files = all_files();
@@ -262,8 +263,9 @@ media: ["old.png", "keep.png"])",
           [queue] {
             const auto post = test::read(queue / "dawn.md");
             for (const auto& name : {"old.png", "keep.png", "new-photo.png", "new-photo-2.png"}) {
-              if (post.contains(fmt::format("\"{}\"", name)))
+              if (post.contains(fmt::format("\"{}\"", name))) {
                 EXPECT_TRUE(fs::exists(queue / name)) << name << " is listed";
+              }
             }
           },
       .done =
