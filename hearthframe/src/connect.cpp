@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "base/json.h"
+#include "hearthframe/src/identity.h"
 #include "hearthframe/src/open.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -48,7 +49,7 @@ ConnectSnippets build_connect_snippets(const std::string& app_id, const std::str
 }
 
 ConnectSnippets connect_snippets(const std::string& app_id) {
-  return build_connect_snippets(app_id, path_text(platform::running_program().value_or(app_id)));
+  return build_connect_snippets(app_id, path_text(started_program().value_or(app_id)));
 }
 
 std::optional<Path> claude_desktop_config_path() {

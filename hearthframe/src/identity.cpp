@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/process.h"
+
 namespace hearthframe {
 namespace {
 
@@ -18,6 +20,11 @@ void register_app(AppIdentity identity) {
 }
 
 const AppIdentity* registered_app() { return identity_cell() ? &*identity_cell() : nullptr; }
+
+std::optional<std::filesystem::path> started_program() {
+  const AppIdentity* app = registered_app();
+  return app && !app->program.empty() ? app->program : platform::running_program();
+}
 
 void unregister_app() { identity_cell().reset(); }
 

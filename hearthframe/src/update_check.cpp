@@ -205,8 +205,7 @@ std::optional<platform::Path> installed_exe_path(std::string_view url,
 }
 
 std::optional<platform::Path> installed_exe_path(std::string_view url) {
-  const AppIdentity* app = registered_app();
-  return installed_exe_path(url, app && !app->program.empty() ? app->program : platform::running_program());
+  return installed_exe_path(url, started_program());
 }
 
 bool artifact_is_usable(const UpdateOffer& offer) {

@@ -1,5 +1,6 @@
 #include "hearthframe/src/connect.h"
 
+#include "hearthframe/src/identity.h"
 #include "platform/process.h"
 #include "tests/support/read_only.h"
 #include "tests/support/recorded_program.h"
@@ -30,6 +31,15 @@ TEST(ConnectSnippets, NameTheApplicationAndItsProgram) {
 })");
   EXPECT_THAT(connect_snippets("notes").program,
               AllOf(StartsWith("/"), testing::EndsWith("/hearthframe_tests")));
+}
+
+TEST(ConnectSnippets, NameTheProgramThatTheUserStarts) {
+  // The window runs as a program of its own, which serves no MCP: the snippets name the one that does.
+  register_app({.id = "notes", .program = "/opt/notes/notes"});
+  const auto snippets = connect_snippets("notes");
+  unregister_app();
+  EXPECT_EQ(snippets.program, "/opt/notes/notes");
+  EXPECT_EQ(snippets.codex_command, R"(codex mcp add notes -- "/opt/notes/notes" mcp)");
 }
 
 TEST(ConnectSnippets, AShellHandsOnAnyProgramPathUnchanged) {
