@@ -28,12 +28,6 @@ std::string status_of(const PostFileText& file, FolderRole role) {
   return text_or(file.front_matter, "status", role == FolderRole::queue ? "draft" : "published");
 }
 
-/// Most posts have no teaser file, so the link is looked at only when there is one.
-std::optional<SocialPosts> teasers_within(const TeaserFiles& files, const platform::Enclosure& within) {
-  auto teasers = load_post_teasers(files).value_or(std::nullopt);
-  if (teasers && !within.holds_entry(files.file)) return std::nullopt;
-  return teasers;
-}
 
 }  // namespace
 
@@ -89,7 +83,7 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
       .draft = draft,
       .tags = front_matter_list(front_matter, "tags"),
       .content = std::move(file.content),
-      .social = teasers_within(teaser_files_here, within),
+      .social = load_post_teasers(teaser_files_here, within).value_or(std::nullopt),
       .moment = post_publish_moment(front_matter),
       .problem = std::move(file.problem),
   };

@@ -56,9 +56,10 @@ TeaserFiles teaser_files_of(const platform::Path& site, const ProjectConfig& con
   return teaser_files(layout, post, layout.drafts_apart && is_draft_file(config, post));
 }
 
-Result<std::optional<SocialPosts>> load_post_teasers(const TeaserFiles& files) {
+Result<std::optional<SocialPosts>> load_post_teasers(const TeaserFiles& files, const platform::Enclosure& within) {
   for (const platform::Path* path : {&files.file, files.stray ? &*files.stray : nullptr}) {
     if (!path) continue;
+    if (!within.holds_entry(*path)) continue;
     const auto failure = "couldn't read " + platform::path_text(*path);
     const auto text = TRY(with_context(platform::read_text_if_exists(*path), failure));
     if (text) return TRY(with_context(read_social_posts_json(*text), failure));

@@ -9,6 +9,10 @@
 #include "platform/paths.h"
 #include "src/site/project_config.h"
 
+namespace platform {
+class Enclosure;
+}
+
 namespace inkharbour {
 
 /// A blog post's LinkedIn and X teasers.
@@ -51,8 +55,9 @@ TeaserFiles teaser_files(const TeaserLayout& layout, const platform::Path& post,
 TeaserFiles teaser_files_of(const platform::Path& site, const ProjectConfig& config,
                             const platform::Path& post);
 
-/// None when the post has no teaser file. Errors name the file.
-Result<std::optional<SocialPosts>> load_post_teasers(const TeaserFiles& files);
+/// None when the post has no teaser file. A file that a link leads out of `within` counts as none and is
+/// not read. Errors name the file.
+Result<std::optional<SocialPosts>> load_post_teasers(const TeaserFiles& files, const platform::Enclosure& within);
 
 Result<SocialPosts> read_social_posts_json(std::string_view text);
 std::string write_social_posts_json(const SocialPosts& teasers);

@@ -57,7 +57,26 @@ TEST_F(SiteLinks, ATeaserFileThatLinksOutIsNeitherReadNorWritten) {
   fs::create_symlink(outside / "diary.md", en("queue/neap.social.json"));
   EXPECT_EQ(error_of(site.call("set_social", R"({"filename":"neap.md","linkedin":"a","twitter":"b"})")),
             en("queue/neap.social.json") + " leads out of the site, through a link");
+  // Changing one teaser reads the other from the file first: not from there, so not even its mistakes show.
+  EXPECT_EQ(error_of(site.call("set_social", R"({"filename":"neap.md","linkedin":"a"})")),
+            en("queue/neap.social.json") + " leads out of the site, through a link");
   expect_outside_untouched();
+}
+
+TEST_F(SiteLinks, ADraftsTeaserFileLeftBesideItCountsOnlyWhereItLiesInTheSite) {
+  // Where drafts are flagged, their teasers are kept apart, and an older file beside the post is read when
+  // there is none apart.
+  site.folder = make_folder(
+      "flagged", {{"inkharbour.yaml",
+                   "preset: hugo\ndrafts: flag\ncontent_paths: {langs: {en: {queue: posts, blog: posts}}}\n"},
+                  {"posts/tide.md", "---\ntitle: Tide\ndraft: true\n---\n\nBody\n"}});
+  write(outside / "teasers.json", R"({"linkedin": "Private", "twitter": "Private"})");
+  fs::create_symlink(outside / "teasers.json", site.folder / "posts/tide.social.json");
+  EXPECT_EQ(must(site.call("get_post", R"({"filename":"tide.md"})"))["social"], Json());
+  EXPECT_THAT(must(site.call("list_posts", R"({"where":"queue"})")).dump(), HasSubstr(R"("has_social":false)"));
+  EXPECT_THAT(must(site.call("set_social", R"({"filename":"tide.md","linkedin":"Mine"})")).dump(),
+              Not(HasSubstr("Private")));
+  EXPECT_EQ(read(outside / "teasers.json"), R"({"linkedin": "Private", "twitter": "Private"})");
 }
 
 TEST_F(SiteLinks, NewPostsGoOnlyIntoFoldersThatLieInTheSiteOrThatItsSettingsName) {

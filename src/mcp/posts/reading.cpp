@@ -48,8 +48,7 @@ void write_published_page(base::QuotedJsonWriter& out, const std::shared_ptr<con
 
 Json teasers_json(const SiteArgs& args, const Path& post) {
   const auto files = teaser_files_of(args.site, args.config, post);
-  if (!inside_site(args.config, args.site, files.file)) return Json();
-  const auto teasers = load_post_teasers(files).value_or(std::nullopt);
+  const auto teasers = load_post_teasers(files, site_enclosure(args.config, args.site)).value_or(std::nullopt);
   return teasers ? social_posts_to_json_value(*teasers) : Json();
 }
 

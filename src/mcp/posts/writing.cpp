@@ -65,12 +65,14 @@ BlogPostBrief brief_of_file(const Path& file, std::string lang) {
           .lang = std::move(lang)};
 }
 
-Result<SocialPosts> edited_teasers(const Json& arguments, const TeaserFiles& files) {
+Result<SocialPosts> edited_teasers(const Json& arguments, const SiteArgs& args, const TeaserFiles& files) {
   // A teaser file that cannot be read may only be replaced by a call that gives both texts.
   if (base::text_member(arguments, "linkedin") && base::text_member(arguments, "twitter")) {
     return with_given_teasers({}, arguments);
   }
-  return with_given_teasers(TRY(load_post_teasers(files)).value_or(SocialPosts{}), arguments);
+  TRY(inside_site(args.config, args.site, files.file));
+  const auto teasers = TRY(load_post_teasers(files, site_enclosure(args.config, args.site)));
+  return with_given_teasers(teasers.value_or(SocialPosts{}), arguments);
 }
 
 }  // namespace
@@ -106,7 +108,7 @@ ToolOutcome set_social(const Json& arguments) {
   const auto lock = TRY(lock_post_files(post.site));
   if (!platform::is_file(file)) return no_post_there(post, file);
   const TeaserFiles files = teaser_files_of(post.site, post.config, file);
-  if (!generate) teasers = TRY(edited_teasers(arguments, files));
+  if (!generate) teasers = TRY(edited_teasers(arguments, post, files));
   const size_t limit = network_character_limit(Network::x);
   if (const size_t length = base::char_count(teasers.twitter); length > limit) {
     return fail(fmt::format("the X teaser is {} characters; X takes {}", length, limit));
