@@ -79,6 +79,14 @@ TEST_F(SiteLinks, ADraftsTeaserFileLeftBesideItCountsOnlyWhereItLiesInTheSite) {
   EXPECT_EQ(read(outside / "teasers.json"), R"({"linkedin": "Private", "twitter": "Private"})");
 }
 
+TEST_F(SiteLinks, ANetworkPostsMediaThatLinksOutIsNeverOfferedForUpload) {
+  fs::remove(en("x/queue/wave.png"));
+  fs::create_symlink(outside / "diary.md", en("x/queue/wave.png"));
+  const auto answer = must(site.call("post_now", R"({"filename":"hello.md","kind":"x"})"));
+  EXPECT_EQ(answer["media"], Json::array());
+  EXPECT_EQ(answer["missing"], Json::array({en("x/queue/wave.png") + " leads out of the site, through a link"}));
+}
+
 TEST_F(SiteLinks, NewPostsGoOnlyIntoFoldersThatLieInTheSiteOrThatItsSettingsName) {
   // The queue folder of X posts is no folder of the settings, and leads elsewhere.
   fs::remove_all(en("x/queue"));

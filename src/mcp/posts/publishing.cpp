@@ -10,6 +10,7 @@
 #include "src/posts/post_media.h"
 #include "src/publishing/publish.h"
 #include "src/posts/post_reader.h"
+#include "src/site/site_bounds.h"
 
 namespace inkharbour::mcp {
 namespace {
@@ -57,7 +58,7 @@ struct Readiness {
   std::vector<std::string> missing;
 };
 
-Readiness readiness_of(const NetworkPost& post) {
+Readiness readiness_of(const NetworkPost& post, const platform::Enclosure& within) {
   Readiness ready;
   for (const auto& entry : post.media) {
     // The assistant uploads what is listed here, so a hand-edited list must not name any other file.
@@ -65,6 +66,10 @@ Readiness readiness_of(const NetworkPost& post) {
     if (!file) {
       ready.missing.push_back(
           fmt::format("{} is outside the post's folder: attach it with update_post", entry));
+      continue;
+    }
+    if (auto inside = inside_site(within, *file); !inside) {
+      ready.missing.push_back(std::move(inside.error().message));
       continue;
     }
     ready.media.push_back(platform::path_text(*file));
@@ -103,7 +108,7 @@ ToolOutcome post_now(const Json& arguments) {
     return fail(
         fmt::format("no queued {} draft {} in {}", kNetworkLabels[network], args.filename, args.lang));
 
-  const auto ready = readiness_of(*post);
+  const auto ready = readiness_of(*post, site_enclosure(args.config, args.site));
   return Json{
       {"network", kNetworkLabels[network]},
       {"compose_url", compose_url(network)},
