@@ -91,7 +91,7 @@ Node show_in_folder_button(const Picker& picker, const Path& path) {
       error.set(shown ? std::nullopt : std::optional(shown.error().full()));
     });
   };
-  return button(cls("hearth-pick-where"), title("Show it in Explorer"), on_click(show), "⌕");
+  return button(cls("hearth-pick-where"), title("Show it in its folder"), on_click(show), "⌕");
 }
 
 Node picker_row(const Picker& picker, const PickerFile& file) {
