@@ -20,9 +20,13 @@ struct Transfer {
   bool status_only;
   size_t answer_limit;
   std::chrono::milliseconds quiet_limit;
+  /// Set where a secret goes along from plain http on this machine, whose redirects curl lets go anywhere.
+  CURL* guarded = nullptr;
   bool hung_up = false;
   bool too_large = false;
   bool went_quiet = false;
+  bool redirected_unencrypted = false;
+  bool redirecting = false;  ///< The answer so far is a redirect's.
   size_t received = 0;
   Clock::time_point last_arrival = Clock::now();
   Response response;
@@ -54,6 +58,8 @@ int on_progress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return transfer.went_quiet ? 1 : 0;
 }
 
+bool is_encrypted_or_local_target(CURL* curl, std::string_view location);
+
 size_t on_header(char* bytes, size_t, size_t size, void* context) {
   auto& transfer = *static_cast<Transfer*>(context);
   if (!transfer.arrived(size)) return 0;
@@ -61,8 +67,15 @@ size_t on_header(char* bytes, size_t, size_t size, void* context) {
   const std::string_view line(bytes, size);
   if (line.starts_with("HTTP/")) {
     headers.clear();  // Those so far were a redirect's.
+    const size_t code = line.find(' ');
+    transfer.redirecting = code != line.npos && line.substr(code + 1).starts_with('3');
   } else if (auto header = base::split_once(line, ":")) {
     headers.emplace_back(base::ascii_lower(header->first), base::trim(header->second, " \t\r\n"));
+    if (transfer.guarded && transfer.redirecting && headers.back().first == "location" &&
+        !is_encrypted_or_local_target(transfer.guarded, headers.back().second)) {
+      transfer.redirected_unencrypted = true;
+      return 0;
+    }
   }
   return size;
 }
@@ -125,6 +138,22 @@ bool is_plain_local(std::string_view url) {
   return scheme == "http" && host && is_loopback_host(*host);
 }
 
+/// Where a redirect's `location` leads from the address being asked, relative ones included.
+bool is_encrypted_or_local_target(CURL* curl, std::string_view location) {
+  const char* current = nullptr;
+  curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &current);
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> target(curl_url(), curl_url_cleanup);
+  char* joined = nullptr;
+  if (!current || !target || curl_url_set(target.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
+      curl_url_set(target.get(), CURLUPART_URL, std::string(location).c_str(), 0) != CURLUE_OK ||
+      curl_url_get(target.get(), CURLUPART_URL, &joined, 0) != CURLUE_OK) {
+    return false;
+  }
+  const std::string url(joined);
+  curl_free(joined);
+  return is_encrypted_or_local(url);
+}
+
 }  // namespace
 
 std::optional<std::string> Response::header(std::string_view lower_case_name) const {
@@ -155,6 +184,7 @@ Result<Response> send(const Request& request) {
   // Once away from this machine, a secret must stay encrypted.
   const bool plain_redirects = !request.carries_secret || is_plain_local(request.url);
   set(CURLOPT_REDIR_PROTOCOLS_STR, plain_redirects ? "http,https" : "https");
+  if (request.carries_secret && plain_redirects) transfer.guarded = curl.get();
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, 10L);
   set(CURLOPT_NOSIGNAL, 1L);
@@ -190,6 +220,11 @@ Result<Response> send(const Request& request) {
   if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
     return fail(Error{.message = fmt::format("the answer was larger than {}", size_text(request.answer_limit)),
                       .code = make_error_code(kAnswerTooLarge)});
+  }
+  if (transfer.redirected_unencrypted) {
+    return fail(Error{.message = "the address redirects to plain http elsewhere, where a password or token would go "
+                                 "unencrypted: use https",
+                      .code = make_error_code(kUnencrypted)});
   }
   if (transfer.went_quiet) {
     return fail(Error{.message = fmt::format("nothing came for {} ms", request.quiet_limit.count()),

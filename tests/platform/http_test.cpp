@@ -116,6 +116,20 @@ TEST(Http, SendsSecretsUnencryptedOnlyToThisMachine) {
   EXPECT_EQ(refused.error().code, kUnencrypted);
   test::FakeServer server;
   EXPECT_TRUE(send({.url = server.url("/"), .carries_secret = true}));
+
+  // Nor does a redirect from this machine take it elsewhere in the clear; here on this machine it may.
+  test::FakeServer other;
+  other.on("POST", "/here", Reply{.body = "arrived"});
+  server.on("POST", "/away", Reply{307, "", {{"Location", "http://blog.example/wp-json"}}});
+  server.on("POST", "/near", Reply{307, "", {{"Location", "//blog.example/wp-json"}}});
+  server.on("POST", "/other", Reply{307, "", {{"Location", other.url("/here")}}});
+  for (const auto* path : {"/away", "/near"}) {
+    const auto sent = send({.method = "POST", .url = server.url(path), .body = "password=p", .carries_secret = true});
+    EXPECT_EQ(sent.error().code, kUnencrypted) << path;
+  }
+  EXPECT_EQ(must(send({.method = "POST", .url = server.url("/other"), .body = "password=p", .carries_secret = true}))
+                .body,
+            "arrived");
 }
 
 TEST(Http, RefusesWhatCouldLeakOrForge) {
