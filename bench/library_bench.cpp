@@ -57,8 +57,10 @@ Path fresh_folder(std::string_view name) {
   return mirrored().root / fmt::format("{}-{}", name, ++runs);
 }
 
+using ItemFiles = std::vector<std::pair<std::string, std::string>>;
+
 /// The item files' names and bytes.
-std::vector<std::pair<std::string, std::string>> item_files() {
+ItemFiles item_files() {
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& entry : platform::folder_entries(mirrored().items)) {
     if (entry.name.ends_with(".json"))
@@ -67,15 +69,23 @@ std::vector<std::pair<std::string, std::string>> item_files() {
   return files;
 }
 
-/// The least that one file per item, written whole through a temporary file and a rename, costs: the
-/// same bytes, with nothing flushed to the disk.
-void WriteItemFilesBare(benchmark::State& state) {
-  const auto files = item_files();
+/// Times `write` putting the item files into a folder of their own, empty at each round.
+template <class Write>
+void time_writing_items(benchmark::State& state, const Write& write) {
+  const ItemFiles files = item_files();
   for (auto _ : state) {
     state.PauseTiming();
     const Path copy = fresh_folder("copy");
     platform::create_folders(copy).value();
     state.ResumeTiming();
+    write(copy, files);
+  }
+}
+
+/// The least that one file per item, written whole through a temporary file and a rename, costs: the
+/// same bytes, with nothing flushed to the disk.
+void WriteItemFilesBare(benchmark::State& state) {
+  time_writing_items(state, [](const Path& copy, const ItemFiles& files) {
     for (const auto& [name, bytes] : files) {
       const Path temporary = copy / ("." + name + ".tmp");
       const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -83,34 +93,24 @@ void WriteItemFilesBare(benchmark::State& state) {
           ::close(file) != 0 || ::rename(temporary.c_str(), (copy / name).c_str()) != 0)
         std::abort();
     }
-  }
+  });
 }
 
 /// What any writer of the library must do for a new item, one at a time: the same bytes, through a
 /// temporary file flushed to the disk.
 void WriteItemFilesRaw(benchmark::State& state) {
-  const auto files = item_files();
-  for (auto _ : state) {
-    state.PauseTiming();
-    const Path copy = fresh_folder("copy");
-    platform::create_folders(copy).value();
-    state.ResumeTiming();
+  time_writing_items(state, [](const Path& copy, const ItemFiles& files) {
     for (const auto& [name, bytes] : files) platform::write_file(copy / name, bytes).value();
-  }
+  });
 }
 
 /// The same, all flushed together.
 void WriteItemFilesRawAtOnce(benchmark::State& state) {
-  const auto files = item_files();
-  for (auto _ : state) {
-    state.PauseTiming();
-    const Path copy = fresh_folder("copy");
-    platform::create_folders(copy).value();
+  time_writing_items(state, [](const Path& copy, const ItemFiles& files) {
     std::vector<platform::FileWrite> writes;
     for (const auto& [name, bytes] : files) writes.push_back({copy / name, bytes});
-    state.ResumeTiming();
     for (const auto& outcome : platform::write_files(writes)) outcome.value();
-  }
+  });
 }
 
 void ListItems(benchmark::State& state) {
