@@ -246,6 +246,44 @@ TEST(CutOff, APublishsCommandsRunOnceWhereverItIsCutOff) {
   EXPECT_GT(cuts, 5);
 }
 
+// A new draft that comes with its teasers is there with them, or not at all, wherever it is cut off.
+TEST(CutOff, AQueuedPostComesWithItsTeasersOrNotAtAll) {
+  const Command queue{{"mcp"}, mcp_calls({{"queue_post", R"({"title":"Fresh","summary":"New.","body":"Fresh body.",
+                                            "social":{"linkedin":"Fresh teaser","twitter":"Fresh tweet"}})"}})};
+  int cuts = 0;
+  for (int cut = 1;; ++cut) {
+    fs::remove_all(kSite);
+    test::write(kSite / "inkharbour.yaml", "preset: inkharbour\n");
+    test::write(kSite / "content/en/queue/old.md", yaml_post("title: Old", "Old body."));
+    const auto first = run(queue, cut);
+    const auto check = [&](std::string_view when) {
+      SCOPED_TRACE(fmt::format("{}, cut off at change {}: {}{}", when, cut, first.out, first.err));
+      const size_t posts = copies_of("Fresh body.");
+      EXPECT_LE(posts, 1u);
+      EXPECT_EQ(copies_of("Fresh teaser"), posts);
+      EXPECT_EQ(copies_of("Fresh tweet"), posts);
+      EXPECT_EQ(copies_of("Old body."), 1u);
+      EXPECT_FALSE(fs::exists(kSite / "content/en/queue/fresh-2.md"));
+    };
+    // Half done only with a note of the rest, which whatever runs next on the site takes.
+    const auto notes = test::files_in(kSite / ".inkharbour/moves");
+    if (std::ranges::none_of(notes, [](const auto& name) { return name.ends_with(".json"); }))
+      check("just after the cut");
+    const auto next = run({{"publish-due", kSite}});
+    check("after the next run");
+    for (const auto& name : test::files_in(kSite / ".inkharbour/moves"))
+      EXPECT_FALSE(name.ends_with(".json")) << name << " is left";
+    if (next.out.contains("Finished")) EXPECT_THAT(next.out, testing::HasSubstr("Finished queueing fresh.md"));
+    if (first.exit_code != platform::kCutOffExitCode) {
+      EXPECT_EQ(first.exit_code, 0) << first.out << first.err;
+      EXPECT_EQ(copies_of("Fresh body."), 1u);
+    }
+    if (testing::Test::HasFailure() || first.exit_code != platform::kCutOffExitCode) break;
+    ++cuts;
+  }
+  EXPECT_GT(cuts, 2);
+}
+
 TEST(CutOff, MarkingANetworkPostAsPostedTakesItsMediaAlong) {
   const Path x = kSite / "content/en/x";
   const int cuts = cut_at_every_change({
