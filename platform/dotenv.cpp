@@ -1,7 +1,8 @@
 #include "platform/dotenv.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include "base/text.h"
 #include "platform/files.h"
@@ -13,6 +14,16 @@ struct Variable {
   std::string name;
   std::string value;
 };
+
+struct DotenvValues {
+  std::mutex mutex;
+  std::map<std::string, std::string, std::less<>> values;
+};
+
+DotenvValues& dotenv_values() {
+  static DotenvValues values;
+  return values;
+}
 
 std::optional<Path> find_dotenv() {
   std::error_code error;
@@ -73,15 +84,25 @@ std::optional<Variable> parse_variable(std::string_view line) {
 }  // namespace
 
 void complete_environment_from_dotenv() {
+  std::map<std::string, std::string, std::less<>> values;
   const auto file = find_dotenv();
-  if (!file) return;
-  const auto text = read_bytes(*file).value_or("");
+  const auto text = file ? read_bytes(*file).value_or("") : "";
   for (const auto line : base::lines(base::strip_prefix(text, "\xEF\xBB\xBF").value_or(text))) {
     if (is_blank_or_comment(line)) continue;
     const auto variable = parse_variable(line);
-    if (!variable) return;
-    setenv(variable->name.c_str(), variable->value.c_str(), /*overwrite=*/0);
+    if (!variable) break;
+    values.emplace(variable->name, variable->value);  // The first one counts.
   }
+  auto& kept = dotenv_values();
+  const std::scoped_lock lock(kept.mutex);
+  kept.values = std::move(values);
+}
+
+std::optional<std::string> dotenv_value(const char* name) {
+  auto& kept = dotenv_values();
+  const std::scoped_lock lock(kept.mutex);
+  const auto found = kept.values.find(std::string_view(name));
+  return found != kept.values.end() ? std::optional(found->second) : std::nullopt;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/text.h"
+#include "platform/dotenv.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -26,7 +27,7 @@ std::optional<Path> xdg_folder(const char* variable, const char* below_home) {
 
 std::optional<std::string> env(const char* name) {
   const char* value = std::getenv(name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
+  return value ? std::optional<std::string>(value) : dotenv_value(name);
 }
 
 std::string env_or(const char* name, std::string fallback) {

@@ -17,12 +17,15 @@ using base::Json;
 using platform::path_text;
 using Kind = FileStep::Kind;
 
-constexpr auto kKindNames = base::enum_names<Kind>("move", "rewrite", "copy", "discard", "remove", "forget");
+constexpr auto kKindNames =
+    base::enum_names<Kind>("move", "rewrite", "copy", "discard", "remove", "forget", "create");
 
 Path inkharbour_folder(const Path& site) { return site / ".inkharbour"; }
 Path moves_folder(const Path& site) { return inkharbour_folder(site) / "moves"; }
 
-bool is_reversible(Kind kind) { return kind == Kind::move || kind == Kind::rewrite || kind == Kind::copy; }
+bool is_reversible(Kind kind) {
+  return kind == Kind::move || kind == Kind::rewrite || kind == Kind::copy || kind == Kind::create;
+}
 
 /// Links count as what they are, not as what they lead to.
 bool is_there(const Path& path) {
@@ -55,10 +58,8 @@ Json record_json(const Path& site, const FileMoves& moves) {
       fields["path"] = stored_path(site, step.path);
     }
     if (!step.to.empty()) fields["to"] = stored_path(site, step.to);
-    if (step.kind == Kind::rewrite) {
-      fields["before"] = step.before;
-      fields["after"] = step.after;
-    }
+    if (step.kind == Kind::rewrite) fields["before"] = step.before;
+    if (step.kind == Kind::rewrite || step.kind == Kind::create) fields["after"] = step.after;
     steps.push_back(std::move(fields));
   }
   return {{"what", moves.what}, {"steps", std::move(steps)}};
@@ -137,6 +138,13 @@ Result<> take(const Path& site, const FileStep& step, std::vector<Discarded>& di
     case Kind::remove:
       if (!is_there(step.path)) return {};
       return platform::remove_file(step.path);
+    case Kind::create: {
+      if (!is_there(step.path))
+        return with_context(platform::write_file(step.path, step.after, {.create_folders = true, .keep_existing = true}),
+                            path_text(step.path));
+      if (platform::read_text(step.path).value_or("") == step.after) return {};
+      return taken(step.path);
+    }
     case Kind::forget:
       if (step.network) {
         plan_forget_network_post(site, *step.network, step.lang, step.filename);
@@ -161,6 +169,9 @@ Result<> undo(const FileStep& step) {
     case Kind::copy:
       if (is_there(step.to) && is_there(step.path) && same_bytes(step.path, step.to))
         return platform::remove_file(step.to);
+      return {};
+    case Kind::create:
+      if (platform::read_text(step.path).value_or("") == step.after) return platform::remove_file(step.path);
       return {};
     default: return {};
   }
@@ -264,6 +275,10 @@ FileStep forget_step(std::optional<Network> network, std::string lang, std::stri
           .lang = std::move(lang),
           .filename = std::move(filename),
           .required = false};
+}
+
+FileStep create_step(Path path, std::string text) {
+  return {.kind = Kind::create, .path = std::move(path), .after = std::move(text)};
 }
 
 Result<platform::FileLock> lock_post_files(const Path& site) {

@@ -25,6 +25,7 @@ struct FileStep {
     discard,  ///< `path` to the Trash, or else the site's .inkharbour/deleted/: never lost.
     remove,   ///< `path`, for the program's own copies.
     forget,   ///< The plan's entry of `lang` and `filename`, in `network`'s map or the drafts'.
+    create,   ///< The new file `path`, holding `after`, never over another file.
   };
   Kind kind;
   Path path;
@@ -46,6 +47,7 @@ FileStep copy_step(Path from, Path to);
 FileStep discard_step(Path path, bool required);
 FileStep remove_step(Path path);
 FileStep forget_step(std::optional<Network> network, std::string lang, std::string filename);
+FileStep create_step(Path path, std::string text);
 
 struct FileMoves {
   std::string what;  ///< Such as "publishing en/a.md", for messages.

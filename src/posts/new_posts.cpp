@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "src/posts/file_moves.h"
 #include "src/posts/post_names.h"
 #include "src/site/site_bounds.h"
 
@@ -48,20 +49,51 @@ Result<Path> write_new_post(const Path& site, const ProjectConfig& config, Path 
 
 }  // namespace
 
-Result<Path> create_blog_post(const Path& site, std::string_view title, std::string_view description,
-                              std::string_view lang, std::string_view body, const ProjectConfig& config) {
+Path NewBlogPost::free_path() const {
+  return bundle ? free_bundle_path(folder, stem) / ("index." + extension) : free_post_path(folder, stem, extension);
+}
+
+Result<NewBlogPost> new_blog_post(const Path& site, std::string_view title, std::string_view description,
+                                  std::string_view lang, std::string_view body, const ProjectConfig& config) {
   const std::string extension = TRY(post_extension(config, lang));
-  const Path queue = language_folders(config, site, lang).queue;
   std::string slug = slugify_file_name(title);
   // A file called index is its folder's own page, and would never be listed as a post.
   if (slug == "index" && !config.bundles) slug = "index-2";
   const std::string heading = config.title_heading ? fmt::format("# {}\n\n", title) : "";
-  return write_new_post(
-      site, config,
-      config.bundles ? free_bundle_path(queue, slug) / ("index." + extension)
-                     : free_post_path(queue, slug, extension),
-      render_front_matter(config.front_matter, blog_fields(config, title, description, lang),
-                          heading + std::string(body)));
+  return NewBlogPost{
+      .folder = language_folders(config, site, lang).queue,
+      .stem = std::move(slug),
+      .extension = extension,
+      .bundle = config.bundles,
+      .text = render_front_matter(config.front_matter, blog_fields(config, title, description, lang),
+                                  heading + std::string(body))};
+}
+
+Result<Path> create_blog_post(const Path& site, std::string_view title, std::string_view description,
+                              std::string_view lang, std::string_view body, const ProjectConfig& config) {
+  const auto post = TRY(new_blog_post(site, title, description, lang, body, config));
+  return write_new_post(site, config, post.free_path(), post.text);
+}
+
+Result<Path> create_blog_post_with_teasers(const Path& site, const ProjectConfig& config,
+                                           const NewBlogPost& post, const SocialPosts& teasers) {
+  const auto lock = TRY(lock_post_files(site));
+  const TeaserLayout layout = teaser_layout(site, config);
+  // A teaser file left without its post must not be taken for the new one's.
+  NewBlogPost candidate = post;
+  Path path = candidate.free_path();
+  for (int n = 2; platform::path_exists(teaser_files(layout, path, true).file); ++n) {
+    candidate.stem = fmt::format("{}-{}", post.stem, n);
+    path = candidate.free_path();
+  }
+  const Path teasers_file = teaser_files(layout, path, true).file;
+  TRY(inside_site(config, site, path));
+  TRY(inside_site(config, site, teasers_file));
+  const auto name = platform::relative_to(post.folder, path);
+  FileMoves moves{fmt::format("queueing {}", platform::path_text(name ? *name : path.filename()))};
+  moves.steps = {create_step(path, post.text), create_step(teasers_file, write_social_posts_json(teasers))};
+  TRY(run_file_moves(site, moves));
+  return path;
 }
 
 Result<Path> create_network_post(const Path& site, const ProjectConfig& config, Network network,

@@ -138,6 +138,12 @@ Result<Path> place_post(const Path& site, std::string_view lang, std::string_vie
 }
 
 Path commands_due_note(const Path& site) { return site / ".inkharbour" / "commands.due"; }
+/// What the note holds once the commands are under way; before, it is empty.
+constexpr std::string_view kCommandsStarted = "started\n";
+
+Result<> mark_commands_started(const Path& site) {
+  return platform::write_file(commands_due_note(site), kCommandsStarted, {.create_folders = true});
+}
 
 bool has_site_commands(const ProjectConfig& config) {
   return !base::is_blank(config.publish_command) ||
@@ -165,8 +171,10 @@ Result<PublishOutcome> publish_post_file(const Path& site, std::string_view lang
     if (noted) (void)platform::remove_file(note);
     return fail(std::move(placed).error());
   }
+  // Also a note that a run cut off earlier left: these runs stand for its commands too. Should this
+  // mark fail, a cut now would have the commands run again: that is all it risks.
+  if (has_site_commands(config)) (void)mark_commands_started(site);
   SiteCommandRuns runs = run_site_commands(site, config);
-  // Also a note that a run cut off earlier left: these runs stand for its commands too.
   (void)platform::remove_file(note);
   return PublishOutcome{
       .path = *std::move(placed), .publish = std::move(runs.publish), .deploy = std::move(runs.deploy)};
@@ -175,14 +183,23 @@ Result<PublishOutcome> publish_post_file(const Path& site, std::string_view lang
 bool site_commands_due(const Path& site) { return platform::path_exists(commands_due_note(site)); }
 
 SiteCommandRuns run_due_site_commands(const Path& site, const ProjectConfig& config) {
+  const Path note = commands_due_note(site);
+  if (platform::read_text(note).value_or("") == kCommandsStarted) {
+    (void)platform::remove_file(note);
+    return {.started_before_cut = true};
+  }
+  if (has_site_commands(config)) (void)mark_commands_started(site);
   SiteCommandRuns runs = run_site_commands(site, config);
-  (void)platform::remove_file(commands_due_note(site));
+  (void)platform::remove_file(note);
   return runs;
 }
 
 std::string describe_due_site_commands(const SiteCommandRuns& runs) {
+  if (runs.started_before_cut)
+    return "The site's commands had started when a run was cut off, so they were not run again: if the "
+           "site is not up to date, publish or deploy it again.";
   std::string line = "The site's commands, which a run that was cut off had left undone: ";
-  const auto& [publish, deploy] = runs;
+  const auto& [publish, deploy, _] = runs;
   line += !publish           ? "nothing to run."
           : publish->ok      ? fmt::format("{} ran.", publish->command)
           : publish->stopped ? publish->output

@@ -57,15 +57,19 @@ std::string describe_publish_outcome(const PublishOutcome& outcome);
 struct SiteCommandRuns {
   std::optional<CommandRun> publish;
   std::optional<CommandRun> deploy;
+  /// Due commands that a run which was cut off had already started: not run again, since they may have
+  /// done their work (a deploy twice is worse than none).
+  bool started_before_cut = false;
 
   bool ok() const { return (!publish || publish->ok) && (!deploy || deploy->ok); }
   bool operator==(const SiteCommandRuns&) const = default;
 };
 
-/// A publish notes in the site that its commands are due before it moves anything, and clears the note
-/// once they have run. A note that a run cut off left behind means they may never have run.
+/// A publish notes in the site that its commands are due before it moves anything, marks the note when
+/// it starts them, and clears it once they have run. A note that a run cut off left behind means they
+/// never started, or, marked, that they started and may or may not have ended.
 bool site_commands_due(const Path& site);
-/// Runs the commands that such a note asks for, and clears it.
+/// Runs the commands that such a note asks for, unless it says they had started, and clears it.
 SiteCommandRuns run_due_site_commands(const Path& site, const ProjectConfig& config);
 /// "The site's commands, which a run that was cut off had left undone: hugo ran. Deployed."
 std::string describe_due_site_commands(const SiteCommandRuns& runs);

@@ -205,6 +205,19 @@ Result<AppConfig> update_app_config(const std::function<void(AppConfig&)>& chang
   return config;
 }
 
+void apply_account_changes(AppConfig& config, const Accounts& found, const Accounts& typed) {
+  for (const auto& field : kAccountFields) {
+    std::visit(
+        [&](auto member) {
+          if (typed.*member == found.*member) return;
+          config.crosspost.*member = typed.*member;
+          // A secret cleared on purpose is not kept for an unrestored token.
+          config.unrestored_secrets.erase(std::string(field.key));
+        },
+        field.member);
+  }
+}
+
 void remember_recent_project(AppConfig& config, std::string folder) {
   auto& recent = config.recent_projects;
   if (config.project_path && !contains(recent, *config.project_path)) {

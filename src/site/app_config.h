@@ -59,7 +59,11 @@ Result<> save_app_config(const AppConfig& config);
 /// windows that change them at once both have their way. Gives them as saved.
 Result<AppConfig> update_app_config(const std::function<void(AppConfig&)>& change);
 
-// These three work on the record in memory; the caller saves it.
+// These work on the record in memory; the caller saves it.
+
+/// Sets in `config` the accounts' fields in which `typed` differs from `found`, what a form showed:
+/// the others keep what `config` holds, which another window may have changed meanwhile.
+void apply_account_changes(AppConfig& config, const Accounts& found, const Accounts& typed);
 
 /// Makes the folder the open site and the first of the recent ones.
 void remember_recent_project(AppConfig& config, std::string folder);

@@ -39,6 +39,29 @@ Result<std::string> stored_site_name(const Path& site) {
 
 std::string folder_name(const Path& folder) { return base::lossy_utf8(platform::file_name_of(folder)); }
 
+/// The stored settings, else the defaults; with a generator's defaults filled in while they name none.
+ProjectConfig with_generator(const Result<std::optional<ProjectConfig>>& stored, const Path& site,
+                             bool& recognised) {
+  recognised = false;
+  auto config = stored && *stored ? **stored : default_project_config(site);
+  if (config.preset) return config;
+  if (config.content_paths) {
+    apply_preset_defaults(config, Preset::inkharbour, site, ContentFolders::keep);
+  } else if (const auto preset = detect_preset(site)) {
+    apply_preset_defaults(config, *preset, site);
+  } else {
+    return config;
+  }
+  recognised = true;
+  return config;
+}
+
+/// Held while the settings are read and written back.
+Result<platform::FileLock> lock_project_config(const Path& site) {
+  const Path file = site / ".inkharbour" / "settings.lock";
+  return with_context(platform::lock_file(file), platform::path_text(file));
+}
+
 }  // namespace
 
 Path project_config_path(const Path& site) {
@@ -51,19 +74,20 @@ Path project_config_path(const Path& site) {
 ProjectConfig default_project_config(const Path& site) { return {.site_name = folder_name(site)}; }
 
 ProjectConfig load_project_config(const Path& site) {
-  auto stored = read_settings_file(project_config_path(site));
-  auto config = stored && *stored ? **std::move(stored) : default_project_config(site);
-  if (config.preset) return config;
+  const auto path = project_config_path(site);
+  const auto stored = read_settings_file(path);
+  bool recognised = false;
+  auto config = with_generator(stored, site, recognised);
+  if (!recognised || !stored) return config;
 
-  if (config.content_paths) {
-    apply_preset_defaults(config, Preset::inkharbour, site, ContentFolders::keep);
-  } else if (const auto preset = detect_preset(site)) {
-    apply_preset_defaults(config, *preset, site);
-  } else {
-    return config;
-  }
-  // Where this fails, the next load merely has to recognise the generator again.
-  if (stored) std::ignore = save_project_config(config, site);
+  // Where this fails, the next load merely has to recognise the generator again. Under the lock and on
+  // the file as it is then, so that a change another process made since the read above stays.
+  const auto lock = lock_project_config(site);
+  if (!lock) return config;
+  const auto now = read_settings_file(path);
+  if (!now) return config;
+  config = with_generator(now, site, recognised);
+  if (recognised) std::ignore = save_project_config(config, site);
   return config;
 }
 
@@ -79,6 +103,19 @@ Result<> save_project_config(const ProjectConfig& config, const Path& site) {
   TRY(with_context(read_settings_file(path), name + " can't be read, so it was left as it is"));
   return with_context(platform::write_file(path, write_project_config_yaml(config)),
                       "couldn't write " + name);
+}
+
+Result<ProjectConfig> update_project_config(const Path& site,
+                                            const std::function<void(ProjectConfig&)>& change) {
+  const auto lock = TRY(lock_project_config(site));
+  const auto path = project_config_path(site);
+  const auto stored = read_settings_file(path);
+  TRY(with_context(stored, platform::path_text(path) + " can't be read, so it was left as it is"));
+  bool recognised = false;
+  ProjectConfig config = with_generator(stored, site, recognised);
+  change(config);
+  TRY(save_project_config(config, site));
+  return config;
 }
 
 Result<> create_site_config(const Path& folder) {

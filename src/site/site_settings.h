@@ -2,6 +2,7 @@
 
 // A site's settings file. Nothing is cached: whoever needs the settings loads them.
 
+#include <functional>
 #include <string>
 
 #include "base/result.h"
@@ -26,6 +27,10 @@ Result<> check_project_config(const Path& site);
 
 /// Errors name the file. One that exists but cannot be read or parsed is left as it is.
 Result<> save_project_config(const ProjectConfig& config, const Path& site);
+/// Reads the settings again, changes and saves them, all under the site's settings lock, so that what
+/// another process changed meanwhile stays. Gives them as saved.
+Result<ProjectConfig> update_project_config(const Path& site,
+                                            const std::function<void(ProjectConfig&)>& change);
 
 /// Makes the folder a site that keeps social posts only, unless it already has settings.
 Result<> create_site_config(const Path& folder);

@@ -205,6 +205,85 @@ TEST(CutOff, ASiteWhoseCommandsACutOffRunSkippedGetsThemAtTheNextRun) {
   EXPECT_EQ(again.out + again.err, "");
 }
 
+// However a publish is cut off, its commands run once in all: by it, or by the next publish-due, which
+// says which.
+TEST(CutOff, APublishsCommandsRunOnceWhereverItIsCutOff) {
+  const Path builds = test::sandbox() / "builds";
+  test::fake_program("record-build", fmt::format("echo build >>'{}'\n", builds.string()));
+  const Command publish{{"mcp"}, mcp_calls({{"publish_post", R"({"filename":"a.md"})"}})};
+  int cuts = 0;
+  for (int cut = 1;; ++cut) {
+    fs::remove_all(kSite);
+    fs::remove(builds);
+    test::write(kSite / "inkharbour.yaml",
+                "preset: inkharbour\npublish_command: record-build\ndeploy_command: record-build\n"
+                "deploy_after_publish: true\n");
+    test::write(kSite / "content/en/queue/a.md", yaml_post("title: A\nstatus: draft", "Alpha text."));
+    const auto first = run(publish, cut);
+    const auto builds_run = [&] { return base::lines(platform::read_text(builds).value_or("")).size(); };
+    const size_t before = builds_run();
+    const auto next = run({{"publish-due", kSite}});
+    SCOPED_TRACE(fmt::format("cut off at change {}: {}{} then {}{}", cut, first.out, first.err, next.out,
+                             next.err));
+    const size_t after = builds_run();
+    EXPECT_TRUE(before == 0 || before == 2) << before;
+    if (next.out.contains("left undone")) {
+      EXPECT_EQ(before, 0u);
+      EXPECT_EQ(after, 2u);
+    } else if (next.out.contains("had started")) {
+      EXPECT_EQ(before, 2u);
+      EXPECT_EQ(after, 2u);
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(next.out + next.err, "");
+    }
+    EXPECT_EQ(copies_of("Alpha text."), 1u);
+    if (fs::exists(kSite / "content/en/blog/a.md")) EXPECT_EQ(after, 2u) << "published, never built";
+    EXPECT_FALSE(fs::exists(kSite / ".inkharbour/commands.due"));
+    if (testing::Test::HasFailure() || first.exit_code != platform::kCutOffExitCode) break;
+    ++cuts;
+  }
+  EXPECT_GT(cuts, 5);
+}
+
+// A new draft that comes with its teasers is there with them, or not at all, wherever it is cut off.
+TEST(CutOff, AQueuedPostComesWithItsTeasersOrNotAtAll) {
+  const Command queue{{"mcp"}, mcp_calls({{"queue_post", R"({"title":"Fresh","summary":"New.","body":"Fresh body.",
+                                            "social":{"linkedin":"Fresh teaser","twitter":"Fresh tweet"}})"}})};
+  int cuts = 0;
+  for (int cut = 1;; ++cut) {
+    fs::remove_all(kSite);
+    test::write(kSite / "inkharbour.yaml", "preset: inkharbour\n");
+    test::write(kSite / "content/en/queue/old.md", yaml_post("title: Old", "Old body."));
+    const auto first = run(queue, cut);
+    const auto check = [&](std::string_view when) {
+      SCOPED_TRACE(fmt::format("{}, cut off at change {}: {}{}", when, cut, first.out, first.err));
+      const size_t posts = copies_of("Fresh body.");
+      EXPECT_LE(posts, 1u);
+      EXPECT_EQ(copies_of("Fresh teaser"), posts);
+      EXPECT_EQ(copies_of("Fresh tweet"), posts);
+      EXPECT_EQ(copies_of("Old body."), 1u);
+      EXPECT_FALSE(fs::exists(kSite / "content/en/queue/fresh-2.md"));
+    };
+    // Half done only with a note of the rest, which whatever runs next on the site takes.
+    const auto notes = test::files_in(kSite / ".inkharbour/moves");
+    if (std::ranges::none_of(notes, [](const auto& name) { return name.ends_with(".json"); }))
+      check("just after the cut");
+    const auto next = run({{"publish-due", kSite}});
+    check("after the next run");
+    for (const auto& name : test::files_in(kSite / ".inkharbour/moves"))
+      EXPECT_FALSE(name.ends_with(".json")) << name << " is left";
+    if (next.out.contains("Finished")) EXPECT_THAT(next.out, testing::HasSubstr("Finished queueing fresh.md"));
+    if (first.exit_code != platform::kCutOffExitCode) {
+      EXPECT_EQ(first.exit_code, 0) << first.out << first.err;
+      EXPECT_EQ(copies_of("Fresh body."), 1u);
+    }
+    if (testing::Test::HasFailure() || first.exit_code != platform::kCutOffExitCode) break;
+    ++cuts;
+  }
+  EXPECT_GT(cuts, 2);
+}
+
 TEST(CutOff, MarkingANetworkPostAsPostedTakesItsMediaAlong) {
   const Path x = kSite / "content/en/x";
   const int cuts = cut_at_every_change({

@@ -27,7 +27,8 @@ TEST(DurableWrites, FileAndFolderReachTheDiskAroundEachRename) {
 
   const auto traced = must(platform::run_program(
       {"strace", "-f", "-qq", "-o", "calls", "-e", "trace=openat,fdatasync,fsync,rename,renameat2,close",
-       test::program_path(), "publish-due", site}));
+       // The leak checker of a sanitized build cannot work under ptrace.
+       "env", "ASAN_OPTIONS=detect_leaks=0", test::program_path(), "publish-due", site}));
   ASSERT_EQ(traced.exit_code, 0) << traced.err;
 
   const std::regex opened(R"re(openat\(AT_FDCWD, "([^"]+)", [^)]*\) = (\d+))re");
@@ -37,7 +38,8 @@ TEST(DurableWrites, FileAndFolderReachTheDiskAroundEachRename) {
   std::set<std::string> flushed;
   std::set<std::string> folders_to_flush;
   int temporaries = 0;
-  for (const auto& line : base::lines(test::read("calls"))) {
+  const std::string calls = test::read("calls");  // Kept: lines() only views it.
+  for (const auto& line : base::lines(calls)) {
     const std::string text(line);
     std::smatch match;
     if (std::regex_search(text, match, opened)) {

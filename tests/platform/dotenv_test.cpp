@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
+#include "platform/process.h"
 #include "tests/support/sandbox.h"
 
 namespace platform {
@@ -36,6 +37,16 @@ TEST(Dotenv, OnlyTheNearestFileCountsAndTheEnvironmentWins) {
   EXPECT_EQ(env("NEAR"), "1");
   EXPECT_EQ(env("SET"), "");
   EXPECT_EQ(env("FAR"), std::nullopt);
+}
+
+TEST(Dotenv, ItsValuesStayThisProcesssOwn) {
+  test::set_env("SAMPLE_KEY", std::nullopt);
+  test::write(std::filesystem::current_path() / ".env", "SAMPLE_KEY=s3cret\n");
+  complete_environment_from_dotenv();
+  EXPECT_EQ(env("SAMPLE_KEY"), "s3cret");
+  const auto started = run_shell("env; printf %s \"$SAMPLE_KEY\"", std::filesystem::current_path());
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->out.find("s3cret"), std::string::npos) << started->out;
 }
 
 }  // namespace

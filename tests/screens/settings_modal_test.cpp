@@ -151,6 +151,46 @@ TEST_F(Settings, AccountsAreSavedAsTypedAndSecretsNeverShowInTheClear) {
   EXPECT_THAT(test::read(app_config_path()) + page->text(), Not(HasSubstr("s3cret")));
 }
 
+TEST_F(Settings, ASaveChangesOnlyWhatWasTypedInTheFilesAsTheyAreThen) {
+  site = make_site({});
+  launch({.project_path = site, .crosspost = {.devto_key = "old key", .bluesky_handle = "ada"}});
+  // Another writer, before the window opened and while it is open: the window's record is stale.
+  test::must(update_app_config([](AppConfig& config) { config.crosspost.bluesky_service = "https://pds.example"; }));
+  open();
+  test::must(update_project_config(site, [](ProjectConfig& settings) {
+    settings.site_name = "Theirs";
+    settings.deploy_command = "rsync -a public/ host:";
+    settings.hidden_networks = {"tiktok"};
+  }));
+  test::must(update_app_config([](AppConfig& config) {
+    config.crosspost.mastodon_instance = "https://social.example";
+    config.provider.region = "usa";
+  }));
+
+  box("Author").fill("Ada");
+  box("dev.to API key").fill("");
+  toggle("X");
+  save();
+  EXPECT_TRUE(says_saved()) << problems();
+  EXPECT_EQ(stored().author, "Ada");
+  EXPECT_EQ(stored().site_name, "Theirs");
+  EXPECT_EQ(stored().deploy_command, "rsync -a public/ host:");
+  EXPECT_THAT(stored().hidden_networks, ElementsAre("tiktok", "x"));
+  const AppConfig config = load_app_config();
+  EXPECT_EQ(config.crosspost.bluesky_service, "https://pds.example");
+  EXPECT_EQ(config.crosspost.mastodon_instance, "https://social.example");
+  EXPECT_EQ(config.crosspost.bluesky_handle, "ada");
+  EXPECT_EQ(config.crosspost.devto_key, "");
+  EXPECT_EQ(config.provider.region, "usa");
+
+  // A second save in the same window takes what was saved as its new start.
+  test::must(update_project_config(site, [](ProjectConfig& settings) { settings.author = "Bob"; }));
+  box("Site name").fill("Mine");
+  save();
+  EXPECT_EQ(stored().author, "Bob");
+  EXPECT_EQ(stored().site_name, "Mine");
+}
+
 TEST_F(Settings, TheMainWindowsTabsFollowOnceSaved) {
   open_on({.hidden_networks = {"myspace", "tiktok"}});
   for (const char* name : {"X", "Instagram", "X", "LinkedIn", "TikTok", "Blog"}) toggle(name);

@@ -290,7 +290,8 @@ Result<Item> plan_media_item(Kind kind, std::string_view title, std::string_view
 Result<Item> fulfil_plan_item(std::string_view plan_id, std::string_view made_id) {
   const auto folder = TRY(required_folder());
   // Both, the lower part first, so that no two of these wait for each other.
-  const auto parts = std::minmax(lock_part(plan_id), lock_part(made_id));
+  // By value: minmax of two temporaries would give references to them.
+  const std::pair<uint32_t, uint32_t> parts = std::minmax({lock_part(plan_id), lock_part(made_id)});
   const auto first = TRY(lock_part_of(folder, parts.first));
   const auto second = TRY(lock_part_of(folder, parts.second));
   const auto idea = TRY(load_item_from(folder, plan_id));

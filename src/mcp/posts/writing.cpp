@@ -43,21 +43,6 @@ Result<> save_teasers(const SiteArgs& args, const TeaserFiles& files, const Soci
   return save_post_teasers(files, teasers);
 }
 
-/// Saves the teasers that the call asks for and gives them; null when it asks for none.
-Result<Json> add_teasers(const Json& arguments, const SiteArgs& args, const BlogPostBrief& post,
-                         const Path& file) {
-  SocialPosts teasers;
-  if (const Json& given = base::member(arguments, "social"); given.is_object()) {
-    teasers = with_given_teasers({}, given);
-  } else if (flag_arg(arguments, "generate_social")) {
-    teasers = TRY(model_teasers(args, post, file));
-  } else {
-    return Json();
-  }
-  TRY(save_teasers(args, teaser_files_of(args.site, args.config, file), teasers));
-  return social_posts_to_json_value(teasers);
-}
-
 BlogPostBrief brief_of_file(const Path& file, std::string lang) {
   const auto front_matter = parse_front_matter(platform::read_text(file).value_or(""));
   return {.title = front_matter_text(front_matter, "title").value_or(""),
@@ -84,14 +69,31 @@ ToolOutcome queue_post(const Json& arguments) {
   post.title = TRY(required_str_arg(arguments, "title"));
   post.summary = TRY(required_str_arg(arguments, "summary"));
   const auto body = TRY(new_post_body(arguments, config, post));
+  const auto draft = TRY(new_blog_post(site, post.title, post.summary, lang, body, config));
 
-  const auto file = TRY(create_blog_post(site, post.title, post.summary, lang, body, config));
+  // The draft and its teasers are written as one, so that a cut leaves both or neither.
+  std::optional<SocialPosts> teasers;
+  Result<> teasers_made;
+  if (const Json& given = base::member(arguments, "social"); given.is_object()) {
+    teasers = with_given_teasers({}, given);
+  } else if (flag_arg(arguments, "generate_social")) {
+    auto made = model_teasers(args, post, draft.free_path());
+    if (made) {
+      teasers = *std::move(made);
+    } else {
+      teasers_made = fail(std::move(made).error());
+    }
+  }
+  const auto file = TRY(teasers ? create_blog_post_with_teasers(site, config, draft, *teasers)
+                                : create_blog_post(site, post.title, post.summary, lang, body, config));
   const auto queued = platform::path_text(file);
   // The assistant must learn that the draft exists, or its retry would make a second one.
-  const auto social = TRY(with_context(
-      add_teasers(arguments, args, post, file),
-      fmt::format("the draft was queued as {}, but without teasers (add them with set_social)", queued)));
-  return Json{{"queued", queued}, {"social", social}, {"words", base::count_words(body)}};
+  TRY(with_context(teasers_made, fmt::format("the draft was queued as {}, but without teasers (add them with "
+                                             "set_social)",
+                                             queued)));
+  return Json{{"queued", queued},
+              {"social", teasers ? social_posts_to_json_value(*teasers) : Json()},
+              {"words", base::count_words(body)}};
 }
 
 ToolOutcome set_social(const Json& arguments) {

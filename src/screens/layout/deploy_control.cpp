@@ -51,7 +51,10 @@ void run_deploy_click(const DeployDialogProps& dialog, std::string_view typed_co
   if (base::is_blank(settings.deploy_command)) {
     if (base::is_blank(typed_command)) return;
     settings.deploy_command = base::trim(typed_command);
-    report_save(dialog.workspace.app, save_project_config(settings, dialog.site));
+    const auto saved = update_project_config(dialog.site, [&](ProjectConfig& now) {
+      if (base::is_blank(now.deploy_command)) now.deploy_command = settings.deploy_command;
+    });
+    report_save(dialog.workspace.app, saved ? Result<>() : fail(saved.error()));
   }
   dialog.open.set(false);
   start_deploy(dialog.workspace.layout, dialog.site, settings.deploy_command);
@@ -59,10 +62,9 @@ void run_deploy_click(const DeployDialogProps& dialog, std::string_view typed_co
 
 /// The box only shows what the file says, since that is what publishing goes by.
 void set_deploy_after_publish(const DeployDialogProps& dialog, const Signal<bool>& auto_deploy, bool on) {
-  ProjectConfig settings = load_project_config(dialog.site);
-  settings.deploy_after_publish = on;
-  const auto saved = save_project_config(settings, dialog.site);
-  report_save(dialog.workspace.app, saved);
+  const auto saved =
+      update_project_config(dialog.site, [&](ProjectConfig& settings) { settings.deploy_after_publish = on; });
+  report_save(dialog.workspace.app, saved ? Result<>() : fail(saved.error()));
   if (saved) auto_deploy.set(on);
 }
 

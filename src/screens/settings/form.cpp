@@ -1,5 +1,7 @@
 #include "src/screens/settings/form.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "src/site/language_change.h"
 #include "src/posts/post_addresses.h"
@@ -13,44 +15,82 @@ namespace {
 
 using webui::Signal;
 
-std::string trimmed(const Signal<std::string>& cell) { return std::string(base::trim(cell.peek())); }
+std::string trimmed(const std::string& text) { return std::string(base::trim(text)); }
 
-/// The generator's usual place is not stored, so that it follows a later change of generator.
-void apply_images(ProjectConfig& settings, const SettingsForm& form) {
-  const ImagesLocation typed{trimmed(form.images_dir), trimmed(form.images_url)};
-  settings.images_dir.clear();
-  settings.images_url.clear();
-  if (typed == site_images_location(settings, form.site_folder)) return;
-  settings.images_dir = typed.folder;
-  settings.images_url = typed.url_prefix;
+SiteFieldValues typed_values(const SettingsForm& form) {
+  return {.site_name = form.site_name.peek(),
+          .site_url = form.site_url.peek(),
+          .author = form.author.peek(),
+          .default_tags = form.default_tags.peek(),
+          .system_prompt = form.system_prompt.peek(),
+          .preset = form.preset.peek(),
+          .publish_command = form.publish_command.peek(),
+          .deploy_command = form.deploy_command.peek(),
+          .deploy_after_publish = form.deploy_after_publish.peek(),
+          .post_url = form.post_url.peek(),
+          .images_dir = form.images_dir.peek(),
+          .images_url = form.images_url.peek(),
+          .language = form.language.peek(),
+          .blog = form.blog.peek(),
+          .hidden_networks = form.hidden_networks.peek()};
 }
 
-/// All of the form but the language. What was typed wins over a new generator's defaults.
-ProjectConfig with_form(ProjectConfig settings, const SettingsForm& form) {
-  const auto preset = parse_preset_name(form.preset.peek());
-  if (preset && preset != settings.preset) apply_preset_defaults(settings, *preset, form.site_folder);
+/// The generator's usual place is not stored, so that it follows a later change of generator.
+void apply_images(ProjectConfig& settings, const SiteFieldValues& typed, const Path& site) {
+  const ImagesLocation location{trimmed(typed.images_dir), trimmed(typed.images_url)};
+  settings.images_dir.clear();
+  settings.images_url.clear();
+  if (location == site_images_location(settings, site)) return;
+  settings.images_dir = location.folder;
+  settings.images_url = location.url_prefix;
+}
 
-  settings.site_name = trimmed(form.site_name);
-  settings.site_url = trimmed(form.site_url);
-  settings.author = trimmed(form.author);
-  settings.default_tags = base::split_comma_list(form.default_tags.peek());
-  settings.system_prompt = trimmed(form.system_prompt);
-  settings.publish_command = trimmed(form.publish_command);
-  settings.deploy_command = trimmed(form.deploy_command);
-  settings.deploy_after_publish = form.deploy_after_publish.peek();
-  settings.post_url = trimmed(form.post_url);
-  settings.blog = form.blog.peek();
-  settings.hidden_networks = form.hidden_networks.peek();
-  apply_images(settings, form);
-  return settings;
+/// The tabs shown or hidden since, each on its own: a hidden name this program does not know stays.
+void apply_hidden_networks(std::vector<std::string>& hidden, const std::vector<std::string>& found,
+                           const std::vector<std::string>& typed) {
+  const auto has = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::ranges::find(names, name) != names.end();
+  };
+  std::erase_if(hidden, [&](const std::string& name) { return has(found, name) && !has(typed, name); });
+  for (const auto& name : typed) {
+    if (!has(found, name) && !has(hidden, name)) hidden.push_back(name);
+  }
+}
+
+/// All of the changed fields but the language. What was typed wins over a new generator's defaults.
+void apply_changes(ProjectConfig& settings, const SiteFieldValues& found, const SiteFieldValues& typed,
+                   const Path& site) {
+  const auto preset = parse_preset_name(typed.preset);
+  if (typed.preset != found.preset && preset && preset != settings.preset)
+    apply_preset_defaults(settings, *preset, site);
+
+  const auto text = [&](std::string SiteFieldValues::*field, std::string& setting) {
+    if (typed.*field != found.*field) setting = trimmed(typed.*field);
+  };
+  text(&SiteFieldValues::site_name, settings.site_name);
+  text(&SiteFieldValues::site_url, settings.site_url);
+  text(&SiteFieldValues::author, settings.author);
+  text(&SiteFieldValues::system_prompt, settings.system_prompt);
+  text(&SiteFieldValues::publish_command, settings.publish_command);
+  text(&SiteFieldValues::deploy_command, settings.deploy_command);
+  text(&SiteFieldValues::post_url, settings.post_url);
+  if (typed.default_tags != found.default_tags) settings.default_tags = base::split_comma_list(typed.default_tags);
+  if (typed.deploy_after_publish != found.deploy_after_publish)
+    settings.deploy_after_publish = typed.deploy_after_publish;
+  if (typed.blog != found.blog) settings.blog = typed.blog;
+  apply_hidden_networks(settings.hidden_networks, found.hidden_networks, typed.hidden_networks);
+  if (typed.images_dir != found.images_dir || typed.images_url != found.images_url)
+    apply_images(settings, typed, site);
 }
 
 /// Gives the new code when the site's only language has got one.
-std::optional<std::string> apply_language(ProjectConfig& settings, const SettingsForm& form) {
+std::optional<std::string> apply_language(ProjectConfig& settings, const SettingsForm& form,
+                                          const SiteFieldValues& found, const SiteFieldValues& typed) {
   const std::string& old_code = form.first_language.peek();
-  if (!form.single_language || site_languages(settings.content_paths) != std::vector{old_code})
+  if (typed.language == found.language || !form.single_language ||
+      site_languages(settings.content_paths) != std::vector{old_code})
     return std::nullopt;
-  rename_site_language(settings.content_paths, old_code, form.language.peek());
+  rename_site_language(settings.content_paths, old_code, typed.language);
   const std::string new_code = site_languages(settings.content_paths).front();
   return new_code != old_code ? std::optional(new_code) : std::nullopt;
 }
@@ -60,10 +100,16 @@ Result<> save_site_settings(const AppState& app, const SettingsForm& form) {
   // Even if the file has been mended since: the form would put its defaults over the site's real settings.
   TRY(with_context(form.site_file_readable, "mend the site's settings file, then open the settings again"));
 
-  const ProjectConfig stored = load_project_config(site);
-  ProjectConfig settings = with_form(stored, form);
-  const auto new_code = apply_language(settings, form);
-  TRY(save_project_config(settings, site));
+  const SiteFieldValues found = form.site_as_found.peek();
+  const SiteFieldValues typed = typed_values(form);
+  ProjectConfig stored;
+  std::optional<std::string> new_code;
+  const ProjectConfig settings = TRY(update_project_config(site, [&](ProjectConfig& settings) {
+    stored = settings;
+    apply_changes(settings, found, typed, site);
+    new_code = apply_language(settings, form, found, typed);
+  }));
+  form.site_as_found.set(typed);
   form.folders_summary.set(posts_folder_summary(settings));
 
   Result<> carried_over;
@@ -87,28 +133,47 @@ SettingsForm load_settings_form(const AppConfig& config) {
   const ProjectConfig settings = load_project_config(site);
   const auto languages = site_languages(settings.content_paths);
   const ImagesLocation images = site_images_location(settings, site);
+  const SiteFieldValues found{
+      .site_name = settings.site_name,
+      .site_url = settings.site_url,
+      .author = settings.author,
+      .default_tags = base::join(settings.default_tags, ", "),
+      .system_prompt = settings.system_prompt,
+      .preset = std::string(settings.preset ? kPresetIds[*settings.preset] : ""),
+      .publish_command = settings.publish_command,
+      .deploy_command = settings.deploy_command,
+      .deploy_after_publish = settings.deploy_after_publish,
+      .post_url = settings.post_url,
+      .images_dir = images.folder,
+      .images_url = images.url_prefix,
+      .language = languages.front(),
+      .blog = settings.blog,
+      .hidden_networks = settings.hidden_networks};
   return {.site_folder = site,
           .site_file_readable = check_project_config(site),
           .single_language = languages.size() == 1,
           .region = Signal(config.provider.region),
           .accounts = Signal(config.crosspost),
-          .site_name = Signal(settings.site_name),
-          .site_url = Signal(settings.site_url),
-          .author = Signal(settings.author),
-          .default_tags = Signal(base::join(settings.default_tags, ", ")),
-          .system_prompt = Signal(settings.system_prompt),
-          .preset = Signal(std::string(settings.preset ? kPresetIds[*settings.preset] : "")),
-          .publish_command = Signal(settings.publish_command),
-          .deploy_command = Signal(settings.deploy_command),
-          .deploy_after_publish = Signal(settings.deploy_after_publish),
-          .post_url = Signal(settings.post_url),
-          .images_dir = Signal(images.folder),
-          .images_url = Signal(images.url_prefix),
-          .language = Signal(languages.front()),
-          .blog = Signal(settings.blog),
-          .hidden_networks = Signal(settings.hidden_networks),
+          .site_name = Signal(found.site_name),
+          .site_url = Signal(found.site_url),
+          .author = Signal(found.author),
+          .default_tags = Signal(found.default_tags),
+          .system_prompt = Signal(found.system_prompt),
+          .preset = Signal(found.preset),
+          .publish_command = Signal(found.publish_command),
+          .deploy_command = Signal(found.deploy_command),
+          .deploy_after_publish = Signal(found.deploy_after_publish),
+          .post_url = Signal(found.post_url),
+          .images_dir = Signal(found.images_dir),
+          .images_url = Signal(found.images_url),
+          .language = Signal(found.language),
+          .blog = Signal(found.blog),
+          .hidden_networks = Signal(found.hidden_networks),
           .first_language = Signal(languages.front()),
-          .folders_summary = Signal(posts_folder_summary(settings))};
+          .folders_summary = Signal(posts_folder_summary(settings)),
+          .site_as_found = Signal(found),
+          .region_as_found = Signal(config.provider.region),
+          .accounts_as_found = Signal(config.crosspost)};
 }
 
 void on_generator_change(const SettingsForm& form, const std::string& preset_id) {
@@ -135,10 +200,16 @@ std::vector<std::string> save_settings(const AppState& app, const SettingsForm& 
     if (!app.save_error.peek().empty()) problems.push_back(app.save_error.take());
   };
 
+  const std::string region = form.region.peek();
+  const Accounts accounts = form.accounts.peek();
   change_app_config(app, [&](AppConfig& config) {
-    config.provider.region = form.region.peek();
-    config.crosspost = form.accounts.peek();
+    if (region != form.region_as_found.peek()) config.provider.region = region;
+    apply_account_changes(config, form.accounts_as_found.peek(), accounts);
   });
+  if (app.save_error.peek().empty()) {
+    form.region_as_found.set(region);
+    form.accounts_as_found.set(accounts);
+  }
   take_problem();
   if (!form.site_folder.empty()) report_save(app, save_site_settings(app, form));
   take_problem();

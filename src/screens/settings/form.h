@@ -9,6 +9,18 @@
 
 namespace inkharbour {
 
+/// What the site's fields hold, as texts: for telling what the user changed.
+struct SiteFieldValues {
+  std::string site_name, site_url, author, default_tags, system_prompt, preset, publish_command,
+      deploy_command;
+  bool deploy_after_publish = false;
+  std::string post_url, images_dir, images_url, language;
+  bool blog = false;
+  std::vector<std::string> hidden_networks;
+
+  bool operator==(const SiteFieldValues&) const = default;
+};
+
 struct SettingsForm {
   // As the window found them when it opened.
   Path site_folder;
@@ -38,6 +50,12 @@ struct SettingsForm {
 
   webui::Signal<std::string> first_language;  ///< The stored code that `language` would replace.
   webui::Signal<std::string> folders_summary;
+
+  // What the fields held when the window opened or last saved. A save changes only the fields that
+  // differ from these, in the files as they are then: the rest may have been changed by someone else.
+  webui::Signal<SiteFieldValues> site_as_found;
+  webui::Signal<std::string> region_as_found;
+  webui::Signal<Accounts> accounts_as_found;
 };
 
 /// The form filled with the user's settings and those of the open site.
