@@ -226,7 +226,7 @@ std::optional<UpdateOffer> check_for_update() {
   const std::string address = update_manifest_url(app->id);
   if (!is_secure_service_url(address)) return std::nullopt;
   // The status is not looked at: a manifest is a manifest.
-  const auto reply = net_send(HttpMethod::Get, address, "updater", {}, std::nullopt, 5s);
+  const auto reply = net_send(HttpMethod::Get, address, "updater", {}, std::nullopt, 5s, Redirects::secure);
   if (!reply) return std::nullopt;
   return pick_update_artifact(reply->body, app->version, "linux", platform::machine_architecture(),
                               maker_site_url() + "/en/apps/" + app->id);
