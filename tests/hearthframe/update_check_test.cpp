@@ -152,7 +152,12 @@ TEST_F(InstalledCopy, NeedsTheMarkOfTheInstallAndAFolderItMayChange) {
   EXPECT_EQ(installed_exe_path(tarball, program), std::nullopt) << "an unpacked or built copy";
 
   std::filesystem::rename(folder / "uninstall.txt", folder / "uninstall.sh");
-  const test::ReadOnlyFolder read_only(folder);
+  {
+    const test::ReadOnlyFolder read_only(folder);
+    EXPECT_EQ(installed_exe_path(tarball, program), std::nullopt);
+  }
+  // The update is unpacked beside the folder, and the two swapped.
+  const test::ReadOnlyFolder parent(folder.parent_path());
   EXPECT_EQ(installed_exe_path(tarball, program), std::nullopt);
 }
 
