@@ -12,7 +12,7 @@ fi
 data=${XDG_DATA_HOME:-"$HOME/.local/share"}
 entry="$data/applications/inkharbour.desktop"
 # Another copy's entry is left alone.
-if [ -f "$entry" ] && grep -qF "Exec=\"$here/inkharbour\"" "$entry"; then
+if [ -f "$entry" ] && grep -qxF "Exec=\"$here/inkharbour\"" "$entry"; then
   rm -f -- "$entry" "$data/icons/hicolor/scalable/apps/inkharbour.svg"
   command -v update-desktop-database >/dev/null && update-desktop-database -q "$data/applications" || true
 fi

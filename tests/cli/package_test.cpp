@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "hearthframe/src/update_check.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -10,6 +12,7 @@
 namespace inkharbour {
 namespace {
 
+using namespace std::chrono_literals;
 using platform::Path;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -74,7 +77,39 @@ TEST_F(Package, InstallsWhereItIsToldButNotOverSomethingElse) {
   EXPECT_THAT(refused.err, HasSubstr("holds other things"));
   EXPECT_THAT(test::files_in(taken), ElementsAre("notes.txt"));
 
-  EXPECT_EQ(run({"sh", package / "install.sh", test::sandbox() / "a$b"}).exit_code, 2);
+}
+
+TEST_F(Package, NamesAnyFolderItTakesRightlyInTheMenuEntry) {
+  const Path launched = test::sandbox() / "launched";
+  for (const char* name : {"a&b", "a|b", "ink & harbour|x", "sub/../dots"}) {
+    const Path chosen = test::sandbox() / "apps" / name;
+    const auto installing = run({"sh", package / "install.sh", chosen});
+    ASSERT_TRUE(installing.succeeded()) << name << ": " << installing.err;
+    const Path folder = std::filesystem::weakly_canonical(chosen);
+    EXPECT_THAT(test::read(entry), HasSubstr("\nExec=\"" + (folder / "inkharbour").string() + "\"\n")) << name;
+
+    // The desktop starts what the entry names.
+    test::write(folder / "inkharbour", "#!/bin/sh\necho \"$0\" >" + launched.string() + "\n");
+    std::filesystem::permissions(folder / "inkharbour", std::filesystem::perms::owner_all);
+    std::filesystem::remove(launched);
+    const auto launch = run({"gio", "launch", entry});
+    EXPECT_TRUE(launch.succeeded()) << name << ": " << launch.err;
+    for (int i = 0; i < 100 && !platform::path_exists(launched); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(platform::read_text(launched).value_or(""), (folder / "inkharbour").string() + "\n") << name;
+
+    ASSERT_TRUE(run({"sh", folder / "uninstall.sh"}).succeeded()) << name;
+    EXPECT_FALSE(platform::path_exists(entry)) << name;
+  }
+
+  // What a menu entry cannot name is refused before anything is copied.
+  for (const char* name : {"a$b", "100%", "a%ub", "tab\there", "line\nbreak", "back\\slash"}) {
+    const Path chosen = test::sandbox() / "refused" / name;
+    const auto refused = run({"sh", package / "install.sh", chosen});
+    EXPECT_EQ(refused.exit_code, 2) << name;
+    EXPECT_THAT(refused.err, HasSubstr("choose a folder whose name holds none of")) << name;
+    EXPECT_FALSE(platform::path_exists(test::sandbox() / "refused")) << name;
+    EXPECT_FALSE(platform::path_exists(entry)) << name;
+  }
 }
 
 TEST_F(Package, UninstallingOneCopyLeavesAnothersMenuEntry) {
