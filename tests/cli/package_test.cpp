@@ -112,13 +112,68 @@ TEST_F(Package, NamesAnyFolderItTakesRightlyInTheMenuEntry) {
   }
 }
 
+/// What the program leaves in the home folder, its own and the user's.
+const test::Files kProgramsFiles{
+    {".local/share/tovelund/telemetry/vellum-quire/telemetry.json", R"({"install_id": "0123"})"},
+    {".local/share/tovelund/telemetry/vellum-quire/events.jsonl", "{}\n"},
+    {".local/share/tovelund/telemetry/vellum-quire/telemetry.lock", ""},
+    {".local/share/tovelund/updates/inkharbour.txt", "0.1.62\n"},
+};
+const test::Files kUsersFiles{
+    {".config/tovelund/vellum-quire/config/config.json", "{}"},
+    {".config/tovelund/vellum-quire/config/config.json.lock", ""},
+    {".config/tovelund/library/items/a.json", "{}"},
+    {".local/share/tovelund/vellum-quire/data/secrets.key", "k"},
+    {".local/share/tovelund/vellum-quire/data/unsaved/post.md", "typed"},
+    {".local/share/tovelund/dismissed-notices.json", "[]"},
+    {"site/inkharbour.yaml", ""},
+};
+
+std::vector<std::string> names(const test::Files& files) {
+  std::vector<std::string> paths;
+  for (const auto& [path, content] : files) paths.push_back(path);
+  std::ranges::sort(paths);
+  return paths;
+}
+
+TEST_F(Package, UninstallingRemovesWhatTheProgramMadeAndKeepsTheUsers) {
+  ASSERT_TRUE(run({"sh", package / "install.sh"}).succeeded());
+  const Path home = *platform::home_folder();
+  for (const auto& files : {kProgramsFiles, kUsersFiles}) {
+    for (const auto& [path, content] : files) test::write(home / path, content);
+  }
+  const auto removing = run({"sh", installed / "uninstall.sh"});
+  ASSERT_TRUE(removing.succeeded()) << removing.err;
+  EXPECT_EQ(test::files_in(home), names(kUsersFiles));
+  for (const char* folder : {".local/opt", ".local/share/applications", ".local/share/icons",
+                             ".local/share/tovelund/telemetry", ".local/share/tovelund/updates"})
+    EXPECT_FALSE(platform::path_exists(home / folder)) << folder;
+
+  // Nothing of the user's left, and the last folders go too.
+  ASSERT_TRUE(run({"sh", package / "install.sh"}).succeeded());
+  for (const auto& [path, content] : kProgramsFiles) test::write(home / path, content);
+  std::filesystem::remove_all(home / ".config");
+  std::filesystem::remove_all(home / ".local/share/tovelund");
+  std::filesystem::remove_all(home / "site");
+  ASSERT_TRUE(run({"sh", installed / "uninstall.sh"}).succeeded());
+  EXPECT_FALSE(platform::path_exists(home / ".local/share/tovelund"));
+}
+
 TEST_F(Package, UninstallingOneCopyLeavesAnothersMenuEntry) {
   ASSERT_TRUE(run({"sh", package / "install.sh"}).succeeded());
   const Path other = test::sandbox() / "other";
   ASSERT_TRUE(run({"sh", package / "install.sh", other}).succeeded());
+  const Path home = *platform::home_folder();
+  for (const auto& [path, content] : kProgramsFiles) test::write(home / path, content);
   ASSERT_TRUE(run({"sh", installed / "uninstall.sh"}).succeeded());
   EXPECT_FALSE(platform::path_exists(installed));
   EXPECT_THAT(test::read(entry), HasSubstr(other.string()));
+  for (const auto& [path, content] : kProgramsFiles)
+    EXPECT_EQ(test::read(home / path), content) << "the other copy's still: " << path;
+
+  ASSERT_TRUE(run({"sh", other / "uninstall.sh"}).succeeded());
+  EXPECT_FALSE(platform::path_exists(entry));
+  EXPECT_FALSE(platform::path_exists(home / ".local/share/tovelund"));
 }
 
 }  // namespace
