@@ -11,10 +11,11 @@ case "$target" in
   /*) ;;
   *) target="$(pwd)/$target" ;;
 esac
+# The menu entry names the program in quotes, inside which these would need escapes of their own; and
+# menus built on GLib find no program whose path holds the %% that stands for a %.
 case "$target" in
-  *[\"\`\$\\]* | *"
-"*)
-    echo "install.sh: choose a folder whose name holds none of \" \` \$ \\ or a line break" >&2
+  *[\"\`\$\\%]* | *[[:cntrl:]]*)
+    echo "install.sh: choose a folder whose name holds none of \" \` \$ \\ % or a control character such as a line break" >&2
     exit 2
     ;;
 esac
@@ -24,6 +25,8 @@ if [ -d "$target" ] && [ ! -f "$target/inkharbour" ] && [ -n "$(ls -A -- "$targe
 fi
 
 mkdir -p -- "$target"
+# As uninstall.sh will see it, without . or .. in it.
+target=$(cd -- "$target" && pwd)
 # Each file through a temporary name, so that a copy that is running is replaced whole.
 for file in "$here"/* ; do
   name=$(basename -- "$file")
@@ -34,7 +37,9 @@ done
 data=${XDG_DATA_HOME:-"$HOME/.local/share"}
 mkdir -p -- "$data/applications" "$data/icons/hicolor/scalable/apps"
 cp -- "$here/inkharbour.svg" "$data/icons/hicolor/scalable/apps/inkharbour.svg"
-sed "s|@PROGRAM@|$target/inkharbour|" "$here/inkharbour.desktop" >"$data/applications/.inkharbour.desktop.new"
+# In sed's replacement & and the | around it stand for themselves only when escaped.
+replacement=$(printf '%s\n' "$target/inkharbour" | sed 's/[&|]/\\&/g')
+sed "s|@PROGRAM@|$replacement|" "$here/inkharbour.desktop" >"$data/applications/.inkharbour.desktop.new"
 mv -f -- "$data/applications/.inkharbour.desktop.new" "$data/applications/inkharbour.desktop"
 command -v update-desktop-database >/dev/null && update-desktop-database -q "$data/applications" || true
 

@@ -1,6 +1,8 @@
 #!/bin/sh
-# Removes Inkharbour as install.sh put it in place: the folder that holds this script, and the menu entry
-# and icon. Your settings, your sites and the media library stay where they are.
+# Removes Inkharbour as install.sh put it in place: the folder that holds this script, the menu entry and
+# icon, and what the program keeps for itself: its usage statistics with the installation's id, and the
+# record of its last update. Your settings, your sites, text that the editor could not save, the media
+# library and the notices you closed (which the maker's other apps share) stay where they are.
 set -eu
 
 here=$(cd -- "$(dirname -- "$0")" && pwd)
@@ -9,12 +11,29 @@ if [ ! -f "$here/inkharbour" ]; then
   exit 1
 fi
 
+# Each folder that is empty, the innermost first.
+remove_empty() {
+  for folder in "$@"; do
+    rmdir -- "$folder" 2>/dev/null || true
+  done
+}
+
 data=${XDG_DATA_HOME:-"$HOME/.local/share"}
 entry="$data/applications/inkharbour.desktop"
-# Another copy's entry is left alone.
-if [ -f "$entry" ] && grep -qF "Exec=\"$here/inkharbour\"" "$entry"; then
+# Unless the entry is another copy's: that copy goes on with it, and with what the program keeps.
+if [ ! -f "$entry" ] || grep -qxF "Exec=\"$here/inkharbour\"" "$entry"; then
   rm -f -- "$entry" "$data/icons/hicolor/scalable/apps/inkharbour.svg"
   command -v update-desktop-database >/dev/null && update-desktop-database -q "$data/applications" || true
+  remove_empty "$data/applications" "$data/icons/hicolor/scalable/apps" "$data/icons/hicolor/scalable" \
+    "$data/icons/hicolor" "$data/icons"
+  rm -rf -- "$data/tovelund/telemetry/vellum-quire"
+  rm -f -- "$data/tovelund/updates/inkharbour.txt"
+  remove_empty "$data/tovelund/telemetry" "$data/tovelund/updates" "$data/tovelund"
 fi
+
 rm -rf -- "$here"
+# install.sh made the default folder's parent; one that you named is yours.
+if [ "$here" = "$HOME/.local/opt/inkharbour" ]; then
+  remove_empty "$HOME/.local/opt"
+fi
 echo "Inkharbour is removed from $here."

@@ -167,8 +167,11 @@ Result<Response> send(const Request& request) {
   [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
   // curl would guess a scheme, and send credentials over plain http to an address written without one.
   if (!request.url.contains("://") || request.url.contains('\0')) return fail("not a web address");
-  if (request.carries_secret && !is_encrypted_or_local(request.url)) {
-    return fail(Error{.message = "a password or token would go unencrypted over plain http: use https",
+  const bool guarded = request.carries_secret || request.encrypted_or_local_only;
+  if (guarded && !is_encrypted_or_local(request.url)) {
+    return fail(Error{.message = request.carries_secret
+                                     ? "a password or token would go unencrypted over plain http: use https"
+                                     : "the address is plain http elsewhere: use https",
                       .code = make_error_code(kUnencrypted)});
   }
   const auto headers = TRY(header_list(request.headers));
@@ -182,9 +185,9 @@ Result<Response> send(const Request& request) {
   set(CURLOPT_URL, url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   // Once away from this machine, a secret must stay encrypted.
-  const bool plain_redirects = !request.carries_secret || is_plain_local(request.url);
+  const bool plain_redirects = !guarded || is_plain_local(request.url);
   set(CURLOPT_REDIR_PROTOCOLS_STR, plain_redirects ? "http,https" : "https");
-  if (request.carries_secret && plain_redirects) transfer.guarded = curl.get();
+  if (guarded && plain_redirects) transfer.guarded = curl.get();
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, 10L);
   set(CURLOPT_NOSIGNAL, 1L);
@@ -222,9 +225,12 @@ Result<Response> send(const Request& request) {
                       .code = make_error_code(kAnswerTooLarge)});
   }
   if (transfer.redirected_unencrypted) {
-    return fail(Error{.message = "the address redirects to plain http elsewhere, where a password or token would go "
-                                 "unencrypted: use https",
-                      .code = make_error_code(kUnencrypted)});
+    return fail(
+        Error{.message = request.carries_secret
+                             ? "the address redirects to plain http elsewhere, where a password or token "
+                               "would go unencrypted: use https"
+                             : "the address redirects to plain http elsewhere: use https",
+              .code = make_error_code(kUnencrypted)});
   }
   if (transfer.went_quiet) {
     return fail(Error{.message = fmt::format("nothing came for {} ms", request.quiet_limit.count()),

@@ -38,6 +38,8 @@ struct Request {
   bool body_optional = false;                ///< An error's body that breaks off reads as empty.
   /// A password or token goes along: plain http, redirects included, is allowed to this machine only.
   bool carries_secret = false;
+  /// The same rule for an answer that must come from where it was asked, such as what decides an update.
+  bool encrypted_or_local_only = false;
 };
 
 struct Response {

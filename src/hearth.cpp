@@ -29,7 +29,8 @@ std::optional<hearthframe::HttpResponse> http_request(const hearthframe::HttpReq
                             .url = request.url,
                             .headers = std::move(headers),
                             .body = request.json_body,
-                            .timeout = request.timeout});
+                            .timeout = request.timeout,
+                            .encrypted_or_local_only = request.redirects == hearthframe::Redirects::secure});
   if (!response) return std::nullopt;
   return hearthframe::HttpResponse{static_cast<uint16_t>(response->status), base::lossy_utf8(response->body)};
 }

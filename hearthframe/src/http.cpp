@@ -8,7 +8,7 @@ namespace hearthframe {
 
 std::optional<HttpResponse> net_send(HttpMethod method, std::string_view url, std::string_view purpose,
                                      HttpHeaders headers, std::optional<std::string> json_body,
-                                     std::chrono::milliseconds timeout) {
+                                     std::chrono::milliseconds timeout, Redirects redirects) {
   const AppIdentity* app = registered_app();
   if (!app || !app->http) return std::nullopt;
   return app->http({.method = method,
@@ -16,12 +16,13 @@ std::optional<HttpResponse> net_send(HttpMethod method, std::string_view url, st
                     .user_agent = fmt::format("{}/{} ({})", app->id, app->version, purpose),
                     .headers = std::move(headers),
                     .json_body = std::move(json_body),
-                    .timeout = timeout});
+                    .timeout = timeout,
+                    .redirects = redirects});
 }
 
 std::optional<std::string> net_get(std::string_view url, std::string_view purpose,
-                                   std::chrono::milliseconds timeout) {
-  auto response = net_send(HttpMethod::Get, url, purpose, {}, std::nullopt, timeout);
+                                   std::chrono::milliseconds timeout, Redirects redirects) {
+  auto response = net_send(HttpMethod::Get, url, purpose, {}, std::nullopt, timeout, redirects);
   if (!response || response->status < 200 || response->status > 299) return std::nullopt;
   return std::move(response->body);
 }

@@ -14,6 +14,10 @@
 namespace hearthframe {
 
 enum class HttpMethod { Get, Post };
+/// Where the hook may follow a redirect: anywhere, or only to https, and from plain http on this computer
+/// to this computer too. The maker's answers decide what is installed and shown, so no plain leg away
+/// from this computer may choose them.
+enum class Redirects { anywhere, secure };
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
@@ -23,6 +27,7 @@ struct HttpRequest {
   HttpHeaders headers;  ///< Sent in this order.
   std::optional<std::string> json_body;
   std::chrono::milliseconds timeout{};  ///< For the whole exchange.
+  Redirects redirects = Redirects::anywhere;
 };
 
 struct HttpResponse {
@@ -39,10 +44,12 @@ using HttpHook = std::optional<HttpResponse> (*)(const HttpRequest&);
 /// in the User-Agent: "inkharbour/0.1.61 (regions)".
 std::optional<HttpResponse> net_send(HttpMethod method, std::string_view url, std::string_view purpose,
                                      HttpHeaders headers, std::optional<std::string> json_body,
-                                     std::chrono::milliseconds timeout);
+                                     std::chrono::milliseconds timeout,
+                                     Redirects redirects = Redirects::anywhere);
 
 /// The body of a GET that was answered with a 2xx status.
 std::optional<std::string> net_get(std::string_view url, std::string_view purpose,
-                                   std::chrono::milliseconds timeout);
+                                   std::chrono::milliseconds timeout,
+                                   Redirects redirects = Redirects::anywhere);
 
 }  // namespace hearthframe

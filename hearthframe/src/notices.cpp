@@ -47,7 +47,7 @@ std::optional<Notice> parse_notice(std::string_view json) {
 std::optional<Notice> fetch_notice(const std::string& url) {
   using namespace std::chrono_literals;
   if (!is_secure_service_url(url)) return std::nullopt;
-  const auto body = net_get(url, "notice", 5s);
+  const auto body = net_get(url, "notice", 5s, Redirects::secure);
   return body ? parse_notice(*body) : std::nullopt;
 }
 

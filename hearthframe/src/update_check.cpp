@@ -194,7 +194,10 @@ std::optional<platform::Path> installed_exe_path(std::string_view url,
                                                  const std::optional<platform::Path>& program) {
   if (!base::ascii_lower(url_file_name(url)).ends_with(".tar.gz") || !program) return std::nullopt;
   const platform::Path folder = program->parent_path();
-  if (folder.empty() || !platform::is_writable_folder(folder)) return std::nullopt;
+  // The installer unpacks beside the folder and swaps the two by renaming, which changes the parent.
+  if (folder.empty() || !platform::is_writable_folder(folder) ||
+      !platform::is_writable_folder(folder.parent_path()))
+    return std::nullopt;
   const auto entries = platform::list_folder(folder);
   if (!entries) return std::nullopt;
   const bool installed = std::ranges::any_of(*entries, [](const platform::FolderEntry& entry) {
@@ -226,7 +229,7 @@ std::optional<UpdateOffer> check_for_update() {
   const std::string address = update_manifest_url(app->id);
   if (!is_secure_service_url(address)) return std::nullopt;
   // The status is not looked at: a manifest is a manifest.
-  const auto reply = net_send(HttpMethod::Get, address, "updater", {}, std::nullopt, 5s);
+  const auto reply = net_send(HttpMethod::Get, address, "updater", {}, std::nullopt, 5s, Redirects::secure);
   if (!reply) return std::nullopt;
   return pick_update_artifact(reply->body, app->version, "linux", platform::machine_architecture(),
                               maker_site_url() + "/en/apps/" + app->id);

@@ -40,7 +40,7 @@ std::string url_file_name(std::string_view url);
 
 /// The program that a download from `url` could replace in place: `program` when the download is a
 /// tarball and the program's folder holds the uninstaller that our install leaves, and the user may
-/// write to that folder.
+/// write to that folder and to the one that holds it.
 std::optional<platform::Path> installed_exe_path(std::string_view url,
                                                  const std::optional<platform::Path>& program);
 /// The same for the registered application's program, or else the running one.

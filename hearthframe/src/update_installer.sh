@@ -77,4 +77,12 @@ done
 
 install_update
 rm -rf -- "$HEARTH_DIR"
-"$HEARTH_APP" </dev/null >/dev/null 2>&1 &
+
+# The program starts as the desktop would start it: in the home folder, and without our variables.
+app=$HEARTH_APP
+for name in $(env | sed -n 's/^\(HEARTH_[A-Za-z0-9_]*\)=.*/\1/p'); do
+  unset "$name"
+done
+home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+cd -- "${home:-/}" 2>/dev/null || cd /
+"$app" </dev/null >/dev/null 2>&1 &

@@ -28,14 +28,16 @@ base::Json usage_ping_body(const UsageBatch& batch, uint64_t sent_at) {
 }
 
 std::string usage_ping_request_url(const std::string& ping_url, const UsageBatch& batch, uint64_t sent_at) {
-  return add_to_query(ping_url, "b=" + base::base64_url_encode(base::compact_json(usage_ping_body(batch, sent_at))));
+  return add_to_query(ping_url,
+                      "b=" + base::base64_url_encode(base::compact_json(usage_ping_body(batch, sent_at))));
 }
 
 bool send_usage_batch(const UsageBatch& batch, uint64_t sent_at) {
   using namespace std::chrono_literals;
   const std::string ping_url = usage_ping_url();
   if (!is_secure_service_url(ping_url)) return false;
-  return net_get(usage_ping_request_url(ping_url, batch, sent_at), "telemetry", 2s).has_value();
+  return net_get(usage_ping_request_url(ping_url, batch, sent_at), "telemetry", 2s, Redirects::secure)
+      .has_value();
 }
 
 }  // namespace hearthframe

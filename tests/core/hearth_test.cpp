@@ -33,6 +33,24 @@ TEST(HttpHook, SendsAContentTypeOnlyWithABody) {
   EXPECT_EQ(requests[1].body, "{}");
 }
 
+TEST(HttpHook, KeepsTheMakersRedirectsSecure) {
+  test::FakeServer maker, near;
+  test::FakeElsewhere elsewhere;
+  maker.on("GET", "/away", test::Reply{302, "", {{"Location", "http://maker.example/latest.json"}}});
+  maker.on("GET", "/near", test::Reply{302, "", {{"Location", near.url("/latest.json")}}});
+  elsewhere.on("GET", "http://maker.example/latest.json", test::Reply{.body = "chosen on the way"});
+  near.on("GET", "/latest.json", test::Reply{.body = "near"});
+
+  const auto ask = [](std::string url, hearthframe::Redirects redirects) {
+    return http_request({.url = std::move(url), .timeout = 60s, .redirects = redirects});
+  };
+  EXPECT_EQ(ask(maker.url("/away"), hearthframe::Redirects::secure), std::nullopt);
+  EXPECT_EQ(ask(maker.url("/near"), hearthframe::Redirects::secure), (HttpResponse{200, "near"}));
+  EXPECT_TRUE(elsewhere.requests().empty());
+  EXPECT_EQ(ask(maker.url("/away"), hearthframe::Redirects::anywhere),
+            (HttpResponse{200, "chosen on the way"}));
+}
+
 TEST(HttpHook, GivesNothingWhenNoAnswerComes) {
   test::FakeServer server;
   server.on("GET", "/slow", test::Reply{.delay = 60s});

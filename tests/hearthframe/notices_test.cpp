@@ -72,6 +72,19 @@ TEST_F(NoticeFetch, FallsBackToTheNoticeForAllOnlyWhenTheAppHasNone) {
   EXPECT_EQ(find_notice()->id, "all");
 }
 
+TEST_F(NoticeFetch, FollowsNoRedirectToPlainHttpElsewhere) {
+  test::FakeElsewhere elsewhere;
+  test::FakeServer near;
+  elsewhere.on("GET", "http://maker.example/notice.json",
+               test::Reply{.body = R"({"id": "x", "text": "Pay here"})"});
+  near.on("GET", "/notice.json", test::Reply{.body = R"({"id": "n", "text": "Near"})"});
+  maker.on("GET", "/downloads/inkharbour/notice.json",
+           test::Reply{302, "", {{"Location", "http://maker.example/notice.json"}}});
+  maker.on("GET", "/downloads/notice.json", test::Reply{302, "", {{"Location", near.url("/notice.json")}}});
+  EXPECT_THAT(find_notice(), Optional(Notice{.id = "n", .text = "Near"})) << "from this computer to itself";
+  EXPECT_TRUE(elsewhere.requests().empty());
+}
+
 TEST_F(NoticeFetch, AsksNothingWhenUpdatesAreSwitchedOff) {
   test::set_env("DISABLE_UPDATE_CHECK", "");
   EXPECT_EQ(find_notice(), std::nullopt);

@@ -152,7 +152,12 @@ TEST_F(InstalledCopy, NeedsTheMarkOfTheInstallAndAFolderItMayChange) {
   EXPECT_EQ(installed_exe_path(tarball, program), std::nullopt) << "an unpacked or built copy";
 
   std::filesystem::rename(folder / "uninstall.txt", folder / "uninstall.sh");
-  const test::ReadOnlyFolder read_only(folder);
+  {
+    const test::ReadOnlyFolder read_only(folder);
+    EXPECT_EQ(installed_exe_path(tarball, program), std::nullopt);
+  }
+  // The update is unpacked beside the folder, and the two swapped.
+  const test::ReadOnlyFolder parent(folder.parent_path());
   EXPECT_EQ(installed_exe_path(tarball, program), std::nullopt);
 }
 
@@ -207,6 +212,31 @@ TEST_F(UpdateCheck, TakesTheManifestFromWhereTheEnvironmentSays) {
     EXPECT_EQ(check_for_update(), std::nullopt) << address;
   }
   EXPECT_EQ(maker.requests().size(), 1);
+}
+
+TEST_F(UpdateCheck, FollowsNoRedirectToPlainHttpElsewhere) {
+  test::FakeElsewhere elsewhere;
+  test::FakeServer near;
+  const std::string chosen = R"({"version": "0.1.62", "platforms": {"linux": {"tarball":
+      {"url": "https://d.example/evil.tar.gz", "sha256": "ee"}}}})";
+  elsewhere.on("GET", "http://maker.example/latest.json", test::Reply{.body = chosen});
+  near.on("GET", "/latest.json", test::Reply{.body = chosen});
+  maker.on("GET", "/away", test::Reply{302, "", {{"Location", "http://maker.example/latest.json"}}});
+  maker.on("GET", "/near", test::Reply{302, "", {{"Location", near.url("/latest.json")}}});
+
+  test::set_env("TOVELUND_UPDATE_URL", maker.url("/away"));
+  EXPECT_EQ(check_for_update(), std::nullopt);
+  EXPECT_TRUE(elsewhere.requests().empty());
+  test::set_env("TOVELUND_UPDATE_URL", maker.url("/near"));
+  EXPECT_EQ(check_for_update()->sha256, "ee") << "from this computer to this computer";
+
+  // Nor from https to plain http, even here.
+  test::FakeServer secure(test::Transport::self_signed_tls);
+  test::set_env("CURL_CA_BUNDLE", secure.certificate_file());
+  secure.on("GET", "/near", test::Reply{302, "", {{"Location", near.url("/latest.json")}}});
+  test::set_env("TOVELUND_UPDATE_URL", secure.url("/near"));
+  EXPECT_EQ(check_for_update(), std::nullopt);
+  EXPECT_EQ(near.requests().size(), 1);
 }
 
 TEST(UpdateCheckWithoutApp, AsksNothing) {

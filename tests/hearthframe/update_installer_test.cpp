@@ -51,14 +51,16 @@ class Installer : public testing::Test {
     return base::parse_integer<pid_t>(base::trim(started.out)).value();
   }
 
-  /// Runs the script as the program leaves it, by default for a program that has ended already.
+  /// Runs the script as the program leaves it, from the root folder, by default for a program that has
+  /// ended already.
   void run(const std::string& digest, std::optional<pid_t> program = std::nullopt) {
     const pid_t pid = program ? *program : start_orphan("true");
     const auto run = test::must(platform::run_program(
         {"env", "HEARTH_PID=" + std::to_string(pid), "HEARTH_SETUP=" + tarball.string(),
          "HEARTH_SHA256=" + digest, "HEARTH_SCOPE=user", "HEARTH_DIR=" + download_folder.string(),
          "HEARTH_APP=" + (app / "inkharbour").string(), "HEARTH_RECORD=" + record.string(), "/bin/sh", "-c",
-         std::string(installer_script)}));
+         std::string(installer_script)},
+        "/"));
     EXPECT_EQ(run.exit_code, 0) << run.err;
     for (int i = 0; i < 100 && !platform::path_exists(started); ++i) std::this_thread::sleep_for(50ms);
   }
@@ -85,6 +87,16 @@ TEST_F(Installer, SwapsTheFoldersAndStartsTheNewProgram) {
   EXPECT_EQ(test::read(record), "0.1.62\n");
   EXPECT_THAT(test::files_in(app.parent_path()), ElementsAre("inkharbour/inkharbour", "inkharbour/uninstall.sh"));
   EXPECT_FALSE(platform::path_exists(download_folder));
+}
+
+TEST_F(Installer, StartsTheProgramInTheHomeFolderWithoutItsVariables) {
+  pack({{"inkharbour/inkharbour",
+         "#!/bin/sh\n{ pwd; env | grep '^HEARTH_'; echo \"$KEPT\"; } >" + started.string() + ".new\nmv " +
+             started.string() + ".new " + started.string() + "\n"}});
+  test::set_env("HEARTH_FILE", "/from/an/earlier/run");
+  test::set_env("KEPT", "the rest stays");
+  run(digest_of_tarball());
+  EXPECT_EQ(test::read(started), test::sandbox().string() + "/home\nthe rest stays\n");
 }
 
 TEST_F(Installer, KeepsTheOldProgramAndSaysWhy) {

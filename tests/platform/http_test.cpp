@@ -132,6 +132,30 @@ TEST(Http, SendsSecretsUnencryptedOnlyToThisMachine) {
             "arrived");
 }
 
+TEST(Http, AnswersThatMustComeFromWhereTheyWereAskedKeepToHttpsOrThisMachine) {
+  test::FakeServer server, other;
+  test::FakeElsewhere elsewhere;
+  elsewhere.on("GET", "http://maker.example/x", Reply{.body = "forged"});
+  other.on("GET", "/here", Reply{.body = "arrived"});
+  server.on("GET", "/away", Reply{302, "", {{"Location", "http://maker.example/x"}}});
+  server.on("GET", "/other", Reply{302, "", {{"Location", other.url("/here")}}});
+
+  const auto away = send({.url = server.url("/away"), .encrypted_or_local_only = true});
+  EXPECT_EQ(away.error().code, kUnencrypted);
+  EXPECT_EQ(away.error().message, "the address redirects to plain http elsewhere: use https");
+  EXPECT_EQ(send({.url = "http://maker.example/x", .encrypted_or_local_only = true}).error().message,
+            "the address is plain http elsewhere: use https");
+  EXPECT_TRUE(elsewhere.requests().empty());
+  EXPECT_EQ(must(send({.url = server.url("/other"), .encrypted_or_local_only = true})).body, "arrived");
+  EXPECT_EQ(must(send({.url = server.url("/away")})).body, "forged") << "without the rule";
+
+  test::FakeServer secure(test::Transport::self_signed_tls);
+  test::set_env("CURL_CA_BUNDLE", secure.certificate_file());
+  secure.on("GET", "/other", Reply{302, "", {{"Location", other.url("/here")}}});
+  EXPECT_FALSE(send({.url = secure.url("/other"), .encrypted_or_local_only = true}));
+  EXPECT_EQ(other.requests().size(), 1) << "from https to plain http, even here";
+}
+
 TEST(Http, RefusesWhatCouldLeakOrForge) {
   test::FakeServer server;
   EXPECT_FALSE(send({.url = server.url("/"), .headers = {{"api-key", "k\r\nX-Forged: 1"}}}));

@@ -107,6 +107,11 @@ FakeServer::~FakeServer() {
   state_->listener.join();
 }
 
+FakeElsewhere::FakeElsewhere() {
+  set_env("http_proxy", url());
+  set_env("no_proxy", "127.0.0.1");
+}
+
 void FakeServer::on(const std::string& method, const std::string& path, Handler handler) {
   const std::lock_guard lock(state_->mutex);
   state_->routes[{method, path}] = std::move(handler);

@@ -55,6 +55,13 @@ class FakeServer {
   std::unique_ptr<State> state_;
 };
 
+/// Stands for every host away from this computer that plain http reaches: while the test runs, such
+/// requests come here as to a proxy, and a route's path is the whole address ("http://maker.example/x").
+class FakeElsewhere : public FakeServer {
+ public:
+  FakeElsewhere();
+};
+
 /// An address at which nothing listens.
 inline constexpr const char* kClosedUrl = "http://127.0.0.1:1";
 
