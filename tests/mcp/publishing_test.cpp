@@ -83,7 +83,8 @@ TEST_F(PublishPost, RecordsANetworkDraftAsPosted) {
 }
 
 TEST_F(PublishPost, Refusals) {
-  write(en("instagram/queue/dusk.md"), "Again");
+  write(en("linkedin/queue/dusk.md"), "Again");
+  write(en("linkedin/published"), "a file where the folder should be");
   expect_refusals(
       "publish_post",
       {
@@ -92,8 +93,7 @@ TEST_F(PublishPost, Refusals) {
           {R"({"filename":"spring.md","published_at":" "})", "no draft spring.md in en"},
           {R"({"filename":"rough/index.md","force":"true"})",
            held_back("It has no title. It still says “TODO”.")},
-          {R"({"filename":"dusk.md","kind":"instagram"})",
-           en("instagram/published/dusk.md") + " is already among the posted ones"},
+          {R"({"filename":"dusk.md","kind":"linkedin"})", en("linkedin/queue/dusk.md") + ": Not a directory"},
       });
 }
 
