@@ -104,6 +104,20 @@ TEST_F(SetDate, WritesTheDateInThePostsOwnStyle) {
   }
 }
 
+TEST_F(SetDate, ATimeThatSummerTimeSkipsHasAnOffsetToo) {
+  set_env("TZ", "Europe/Paris");
+  const std::pair<const char*, std::string> dates[] = {
+      {"2026-03-29T01:30", "2026-03-29T01:30:00+01:00"},
+      {"2026-03-29T02:30", "2026-03-29T02:30:00+01:00"},
+      {"2026-03-29T03:30", "2026-03-29T03:30:00+02:00"},
+      {"2026-10-25T02:30", "2026-10-25T02:30:00+02:00"},
+  };
+  for (const auto& [date, written] : dates) {
+    EXPECT_EQ(must(site.call("set_date", {{"filename", "neap.md"}, {"where", "queue"}, {"date", date}}))["date"],
+              written);
+  }
+}
+
 TEST_F(SetDate, Refusals) {
   write(en("blog/broken.md"), "---\ntitle: Tides: the sequel\n---\nText\n");
   expect_refusals(

@@ -137,6 +137,16 @@ TEST_F(PostNow, NeverOffersAFileOutsideThePostsFolderForUpload) {
   EXPECT_EQ(answer["missing"][0], "/etc/passwd is outside the post's folder: attach it with update_post");
 }
 
+TEST_F(PostNow, SaysFirstThatAPostWhoseFrontMatterCannotBeReadIsNotReady) {
+  write(en("x/queue/broken.md"), "---\ntopic: Tides: the sequel\nmedia: [a.png]\n---\nText\n");
+  write(en("x/queue/a.png"), "png");
+  const auto missing = must(site.call("post_now", R"({"filename":"broken.md","kind":"x"})"))["missing"];
+  EXPECT_EQ(missing, Json::array({en("x/queue/broken.md") +
+                                  ": Its front matter can't be read: mapping values are not allowed in this "
+                                  "context at line 2 column 13. Mend it with update_post (content) before "
+                                  "posting it, or it can't be recorded as posted."}));
+}
+
 TEST_F(PostNow, Refusals) {
   expect_refusals(
       "post_now",
