@@ -15,6 +15,8 @@ namespace {
 using base::Json;
 
 constexpr std::string_view kProtocolVersion = "2025-06-18";
+constexpr std::string_view kOldestVersion = "2024-11-05";
+constexpr std::string_view kVersionWithBatches = "2025-03-26";
 constexpr size_t kMaxNesting = 127;
 constexpr int kParseError = -32700;
 constexpr int kMethodNotFound = -32601;
@@ -43,13 +45,26 @@ McpReply tool_result_response(const ToolCall& call, const ToolOutcome& outcome) 
   return {std::move(line)};
 }
 
-Json initialize_result(const McpServerInfo& info, const Json& params) {
-  // Versions are dates, so they compare as text. A client older than we are keeps its own.
+/// The version a client that asks for `requested` gets: its own when we speak it, else ours, which it
+/// may take or hang up on.
+///
+/// 2025-03-26 is the one version with JSON-RPC batches. The server answers one message a line and
+/// keeps nothing between lines, so it does not offer that version rather than half speak it: batches
+/// (arrays) stay unanswered as in every other version. A client that asks for 2025-03-26 gets
+/// 2024-11-05, the version before, which the clients of 2025-03-26 speak too; what we send is the same
+/// in both (no batches, no tool annotations).
+std::string_view agreed_version(const Json& params) {
   const auto requested = base::text_member(params, "protocolVersion");
+  if (requested == kOldestVersion) return kOldestVersion;
+  if (requested == kVersionWithBatches) return kOldestVersion;
+  return kProtocolVersion;
+}
+
+Json initialize_result(const McpServerInfo& info, const Json& params) {
   std::string instructions(info.instructions);
   if (info.library_tools) instructions += fmt::format(" {}", library::library_instructions());
   return {
-      {"protocolVersion", requested && *requested < kProtocolVersion ? *requested : kProtocolVersion},
+      {"protocolVersion", agreed_version(params)},
       {"capabilities", {{"tools", Json::object()}}},
       {"serverInfo", {{"name", info.name}, {"version", info.version}}},
       {"instructions", instructions},
@@ -87,7 +102,9 @@ McpAction handle_mcp_message(const McpServerInfo& info, std::string_view line) {
   if (base::is_blank(line)) return {};
   const auto message = base::parse_json(line, kMaxNesting);
   if (!message) return rpc_error_response(nullptr, kParseError, "not JSON");
+  // A notification, or an answer to a request, which we never send: neither is answered.
   if (!message->contains("id")) return {};
+  if (!message->contains("method") && (message->contains("result") || message->contains("error"))) return {};
 
   const Json& id = base::member(*message, "id");
   const Json& params = base::member(*message, "params");

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 #include "src/editor/editor_rows.h"
+#include "src/publishing/plan.h"
 #include "src/publishing/site_files.h"
 #include "src/screens/helpers.h"
 #include "webui/webui.h"

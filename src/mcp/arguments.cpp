@@ -46,9 +46,19 @@ Result<PostArgs> read_post_args(const Json& arguments) {
   return post;
 }
 
+Result<AppConfig> readable_app_config(std::optional<platform::KeyringPrompt> prompt) {
+  auto settings = prompt ? load_app_config(*prompt) : load_app_config_without_secrets();
+  if (!settings.load_failed) return settings;
+  TRY(check_app_config());
+  // Mended since, by the window or by hand.
+  settings = prompt ? load_app_config(*prompt) : load_app_config_without_secrets();
+  if (!settings.load_failed) return settings;
+  return fail(platform::path_text(app_config_path()) + " can't be read");
+}
+
 Result<Path> resolve_site_folder(const Json& arguments) {
   auto folder = optional_str_arg(arguments, "project");
-  if (!folder) folder = load_app_config_without_secrets().project_path;
+  if (!folder) folder = TRY(readable_app_config()).project_path;
   if (!folder || folder->empty())
     return fail("no site is open in Inkharbour: pass project, the site's folder");
   const Path site = *folder;

@@ -14,6 +14,7 @@
 #include "hearthframe/src/mcp.h"
 #include "hearthframe/src/mcp_arguments.h"
 #include "src/posts/post_dates.h"
+#include "src/site/app_config.h"
 #include "src/site/project_config.h"
 #include "src/site/site_folders.h"
 
@@ -51,6 +52,10 @@ struct PostArgs : SiteArgs {
 Result<PostArgs> read_post_args(const Json& arguments);
 /// For the tools that take no `kind`.
 Result<PostArgs> read_blog_post_args(const Json& arguments);
+
+/// The user's settings, with the accounts' secrets when a prompt is given. Fails, naming the file, when
+/// it cannot be read: its defaults would name no site, no account and another region.
+Result<AppConfig> readable_app_config(std::optional<platform::KeyringPrompt> prompt = std::nullopt);
 
 /// `project`, else the site open in the window: an existing folder, normalised, whose settings and plan
 /// can be read.

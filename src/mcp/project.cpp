@@ -47,7 +47,7 @@ Json other_sites(const AppConfig& settings, const Path& site) {
 ToolOutcome project(const Json& arguments) {
   const auto site = TRY(resolve_site_folder(arguments));
   const auto config = load_project_config(site);
-  const auto settings = load_app_config_without_secrets();
+  const auto settings = TRY(readable_app_config());
   const auto region = hearthframe::region_by_id(settings.provider.region);
   return Json{
       {"project", platform::path_text(site)},

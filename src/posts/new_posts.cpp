@@ -104,8 +104,10 @@ Result<Path> create_network_post(const Path& site, const ProjectConfig& config, 
                    {"lang", std::string(lang)},
                    {"status", std::string("draft")}};
   fields.insert(fields.end(), extra_fields.begin(), extra_fields.end());
-  const Path queue = network_folders(config, site, network, lang).queue;
-  return write_new_post(site, config, free_post_path(queue, slugify_file_name(topic), "md"),
+  // Recurring posts share a topic, and the name must still be free once one is posted.
+  const PostFolders folders = network_folders(config, site, network, lang);
+  return write_new_post(site, config,
+                        free_post_path(folders.queue, folders.published, slugify_file_name(topic), "md"),
                         render_front_matter(Format::yaml, fields, body));
 }
 

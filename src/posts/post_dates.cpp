@@ -49,10 +49,17 @@ std::string format_post_moment(const PostMoment& moment) {
 }
 
 std::string format_date_like(const PostMoment& moment, std::string_view old_value) {
+  namespace chrono = std::chrono;
   if (!moment.time && !old_value.contains('T')) return base::format_date(moment.date);
   const base::LocalDateTime local{moment.date, moment.time.value_or(base::TimeOfDay::zero())};
-  const auto offset = platform::utc_offset_at(local);
-  return base::format_date_time(local, kSecond) + (offset ? base::format_utc_offset(*offset) : "");
+  auto offset = platform::utc_offset_at(local);
+  // A clock time that the change to summer time skips keeps the offset in force before the change, as
+  // a clock that was not put forward would show it.
+  if (!offset) {
+    const auto day_before = chrono::sys_days(local.date) + chrono::floor<chrono::seconds>(local.time) - chrono::days(1);
+    offset = platform::utc_offset_at(platform::Instant(day_before));
+  }
+  return base::format_date_time(local, kSecond) + base::format_utc_offset(*offset);
 }
 
 std::optional<base::LocalDateTime> parse_local_date_time(std::string_view text) {

@@ -47,21 +47,20 @@ std::string_view fitting_stem(std::string_view stem) {
 }
 
 /// The first of stem+ending, stem-2+ending, ... that the folder does not hold, nor `chosen`, which
-/// then holds it too.
+/// then holds it too, nor `other_folder`.
 Path first_free(const Path& folder, std::string_view stem, std::string_view ending,
-                std::set<Path>* chosen = nullptr) {
+                std::set<Path>* chosen = nullptr, const Path* other_folder = nullptr) {
   stem = stem.empty() ? "post" : fitting_stem(stem);
-  Path path = folder / fmt::format("{}{}", stem, ending);
+  std::string name = fmt::format("{}{}", stem, ending);
   // A link takes its name even when it leads nowhere.
   std::error_code ignored;
   const auto taken = [&] {
-    return exists(symlink_status(path, ignored)) || (chosen && chosen->contains(path));
+    return exists(symlink_status(folder / name, ignored)) || (chosen && chosen->contains(folder / name)) ||
+           (other_folder && exists(symlink_status(*other_folder / name, ignored)));
   };
-  for (size_t number = 2; taken(); ++number) {
-    path = folder / fmt::format("{}-{}{}", stem, number, ending);
-  }
-  if (chosen) chosen->insert(path);
-  return path;
+  for (size_t number = 2; taken(); ++number) name = fmt::format("{}-{}{}", stem, number, ending);
+  if (chosen) chosen->insert(folder / name);
+  return folder / name;
 }
 
 bool is_plain_component(std::string_view name) {
@@ -77,6 +76,12 @@ std::string slugify_text(std::string_view text) { return slugify(text, text_char
 
 Path free_post_path(const Path& folder, std::string_view stem, std::string_view extension) {
   return first_free(folder, stem, fmt::format(".{}", extension.empty() ? "md" : extension));
+}
+
+Path free_post_path(const Path& folder, const Path& other_folder, std::string_view stem,
+                    std::string_view extension) {
+  return first_free(folder, stem, fmt::format(".{}", extension.empty() ? "md" : extension), nullptr,
+                    &other_folder);
 }
 
 Path free_bundle_path(const Path& folder, std::string_view stem) { return first_free(folder, stem, ""); }

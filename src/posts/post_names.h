@@ -20,6 +20,9 @@ std::string slugify_text(std::string_view text);
 /// The first of stem.ext, stem-2.ext, ... that `folder` does not hold. An empty stem counts as "post"
 /// and an empty extension as "md". A stem too long for a file name is cut.
 Path free_post_path(const Path& folder, std::string_view stem, std::string_view extension);
+/// The same, free in `other_folder` as well: a network post keeps its name when it moves there.
+Path free_post_path(const Path& folder, const Path& other_folder, std::string_view stem,
+                    std::string_view extension);
 /// The same for a bundle's folder: stem, stem-2, ...
 Path free_bundle_path(const Path& folder, std::string_view stem);
 /// Where a copy of `source` goes in `folder`: under the slug of its stem (`fallback_stem` when that is

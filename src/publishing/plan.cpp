@@ -5,6 +5,7 @@
 #include "base/json.h"
 #include "base/json_record.h"
 #include "base/text.h"
+#include "platform/clock.h"
 #include "platform/file_versions.h"
 #include "platform/files.h"
 #include "src/posts/post_dates.h"
@@ -165,6 +166,11 @@ Result<> plan_schedule_draft(const Path& site, std::string_view lang, std::strin
 
 Result<> plan_unschedule_draft(const Path& site, std::string_view lang, std::string_view filename) {
   return update_plan_entry(site, lang, filename, [](Entry& entry) { entry.publish_at.reset(); });
+}
+
+Result<> check_time_to_come(const base::LocalDateTime& time) {
+  if (time > platform::local_now()) return {};
+  return fail("Pick a time to come: a draft scheduled in the past is published right away.");
 }
 
 Result<> plan_set_draft_entry(const Path& site, std::string_view lang, std::string_view filename,

@@ -70,6 +70,9 @@ Result<> plan_schedule_draft(const Path& site, std::string_view lang, std::strin
                              std::string_view publish_at);
 Result<> plan_unschedule_draft(const Path& site, std::string_view lang, std::string_view filename);
 
+/// Refuses a blog draft's publish time that is not to come: the scheduler would publish it on the spot.
+Result<> check_time_to_come(const base::LocalDateTime& time);
+
 struct PublishTimeChange {
   std::optional<std::string> publish_at;  ///< None clears the time.
 };

@@ -210,15 +210,29 @@ std::string describe_due_site_commands(const SiteCommandRuns& runs) {
 
 namespace {
 
+/// Where a queued network post goes among the posted ones. A recurring post often has the name of one
+/// posted before, and nothing links to a network post's file, so it takes the next name that is free
+/// there and in the queue, where a later one may wait.
+Path posted_place(const PostFolders& folders, std::string_view filename) {
+  const Path name = filename;
+  std::error_code ignored;
+  // A link takes its name even when it leads nowhere.
+  if (filename.contains('/') || !exists(symlink_status(folders.published / name, ignored))) {
+    return folders.published / name;
+  }
+  return free_post_path(folders.published, folders.queue, platform::path_text(name.stem()),
+                        platform::extension_of(name));
+}
+
 /// With its address, when it has one: the post and its address are written as one.
-Result<> place_network_post(const Path& site, const ProjectConfig& config, Network network,
-                            std::string_view lang, std::string_view filename,
-                            const std::optional<PostMoment>& moment, std::optional<std::string_view> url) {
+Result<Path> place_network_post(const Path& site, const ProjectConfig& config, Network network,
+                                std::string_view lang, std::string_view filename,
+                                const std::optional<PostMoment>& moment, std::optional<std::string_view> url) {
   TRY(check_post_name(filename));
   const auto lock = TRY(lock_post_files(site));
   const PostFolders folders = network_folders(config, site, network, lang);
   const Path source = TRY(inside_site(config, site, folders.queue / filename));
-  const Path target = TRY(inside_site(config, site, folders.published / filename));
+  const Path target = TRY(inside_site(config, site, posted_place(folders, filename)));
 
   const std::string queued_text = TRY(with_context(platform::read_text(source), path_text(source)));
   TRY(check_free(target, kAmongPosted));
@@ -236,14 +250,14 @@ Result<> place_network_post(const Path& site, const ProjectConfig& config, Netwo
   moves.steps.push_back(rewrite_step(target, queued_text, media.post_text));
   moves.steps.push_back(forget_step(network, std::string(lang), std::string(filename)));
   TRY(run_file_moves(site, moves));
-  return {};
+  return target;
 }
 
 }  // namespace
 
-Result<> publish_network_post(const Path& site, const ProjectConfig& config, Network network,
-                              std::string_view lang, std::string_view filename,
-                              const std::optional<PostMoment>& moment) {
+Result<Path> publish_network_post(const Path& site, const ProjectConfig& config, Network network,
+                                  std::string_view lang, std::string_view filename,
+                                  const std::optional<PostMoment>& moment) {
   return place_network_post(site, config, network, lang, filename, moment, std::nullopt);
 }
 
@@ -252,8 +266,7 @@ Result<PostedRecord> record_network_post(const Path& site, const ProjectConfig& 
                                          const std::optional<PostMoment>& moment, std::string_view url) {
   std::optional<std::string_view> address = base::trim(url);
   if (!address->starts_with("http")) address.reset();
-  TRY(place_network_post(site, config, network, lang, filename, moment, address));
-  PostedRecord posted{network_folders(config, site, network, lang).published / filename};
+  PostedRecord posted{TRY(place_network_post(site, config, network, lang, filename, moment, address))};
   if (address) posted.url = *address;
   return posted;
 }

@@ -33,10 +33,10 @@ Result<PublishOutcome> publish_post_file(const Path& site, std::string_view lang
                                          const std::optional<PostMoment>& moment = std::nullopt);
 
 /// Marks a queued network post as posted at `moment` (else today) and moves it, with its media, among
-/// the posted ones.
-Result<> publish_network_post(const Path& site, const ProjectConfig& config, Network network,
-                              std::string_view lang, std::string_view filename,
-                              const std::optional<PostMoment>& moment = std::nullopt);
+/// the posted ones; under the next free name when one posted before has its name. Gives where it went.
+Result<Path> publish_network_post(const Path& site, const ProjectConfig& config, Network network,
+                                  std::string_view lang, std::string_view filename,
+                                  const std::optional<PostMoment>& moment = std::nullopt);
 
 struct PostedRecord {
   Path path;

@@ -104,15 +104,23 @@ DueRun publish_due_posts(const Path& site) {
   return run;
 }
 
+/// Why there is no site to work on.
+std::string no_site_reason(std::optional<std::string_view> argument) {
+  const bool folder_given = argument && argument != "--all" && !argument->empty();
+  if (folder_given) {
+    const std::string folder(*argument);
+    if (!platform::path_exists(folder)) return folder + " does not exist";
+    if (!platform::is_folder(folder)) return folder + " is not a folder";
+  }
+  // The user's settings name the sites, unless a folder was given.
+  const auto settings = argument && argument != "--all" ? Result<>() : check_app_config();
+  return settings ? "give the site's folder or --all, or open a site in Inkharbour first" : settings.error().full();
+}
+
 int publish_due(std::optional<std::string_view> argument) {
   const auto sites = sites_named_by(argument);
   if (sites.empty()) {
-    // The user's settings name the sites, unless a folder was given.
-    const auto settings = argument && argument != "--all" ? Result<>() : check_app_config();
-    std::cerr << "inkharbour publish-due: "
-              << (settings ? "give the site's folder or --all, or open a site in Inkharbour first"
-                           : settings.error().full())
-              << '\n';
+    std::cerr << "inkharbour publish-due: " << no_site_reason(argument) << '\n';
     return 2;
   }
   bool ok = true;

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "base/unicode.h"
 #include "src/repurpose/plan_checks.h"
 
 namespace inkharbour {
@@ -15,8 +16,16 @@ Result<RepurposePlan> extract_reply_json(std::string_view reply) {
   const size_t open = reply.find('{');
   const size_t close = reply.rfind('}');
   if (close == reply.npos || close < open) return fail("the model's reply had no JSON in it");
-  return with_context(read_repurpose_plan_json(reply.substr(open, close - open + 1)),
-                      "the model's reply wasn't the JSON asked for");
+  const auto json = reply.substr(open, close - open + 1);
+  auto plan = TRY(with_context(read_repurpose_plan_json(json), "the model's reply wasn't the JSON asked for"));
+  // JSON of some other shape reads as a plan of nothing, which would make one empty draft.
+  if (plan == RepurposePlan{}) {
+    constexpr size_t kShown = 200;
+    const auto shown = base::first_chars(json, kShown);
+    return fail(fmt::format("the model's reply wasn't the plan asked for: it held {}{}", shown,
+                            shown.size() < json.size() ? "…" : ""));
+  }
+  return plan;
 }
 
 Result<RepurposeOutcome> repurpose_recording(const ModelAccess& access, const Path& site,

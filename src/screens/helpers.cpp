@@ -14,11 +14,6 @@ std::string markdown_to_html(std::string_view post_text) {
   return base::render_markdown(front_matter_body(post_text));
 }
 
-Result<> check_time_to_come(const base::LocalDateTime& time) {
-  if (time > platform::local_now()) return {};
-  return fail("Pick a time to come: a draft scheduled in the past is published right away.");
-}
-
 std::string effective_lang(std::string_view wanted, const std::vector<std::string>& langs) {
   if (langs.empty()) return "en";
   const auto found = std::ranges::find(langs, wanted);

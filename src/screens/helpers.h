@@ -20,9 +20,6 @@ std::string effective_lang(std::string_view wanted, const std::vector<std::strin
 /// A stored date as the lists show it, "Mar 5, 14:30"; any other text stays as it is.
 std::string format_post_date(std::string_view stored);
 
-/// Refuses a publish time that is not to come: the scheduler would publish the draft on the spot.
-Result<> check_time_to_come(const base::LocalDateTime& time);
-
 /// Puts exactly this text on the system's clipboard.
 Result<> copy_to_clipboard(const std::string& text);
 

@@ -17,7 +17,7 @@ TEST(ReplyJson, IsCutOutOfProseAndFences) {
   EXPECT_EQ(must(extract_reply_json(
                 "Sure!\n```json\n{\"title\": \"{T}\", \"x\": {\"text\": \"Hi\"}}\n```\nEnjoy.")),
             (RepurposePlan{.title = "{T}", .x = "Hi"}));
-  EXPECT_EQ(must(extract_reply_json("{}")), RepurposePlan{});
+  EXPECT_EQ(must(extract_reply_json(R"({"x": "Hi"})")), (RepurposePlan{.x = "Hi"}));
 }
 
 TEST(ReplyJson, Refusals) {
@@ -29,6 +29,14 @@ TEST(ReplyJson, Refusals) {
     EXPECT_THAT(error_of(extract_reply_json(reply)),
                 StartsWith("the model's reply wasn't the JSON asked for: "))
         << reply;
+  }
+  const std::pair<std::string, std::string> not_plans[] = {
+      {"{}", "{}"},
+      {R"(Here: {"answer": 42, "title": ""})", R"({"answer": 42, "title": ""})"},
+      {"{\"note\": \"" + std::string(300, 'a') + "\"}", "{\"note\": \"" + std::string(190, 'a') + "…"},
+  };
+  for (const auto& [reply, shown] : not_plans) {
+    EXPECT_EQ(error_of(extract_reply_json(reply)), "the model's reply wasn't the plan asked for: it held " + shown);
   }
 }
 
@@ -50,7 +58,7 @@ TEST_F(Repurposing, AnEmptyTranscriptCostsNoCall) {
 }
 
 TEST_F(Repurposing, TheNoteOnALongTranscriptComesFirst) {
-  gateway.reply_with({"{}"});
+  gateway.reply_with({R"({"title": "Tides"})"});
   const auto outcome = must(run(std::string(70000, 'a')));
   EXPECT_THAT(outcome.drafts, IsEmpty());
   EXPECT_THAT(outcome.notes, ElementsAre("the transcript is long: only its first 60000 characters were read",

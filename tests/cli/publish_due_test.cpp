@@ -388,12 +388,15 @@ TEST(PublishDue, NamesTheUsersSettingsWhenTheyCannotBeRead) {
 TEST(PublishDue, NeedsASite) {
   const Path file = test::sandbox() / "file";
   test::write(file, "");
-  for (const Names& arguments : {Names{}, Names{"--all"}, Names{"missing"}, Names{file}, Names{""}}) {
+  for (const Names& arguments : {Names{}, Names{"--all"}, Names{""}}) {
     expect_run(
         arguments,
         {2, "",
          "inkharbour publish-due: give the site's folder or --all, or open a site in Inkharbour first\n"});
   }
+  expect_run({"/no/such/folder"}, {2, "", "inkharbour publish-due: /no/such/folder does not exist\n"});
+  expect_run({"missing"}, {2, "", "inkharbour publish-due: missing does not exist\n"});
+  expect_run({file}, {2, "", "inkharbour publish-due: " + file.string() + " is not a folder\n"});
 }
 
 TEST(PublishDue, DoesNotReadDotEnv) {

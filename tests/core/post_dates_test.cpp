@@ -59,7 +59,7 @@ TEST(PostDates, AreWrittenInTheStyleOfTheOldValue) {
       {"Europe/Paris", "2024-05-01", "2024-04-02T10:00:00Z", "2024-05-01T00:00:00+02:00"},
       {"Europe/Paris", "2024-10-27T02:30", "", "2024-10-27T02:30:00+02:00"},  // The clocks repeat it.
       {"Europe/Paris", "2024-10-27T03:00", "", "2024-10-27T03:00:00+01:00"},
-      {"Europe/Paris", "2024-03-31T02:30", "", "2024-03-31T02:30:00"},  // The clocks skip it.
+      {"Europe/Paris", "2024-03-31T02:30", "", "2024-03-31T02:30:00+01:00"},  // The clocks skip it.
       {"Europe/Paris", "2050-07-01T12:00", "", "2050-07-01T12:00:00+02:00"},
       {"America/St_Johns", "2024-01-01T09:30", "2023-01-01", "2024-01-01T09:30:00-03:30"},
   };

@@ -171,7 +171,7 @@ class PublishNetworkPost : public Publish {
     test::write(folders.queue / "shot.png", "new");
     must(plan_schedule_network_post(site, Network::x, "en", "launch.md", "2026-11-02T09:00"));
   }
-  Result<> mark_posted(std::optional<PostMoment> moment = std::nullopt) {
+  Result<Path> mark_posted(std::optional<PostMoment> moment = std::nullopt) {
     return publish_network_post(site, config, Network::x, "en", "launch.md", moment);
   }
   void expect_still_queued() {
@@ -201,16 +201,19 @@ TEST_F(PublishNetworkPost, IsDatedTodayWithoutAMoment) {
   EXPECT_THAT(test::read(folders.published / "launch.md"), testing::HasSubstr("date: \"2026-11-02\"\n"));
 }
 
-TEST_F(PublishNetworkPost, StaysQueuedWithItsMediaWhenItsNameIsTaken) {
+TEST_F(PublishNetworkPost, TakesTheNextFreeNameWhenOnePostedBeforeHasItsOwn) {
   test::write(folders.published / "launch.md", "older");
-  EXPECT_EQ(error_of(mark_posted()),
-            (folders.published / "launch.md").string() + " is already among the posted ones");
-  expect_still_queued();
+  test::write(folders.published / "launch-2.md", "older still");
+  create_symlink("/dev/null/launch-3.md", folders.published / "launch-3.md");
+  EXPECT_EQ(must(mark_posted()), folders.published / "launch-4.md");
+  EXPECT_THAT(test::read(folders.published / "launch-4.md"), testing::StartsWith("---\nstatus: \"published\"\n"));
+  EXPECT_EQ(test::read(folders.published / "launch.md"), "older");
+  EXPECT_THAT(test::files_in(folders.queue), IsEmpty());
+  EXPECT_THAT(load_plan(site).of(Network::x), IsEmpty());
 }
 
 TEST_F(PublishNetworkPost, StaysQueuedWithItsMediaWhenItCannotBeWritten) {
-  create_directories(folders.published);
-  create_symlink("/dev/null/launch.md", folders.published / "launch.md");
+  test::write(folders.published, "a file where the folder should be");
   EXPECT_FALSE(mark_posted());
   expect_still_queued();
 }

@@ -103,6 +103,42 @@ TEST_F(UpdatePost, Refusals) {
       });
 }
 
+TEST_F(UpdatePost, NeverTakesADraftOutOfItsFlag) {
+  site.folder = make_folder(
+      "flagged", {
+                     {"inkharbour.yaml",
+                      "preset: hugo\ndrafts: flag\ncontent_paths: {langs: {en: {queue: posts, blog: posts}}}\n"},
+                     {"posts/flag.md", "---\ntitle: Flag\ndraft: true\n---\nText\n"},
+                     {"posts/status.md", "---\ntitle: Status\nstatus: draft\n---\nText\n"},
+                     {"posts/toml.md", "+++\ntitle = \"Toml\"\ndraft = true\n+++\nText\n"},
+                 });
+  must(site.call("schedule_post", R"({"filename":"flag.md","publish_at":"2999-01-04T09:00"})"));
+  const std::string refused =
+      "that would publish the draft, as its front matter would have neither draft: true nor status: draft; "
+      "keep its flag, and publish it with publish_post";
+  expect_refusals(
+      "update_post",
+      {
+          {R"({"filename":"flag.md","content":"---\ntitle: Flag\ntags: [a]\n---\nText\n"})", refused},
+          {R"({"filename":"flag.md","content":"---\ntitle: Flag\ndraft: false\n---\nText\n"})", refused},
+          {R"({"filename":"flag.md","content":"---\n---\n"})", refused},
+          {R"({"filename":"status.md","content":"---\nstatus: published\n---\nText\n"})", refused},
+          {R"({"filename":"toml.md","content":"+++\ndraft = false\n+++\n"})", refused},
+      });
+
+  // Any way of keeping the flag is taken, and the body alone never touches it.
+  for (const auto& [file, content] : {std::pair{"flag.md", "---\ntitle: Flag\ndraft: true\ntags: [a]\n---\nNew\n"},
+                                      {"flag.md", "---\nstatus: draft\n---\nNew\n"},
+                                      {"toml.md", "+++\ndraft = true\ntags = [\"a\"]\n+++\nNew\n"}}) {
+    must(site.call("update_post", {{"filename", file}, {"content", content}}));
+    EXPECT_EQ(read(site.folder / "posts" / file), content);
+  }
+  must(site.call("update_post", R"({"filename":"status.md","body":"New"})"));
+  EXPECT_EQ(read(site.folder / "posts/status.md"), "---\ntitle: Status\nstatus: draft\n---\n\nNew");
+  EXPECT_EQ(must(site.call("list_posts", R"({"where":"published"})"))["posts"]["en"]["published_total"], 0);
+  EXPECT_EQ(inkharbour::load_plan(site.folder).drafts.at("en/flag.md").publish_at, "2999-01-04T09:00");
+}
+
 TEST_F(DeletePost, MovesADraftWithWhatBelongsToItToTheTrash) {
   const auto neap = read(en("queue/neap.md"));
   must(site.call("schedule_post", R"({"filename":"neap.md","stage":"idea"})"));

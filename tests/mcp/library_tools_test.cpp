@@ -47,7 +47,6 @@ TEST(LibraryTools, ErrorsComeInOrderAndChangeNothing) {
   put_items(
       {recording("take"), {.id = "post", .app = "inkharbour", .kind = Kind::blog, .status = Status::queued}});
   const auto before = load_library_items();
-  const auto not_found = Error::from(std::make_error_code(std::errc::no_such_file_or_directory)).message;
 
   const std::array<std::string, 3> cases[] = {
       {"get_media", R"({"id": 5})", "id is required"},
@@ -73,13 +72,13 @@ TEST(LibraryTools, ErrorsComeInOrderAndChangeNothing) {
       {"set_media_status", "null", "id is required"},
       {"set_media_status", R"({"id": "x"})", "status is required"},
       {"set_media_status", R"({"id": "x", "status": "Ready"})", "no status Ready"},
-      {"set_media_status", R"({"id": "x", "status": "ready"})", "no item x"},
+      {"set_media_status", R"({"id": "x", "status": "ready"})", "no item x (list_media gives them)"},
       {"set_media_status", R"({"id": "post", "status": "ready"})",
        "a post's status is Inkharbour's: publish or schedule it there"},
       {"set_media_tags", "{}", "id is required"},
-      {"set_media_tags", R"({"id": "x"})", not_found},
+      {"set_media_tags", R"({"id": "x"})", "no item x (list_media gives them)"},
       {"set_media_notes", "{}", "id is required"},
-      {"set_media_notes", R"({"id": "x"})", not_found},
+      {"set_media_notes", R"({"id": "x", "notes": "n"})", "no item x (list_media gives them)"},
       {"add_media", R"({"paths": "/a.mp4"})", "paths is a list of absolute paths"},
       {"add_media", R"({"paths": ["/"]})", "/ isn't a file, as an absolute path"},
       {"add_media", Json{{"paths", {video.string(), "media/a.mp4"}}}.dump(),

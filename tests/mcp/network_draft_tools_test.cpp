@@ -67,12 +67,38 @@ TEST_F(NetworkDraftTools, PublishedAtRecordsThePostAsPosted) {
   EXPECT_EQ(published[0].moment, parse_post_date("2026-10-16T09:00"));
 }
 
-TEST_F(NetworkDraftTools, PostThatCannotBeMarkedPostedSaysWhereItStayed) {
+TEST_F(NetworkDraftTools, PostThatCannotBeMarkedPostedLeavesNothingBehind) {
   test::write(site.folder / "content/en/x/published", "a file in the folder's way");
-  const auto error = error_of(site.call("queue_x", R"({"body": "Out", "published_at": "2026-10-16"})"));
-  const auto queue = posts(Network::x).queue;
-  ASSERT_EQ(queue.size(), 1u);
-  EXPECT_THAT(error, testing::StartsWith("the post stayed queued at " + queue[0].path.string()));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_THAT(error_of(site.call("queue_x", {{"body", "Out"}, {"published_at", "2026-10-16"}, {"media", photo()}})),
+                testing::StartsWith("nothing was saved, as the post couldn't be marked posted: "));
+  }
+  EXPECT_THAT(test::files_in(site.folder / "content/en/x"), ElementsAre("published"));
+}
+
+TEST_F(NetworkDraftTools, ARecurringPostIsQueuedAndPostedUnderNamesOfItsOwn) {
+  const auto weekly = [&](const char* more) {
+    auto arguments = Json::parse(more);
+    arguments.update({{"topic", "Weekly harbour update"}, {"body", "Boats in, boats out."}});
+    return must(site.call("queue_linkedin", arguments));
+  };
+  const auto posted = [&](const std::string& filename) {
+    return must(site.call("publish_post", {{"kind", "linkedin"}, {"filename", filename}}))["published"];
+  };
+  const Path folder = site.folder / "content/en/linkedin";
+  EXPECT_EQ(weekly("{}")["queued"], (folder / "queue/weekly-harbour-update.md").string());
+  EXPECT_EQ(posted("weekly-harbour-update.md"), (folder / "published/weekly-harbour-update.md").string());
+  // The queue is empty again, and still the name is taken among the posted ones.
+  EXPECT_EQ(weekly("{}")["queued"], (folder / "queue/weekly-harbour-update-2.md").string());
+  EXPECT_EQ(weekly(R"({"published_at": "2026-10-16"})")["published"],
+            (folder / "published/weekly-harbour-update-3.md").string());
+
+  // One that was named before the names were kept apart, or by hand.
+  test::write(folder / "queue/weekly-harbour-update.md", "---\ntopic: Weekly harbour update\n---\nOld\n");
+  EXPECT_EQ(posted("weekly-harbour-update.md"), (folder / "published/weekly-harbour-update-4.md").string());
+  EXPECT_EQ(posted("weekly-harbour-update-2.md"), (folder / "published/weekly-harbour-update-2.md").string());
+  EXPECT_THAT(test::files_in(folder / "queue"), IsEmpty());
+  EXPECT_EQ(posts(Network::linkedin).published.size(), 4u);
 }
 
 TEST_F(NetworkDraftTools, AdviceNeverRefusesThePost) {

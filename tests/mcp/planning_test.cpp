@@ -10,11 +10,11 @@ using SetDate = McpSiteTest;
 
 TEST_F(SchedulePost, ChangesWhatIsGivenOfABlogDraftsEntry) {
   const std::tuple<const char*, std::string, Json> steps[] = {
-      {R"({"filename":"neap.md","publish_at":" 2026-11-02 "})", "draft", "2026-11-02T00:00"},
-      {R"({"filename":"neap.md","stage":"review"})", "review", "2026-11-02T00:00"},
+      {R"({"filename":"neap.md","publish_at":" 2099-11-02 "})", "draft", "2099-11-02T00:00"},
+      {R"({"filename":"neap.md","stage":"review"})", "review", "2099-11-02T00:00"},
       {R"({"filename":"neap.md","publish_at":""})", "review", nullptr},
-      {R"({"filename":"neap.md","stage":"idea","publish_at":"2026-11-02T09:00:30"})", "idea",
-       "2026-11-02T09:00"},
+      {R"({"filename":"neap.md","stage":"idea","publish_at":"2099-11-02T09:00:30"})", "idea",
+       "2099-11-02T09:00"},
   };
   for (const auto& [arguments, stage, publish_at] : steps) {
     EXPECT_EQ(must(site.call("schedule_post", arguments)),
@@ -24,9 +24,9 @@ TEST_F(SchedulePost, ChangesWhatIsGivenOfABlogDraftsEntry) {
 
 TEST_F(SchedulePost, ATimeWithAnOffsetIsTheInstantItNames) {
   set_env("TZ", "Europe/Paris");
-  EXPECT_EQ(must(site.call("schedule_post", R"({"filename":"neap.md","publish_at":"2026-10-16T09:00:00Z"})"))
+  EXPECT_EQ(must(site.call("schedule_post", R"({"filename":"neap.md","publish_at":"2099-10-16T09:00:00Z"})"))
                 ["publish_at"],
-            "2026-10-16T11:00");
+            "2099-10-16T11:00");
   must(site.call("set_date", R"({"filename":"spring.md","date":"2026-10-16T09:00:00Z"})"));
   EXPECT_THAT(read(en("blog/spring.md")), testing::HasSubstr("date: \"2026-10-16T11:00:00+02:00\""));
 }
@@ -46,6 +46,24 @@ TEST_F(SchedulePost, PutsANetworkDraftOnTheCalendarAndTakesItOff) {
 
   must(site.call("schedule_post", R"({"filename":"dawn.md","kind":"instagram","publish_at":" "})"));
   EXPECT_EQ(planned(), std::nullopt);
+
+  // Only the calendar holds it, so a day gone by is one like any other.
+  must(site.call("schedule_post", R"({"filename":"dawn.md","kind":"instagram","publish_at":"2020-01-01T09:00"})"));
+  EXPECT_EQ(planned(), "2020-01-01T09:00");
+}
+
+TEST_F(SchedulePost, ABlogDraftsTimeMustBeToComeAsInTheWindow) {
+  must(site.call("schedule_post", R"({"filename":"neap.md","stage":"review","publish_at":"2099-01-01T09:00"})"));
+  const std::string past = "Pick a time to come: a draft scheduled in the past is published right away.";
+  expect_refusals("schedule_post",
+                  {
+                      {R"({"filename":"neap.md","publish_at":"2020-01-01T09:00"})", past},
+                      {R"({"filename":"neap.md","stage":"idea","publish_at":"1600-01-01T09:00"})", past},
+                      {R"({"filename":"neap.md","publish_at":"2020-01-01"})", past},
+                      {R"({"filename":"neap.md","publish_at":"2020-01-01T09:00:00+02:00"})", past},
+                  });
+  EXPECT_EQ(inkharbour::load_plan(site.folder).drafts.at("en/neap.md"),
+            (inkharbour::Entry{inkharbour::Stage::review, "2099-01-01T09:00"}));
 }
 
 TEST_F(SchedulePost, Refusals) {
@@ -83,6 +101,20 @@ TEST_F(SetDate, WritesTheDateInThePostsOwnStyle) {
   for (const auto& [arguments, file, date] : changes) {
     EXPECT_EQ(must(site.call("set_date", arguments)), Json({{"post", en(file)}, {"date", date}}));
     EXPECT_THAT(read(en(file)), testing::HasSubstr(date));
+  }
+}
+
+TEST_F(SetDate, ATimeThatSummerTimeSkipsHasAnOffsetToo) {
+  set_env("TZ", "Europe/Paris");
+  const std::pair<const char*, std::string> dates[] = {
+      {"2026-03-29T01:30", "2026-03-29T01:30:00+01:00"},
+      {"2026-03-29T02:30", "2026-03-29T02:30:00+01:00"},
+      {"2026-03-29T03:30", "2026-03-29T03:30:00+02:00"},
+      {"2026-10-25T02:30", "2026-10-25T02:30:00+02:00"},
+  };
+  for (const auto& [date, written] : dates) {
+    EXPECT_EQ(must(site.call("set_date", {{"filename", "neap.md"}, {"where", "queue"}, {"date", date}}))["date"],
+              written);
   }
 }
 

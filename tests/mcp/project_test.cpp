@@ -40,6 +40,29 @@ TEST_F(ProjectTool, DefaultsToTheOpenSiteAndListsTheOtherKnownOnes) {
   EXPECT_EQ(error_of(call_tool("project", {{"project", "blog"}})), "blog is not a folder (an absolute path)");
 }
 
+// Their defaults would name no site, no account and another region.
+TEST_F(ProjectTool, EveryToolThatNeedsTheUsersSettingsNamesThemWhenTheyCannotBeRead) {
+  write(inkharbour::app_config_path(), json(R"({"project_path": ""})").dump().insert(1, " ,"));
+  set_env("ZURO_API_KEY", "key");
+  const std::string unreadable = inkharbour::app_config_path().string() + " can't be read: ";
+  const std::pair<const char*, Json> calls[] = {
+      {"project", nullptr},
+      {"project", {{"project", site.folder}}},
+      {"list_posts", nullptr},
+      {"crosspost_post", {{"project", site.folder}, {"lang", "en"}, {"filename", "spring.md"}, {"target", "wordpress"}}},
+      {"queue_x", {{"project", site.folder}, {"lang", "en"}, {"generate", true}, {"topic", "Tides"}}},
+      {"queue_post",
+       {{"project", site.folder}, {"lang", "en"}, {"title", "T"}, {"summary", "S"}, {"generate", true}}},
+  };
+  const auto before = snapshot();
+  for (const auto& [tool, arguments] : calls) {
+    EXPECT_THAT(error_of(call_tool(tool, arguments)), testing::StartsWith(unreadable)) << tool << arguments;
+  }
+  EXPECT_EQ(snapshot(), before);
+  // A tool that needs only the site goes on.
+  EXPECT_EQ(must(site.call("get_post", R"({"filename":"neap.md"})"))["problem"], nullptr);
+}
+
 TEST_F(ProjectTool, FindsTheModelKeyInADotenvFile) {
   write(std::filesystem::current_path() / ".env", "ZURO_API_KEY=secret\n");
   EXPECT_EQ(must(site.call("project"))["model_key_set"], true);

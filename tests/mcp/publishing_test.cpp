@@ -83,7 +83,8 @@ TEST_F(PublishPost, RecordsANetworkDraftAsPosted) {
 }
 
 TEST_F(PublishPost, Refusals) {
-  write(en("instagram/queue/dusk.md"), "Again");
+  write(en("linkedin/queue/dusk.md"), "Again");
+  write(en("linkedin/published"), "a file where the folder should be");
   expect_refusals(
       "publish_post",
       {
@@ -92,8 +93,7 @@ TEST_F(PublishPost, Refusals) {
           {R"({"filename":"spring.md","published_at":" "})", "no draft spring.md in en"},
           {R"({"filename":"rough/index.md","force":"true"})",
            held_back("It has no title. It still says “TODO”.")},
-          {R"({"filename":"dusk.md","kind":"instagram"})",
-           en("instagram/published/dusk.md") + " is already among the posted ones"},
+          {R"({"filename":"dusk.md","kind":"linkedin"})", en("linkedin/queue/dusk.md") + ": Not a directory"},
       });
 }
 
@@ -135,6 +135,16 @@ TEST_F(PostNow, NeverOffersAFileOutsideThePostsFolderForUpload) {
   auto answer = must(site.call("post_now", R"({"filename":"post.md","kind":"x"})"));
   EXPECT_EQ(answer["media"], Json::array());
   EXPECT_EQ(answer["missing"][0], "/etc/passwd is outside the post's folder: attach it with update_post");
+}
+
+TEST_F(PostNow, SaysFirstThatAPostWhoseFrontMatterCannotBeReadIsNotReady) {
+  write(en("x/queue/broken.md"), "---\ntopic: Tides: the sequel\nmedia: [a.png]\n---\nText\n");
+  write(en("x/queue/a.png"), "png");
+  const auto missing = must(site.call("post_now", R"({"filename":"broken.md","kind":"x"})"))["missing"];
+  EXPECT_EQ(missing, Json::array({en("x/queue/broken.md") +
+                                  ": Its front matter can't be read: mapping values are not allowed in this "
+                                  "context at line 2 column 13. Mend it with update_post (content) before "
+                                  "posting it, or it can't be recorded as posted."}));
 }
 
 TEST_F(PostNow, Refusals) {

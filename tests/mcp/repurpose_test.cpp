@@ -161,6 +161,9 @@ TEST_F(Repurpose, AnUnreadableReplyLeavesTheSiteAlone) {
   gateway.reply_with({R"({"x": "Short take", "clips": null})"});
   EXPECT_THAT(error_of(repurpose("{}")),
               testing::StartsWith("the model's reply wasn't the JSON asked for: "));
+  gateway.reply_with({R"({"answer": "I can't help with that"})"});
+  EXPECT_EQ(error_of(repurpose("{}")),
+            R"(the model's reply wasn't the plan asked for: it held {"answer": "I can't help with that"})");
   EXPECT_THAT(new_drafts(), IsEmpty());
 }
 

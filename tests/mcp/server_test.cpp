@@ -42,6 +42,11 @@ TEST(McpServer, AnswersEachLineInOrder) {
       {" \t\u00a0\r", none},
       {"{}", none},
       {"[" + ping("1") + "]", none},
+      {"[" + ping("1") + "," + ping("2") + "]", none},
+      {"[]", none},
+      {R"({"jsonrpc":"2.0","id":27,"result":{}})", none},
+      {R"({"id":27,"error":{"code":-32601,"message":"no"}})", none},
+      {R"({"id":27,"result":null})", none},
       {R"("id")", none},
       {R"({"jsonrpc":"2.0","method":"notifications/initialized"})", none},
       {nested(127), none},
@@ -55,6 +60,8 @@ TEST(McpServer, AnswersEachLineInOrder) {
        R"({"error":{"code":-32601,"message":"no method resources/list"},"id":1,"jsonrpc":"2.0"})"},
       {R"({"id":1,"method":7})",
        R"({"error":{"code":-32601,"message":"no method "},"id":1,"jsonrpc":"2.0"})"},
+      {R"({"id":1})", R"({"error":{"code":-32601,"message":"no method "},"id":1,"jsonrpc":"2.0"})"},
+      {R"({"id":1,"method":"ping","result":{}})", pong("1")},
 
       {R"({"id":1,"method":"tools/call"})", no_tool("")},
       {R"({"id":1,"method":"tools/call","params":{"name":3}})", no_tool("")},
@@ -76,13 +83,18 @@ TEST(McpServer, EndsWithItsInput) {
   EXPECT_THAT(mcp_exchange(ping("1") + "\n\xff\n" + ping("2") + "\n"), ElementsAre(pong("1")));
 }
 
-TEST(McpServer, InitializeAgreesOnTheOlderVersion) {
+TEST(McpServer, InitializeAgreesOnAVersionTheServerSpeaks) {
   const std::pair<Json, std::string> versions[] = {
       {"2024-11-05", "2024-11-05"},
       {"2025-06-18", "2025-06-18"},
+      // The version with batches, which are not served.
+      {"2025-03-26", "2024-11-05"},
       {"2025-11-25", "2025-06-18"},
       {"2025-06-18x", "2025-06-18"},
-      {"", ""},
+      {"2025-06-1", "2025-06-18"},
+      {"1999-01-01", "2025-06-18"},
+      {"1.0", "2025-06-18"},
+      {"", "2025-06-18"},
       {nullptr, "2025-06-18"},
       {2024, "2025-06-18"},
   };

@@ -59,21 +59,20 @@ TEST_F(SocialListTest, MarkingAsPostedRecordsTheMomentAndTheAddress) {
 
 TEST_F(SocialListTest, ARefusedMarkKeepsTheFormAndNeverSelectsTheRow) {
   put_post("x/queue/a.md", "topic: Launch");
-  put_post("x/published/a.md", "topic: Older");
+  test::write(file("x/published"), "a file where the folder should be");
   open_tab("x");
   press("Mark as posted…");
   page->find(".posted-url").click();
   page->find(".posted-url").fill("x.com/ann/1");
   press("Save");
-  EXPECT_EQ(page->find(".mark-posted .status-msg").text(),
-            file("x/published/a.md").string() + " is already among the posted ones");
+  EXPECT_EQ(page->find(".mark-posted .status-msg").text(), file("x/queue/a.md").string() + ": Not a directory");
 
   press("Cancel");
   EXPECT_FALSE(page->has(".status-msg"));
   press("Mark as posted…");
   EXPECT_EQ(page->find(".posted-url").value(), "x.com/ann/1");
 
-  std::filesystem::remove(file("x/published/a.md"));
+  std::filesystem::remove(file("x/published"));
   press("Save");
   EXPECT_THAT(test::read(file("x/published/a.md")), testing::Not(HasSubstr("url")));
   EXPECT_EQ(app.selected_network_post.peek(), std::nullopt);

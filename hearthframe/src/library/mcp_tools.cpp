@@ -43,9 +43,19 @@ Json library_item_json(const Item& item) {
   return json;
 }
 
+std::unexpected<Error> no_item(std::string_view id) {
+  return fail(fmt::format("no item {} (list_media gives them)", id));
+}
+
+/// An item that is not there is named; one that cannot be read says why.
+Result<> named_item_change(std::string_view id, Result<> changed) {
+  if (!changed && changed.error().not_found()) return no_item(id);
+  return changed;
+}
+
 Result<Json> get_media_answer(const std::string& id) {
   const auto item = load_item(id);
-  if (!item) return fail(fmt::format("no item {} (list_media gives them)", id));
+  if (!item) return no_item(id);
   auto json = library_item_json(*item);
   json["notes"] = item->notes;
   for (const auto* file : missing_item_files(item->files))
@@ -135,7 +145,7 @@ Result<Json> set_media_status(const Json& arguments) {
   const auto status = parse_media_status(word);
   if (!status) return fail("no status " + word);
   const auto item = load_item(id);
-  if (!item) return fail("no item " + id);
+  if (!item) return no_item(id);
   if (is_post_kind(item->kind) && item->app == "inkharbour") {
     return fail("a post's status is Inkharbour's: publish or schedule it there");
   }
@@ -145,13 +155,13 @@ Result<Json> set_media_status(const Json& arguments) {
 
 Result<Json> set_media_tags(const Json& arguments) {
   const auto id = TRY(required_str_arg(arguments, "id"));
-  TRY(set_item_tags(id, tags_arg(arguments)));
+  TRY(named_item_change(id, set_item_tags(id, tags_arg(arguments))));
   return get_media_answer(id);
 }
 
 Result<Json> set_media_notes(const Json& arguments) {
   const auto id = TRY(required_str_arg(arguments, "id"));
-  TRY(set_item_notes(id, base::text_member(arguments, "notes").value_or("")));
+  TRY(named_item_change(id, set_item_notes(id, base::text_member(arguments, "notes").value_or(""))));
   return get_media_answer(id);
 }
 

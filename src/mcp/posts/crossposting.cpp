@@ -24,7 +24,7 @@ ToolOutcome crosspost_post(const Json& arguments) {
                                                            : front_matter_bool(front_matter, "draft") == true;
   if (is_draft) return fail(post.filename + " is a draft; publish it first");
 
-  const auto accounts = load_app_config(platform::KeyringPrompt::allowed).crosspost;
+  const auto accounts = TRY(readable_app_config(platform::KeyringPrompt::allowed)).crosspost;
   const PostToCopy to_copy{post.lang, post.filename, *text};
   const auto sent = TRY(crosspost(post.site, post.config, to_copy, *target, accounts));
   return Json{{"target", kCrosspostTargetLabels[*target]},

@@ -8,6 +8,7 @@
 #include "src/mcp/post_lookup.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_media.h"
+#include "src/posts/post_reader.h"
 
 namespace inkharbour::mcp {
 namespace {
@@ -57,6 +58,15 @@ Result<std::string> edited_text(const Path& path, std::string_view old_text, con
   return head ? fmt::format("{}\n\n{}", *head, base::trim_start(*edit.body)) : *edit.body;
 }
 
+/// Only publishing turns a draft into a published post: it runs the checks and the site's commands, and
+/// clears the plan's entry. A build of the site would put out a draft edited out of its flag unseen.
+Result<> check_still_a_draft(const PostArgs& post, const std::string& text) {
+  if (post.kind || post.config.drafts != Drafts::flag || is_flagged_draft(read_post_text(text))) return {};
+  return fail(
+      "that would publish the draft, as its front matter would have neither draft: true nor status: draft; "
+      "keep its flag, and publish it with publish_post");
+}
+
 }  // namespace
 
 ToolOutcome update_post(const Json& arguments) {
@@ -74,6 +84,7 @@ ToolOutcome update_post(const Json& arguments) {
   Json answer = {{"updated", platform::path_text(path)}};
   if (edit.has_text()) {
     const auto text = TRY(edited_text(path, *old_text, edit));
+    TRY(check_still_a_draft(post, text));
     TRY(with_context(platform::write_file(path, text), platform::path_text(path)));
   }
   if (edit.media) {

@@ -58,6 +58,12 @@ Result<Draft> read_draft(const Json& arguments, const SiteArgs& args, Network ne
   return draft;
 }
 
+/// A post made by this call, with the copies of its media.
+void discard_new_post(const Path& path) {
+  for (const Path& file : post_media_files(path)) (void)platform::remove_file(file);
+  (void)platform::remove_file(path);
+}
+
 std::vector<std::string> advice_on(const Draft& draft, Network network) {
   std::vector<std::string> advice;
   const auto label = kNetworkLabels[network];
@@ -90,7 +96,7 @@ ToolOutcome queue_network_post(const Json& arguments, Network network) {
       TRY(create_network_post(args.site, args.config, network, draft.topic, args.lang, draft.text));
   const auto media = attach_post_media(args.site, path, network, draft.media);
   if (!media) {
-    (void)platform::remove_file(path);
+    discard_new_post(path);
     return fail(media.error());
   }
 
@@ -98,12 +104,15 @@ ToolOutcome queue_network_post(const Json& arguments, Network network) {
                  {"characters", network_text_length(draft.text)},
                  {"media", *media}};
   if (draft.published_at) {
-    const auto filename = platform::file_name_of(path);
-    // Without this an assistant would try again, and queue the post twice.
-    TRY(with_context(
-        publish_network_post(args.site, args.config, network, args.lang, filename, draft.published_at),
-        fmt::format("the post stayed queued at {}, as it couldn't be marked posted", path_text(path))));
-    answer["published"] = path_text(post_folder_for(args, network, Place::published) / filename);
+    const auto posted =
+        publish_network_post(args.site, args.config, network, args.lang, platform::file_name_of(path),
+                             draft.published_at);
+    if (!posted) {
+      // A post that was never queued must not stay in the queue: each try would leave one more.
+      discard_new_post(path);
+      return fail(posted.error().context("nothing was saved, as the post couldn't be marked posted"));
+    }
+    answer["published"] = path_text(*posted);
     answer["date"] = format_post_moment(*draft.published_at);
   } else {
     answer["queued"] = path_text(path);

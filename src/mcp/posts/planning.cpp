@@ -19,20 +19,25 @@ Result<std::optional<Stage>> stage_arg(const Json& arguments) {
   return fail(fmt::format("stage is idea, draft or review, not {}", *name));
 }
 
-/// A blank text clears the time; without the argument the time stays as it is.
-Result<std::optional<PublishTimeChange>> publish_at_arg(const Json& arguments) {
+/// A blank text clears the time; without the argument the time stays as it is. A blog draft's time must
+/// be to come, as in the window. A network's draft only stands on the calendar, so it may be put on a
+/// day gone by.
+Result<std::optional<PublishTimeChange>> publish_at_arg(const Json& arguments, PostKind kind) {
   const auto given = base::text_member(arguments, "publish_at");
   if (!given) return std::nullopt;
   const auto text = base::trim(*given);
   if (text.empty()) return PublishTimeChange{};
-  if (const auto moment = parse_publish_time_argument(text))
-    return PublishTimeChange{format_local_date_time(*moment)};
-  return fail(fmt::format("publish_at is a local date and time like 2026-11-02T09:00, not {}", text));
+  const auto moment = parse_publish_time_argument(text);
+  if (!moment) {
+    return fail(fmt::format("publish_at is a local date and time like 2026-11-02T09:00, not {}", text));
+  }
+  if (!kind) TRY(check_time_to_come(*moment));
+  return PublishTimeChange{format_local_date_time(*moment)};
 }
 
 ToolOutcome schedule_blog_draft(const PostArgs& post, const Json& arguments) {
   const auto stage = TRY(stage_arg(arguments));
-  const auto time = TRY(publish_at_arg(arguments));
+  const auto time = TRY(publish_at_arg(arguments, std::nullopt));
   if (!stage && !time) return fail("give stage, publish_at, or both");
   TRY(plan_set_draft_entry(post.site, post.lang, post.filename, stage, time));
 
@@ -46,7 +51,7 @@ ToolOutcome schedule_network_draft(const PostArgs& post, Network network, const 
   if (!base::member(arguments, "stage").is_null()) {
     return fail(fmt::format("{} drafts have no stage; give publish_at only", kNetworkLabels[network]));
   }
-  const auto time = TRY(publish_at_arg(arguments));
+  const auto time = TRY(publish_at_arg(arguments, network));
   if (!time) return fail("give publish_at, or an empty string to unschedule");
   TRY(plan_schedule_network_post(post.site, network, post.lang, post.filename, time->publish_at));
 

@@ -60,6 +60,12 @@ struct Readiness {
 
 Readiness readiness_of(const NetworkPost& post, const platform::Enclosure& within) {
   Readiness ready;
+  // Such a post could not be recorded as posted afterwards, and its text and media may be cut short.
+  if (post.problem) {
+    ready.missing.push_back(fmt::format(
+        "{}: {} Mend it with update_post (content) before posting it, or it can't be recorded as posted.",
+        platform::path_text(post.path), *post.problem));
+  }
   for (const auto& entry : post.media) {
     // The assistant uploads what is listed here, so a hand-edited list must not name any other file.
     const auto file = post_media_path(post.path, entry);

@@ -41,7 +41,9 @@ void write_published_page(base::QuotedJsonWriter& out, const std::shared_ptr<con
   out.end_array();
   const size_t total = count_post_entries(*posts, lang, kind, Place::published);
   if (offset < total && limit < total - offset) {
-    out.key("published_older").value(fmt::format("{} more; pass offset {}", total - offset - limit, offset + limit));
+    // The offset of a page that shows nothing would lead to that page again.
+    const auto next = limit == 0 ? std::string("a limit above 0") : fmt::format("offset {}", offset + limit);
+    out.key("published_older").value(fmt::format("{} more; pass {}", total - offset - limit, next));
   }
   out.key("published_total").value(total);
 }

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_reader.h"
+#include "src/publishing/plan.h"
 #include "src/publishing/site_files.h"
 #include "src/screens/helpers.h"
 
