@@ -139,6 +139,8 @@ std::optional<std::string> merge_texts(std::string_view base, std::string_view o
     size_t end = first.end;
     std::vector<Hunk> our_group, their_group;
     const auto touches = [&](const Hunk& hunk) {
+      // Keys typed right beside a change made elsewhere may belong to what it replaced.
+      if (unit == MergeUnit::characters) return hunk.begin <= end;
       if (hunk.begin != hunk.end) return hunk.begin < end;
       return begin == end ? hunk.begin == begin : begin < hunk.begin && hunk.begin < end;
     };

@@ -10,7 +10,7 @@ namespace base {
 
 enum class MergeUnit {
   lines,       ///< For changes made apart: two that touch one line do not go together.
-  characters,  ///< For keys typed into a text that changed meanwhile.
+  characters,  ///< For keys typed into a text that changed meanwhile. Changes side by side collide.
 };
 
 /// The text with the changes from `base` to `ours` and from `base` to `theirs`, or none when they

@@ -49,6 +49,9 @@ TEST(TextMerge, ByCharactersKeepsKeysTypedBesideAChangeInTheSameLine) {
   EXPECT_EQ(merge_texts("caf", "café", "cafè", MergeUnit::characters), std::nullopt);
   EXPECT_EQ(merge_texts("é à", "é! à", "é à?", MergeUnit::characters), "é! à?");
   EXPECT_EQ(merge_texts("ab", "xab", "xab", MergeUnit::characters), "xab");
+  // Typed right after what was changed elsewhere.
+  EXPECT_EQ(merge_texts("water. Low", "water. Lowe", "Low water.", MergeUnit::characters), std::nullopt);
+  EXPECT_EQ(merge_texts("high tide", "high! tide", "low tide", MergeUnit::characters), std::nullopt);
 }
 
 TEST(TextMerge, MergesLongTextsWithFewChangesAndGivesUpOnTextsWithNothingInCommon) {
