@@ -10,6 +10,7 @@
 #include "src/site/app_config.h"
 #include "src/hearth.h"
 #include "tests/support/fake_server.h"
+#include "tests/support/mcp_client.h"
 #include "tests/support/program.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
@@ -216,6 +217,31 @@ TEST_F(RealWindow, TheEditorSavesEveryKeyTypedBeforeTheWindowManagerClosesTheWin
   type(typed_at_length());
   ASSERT_TRUE(close_window());
   EXPECT_EQ(test::read(tides), tides_text + typed_at_length());
+}
+
+TEST_F(RealWindow, AnAssistantsChangeWhileTheUserTypesIsKeptWithEveryKey) {
+  const Path tides = site_ / "content/en/queue/tides.md";
+  const std::string tides_text = test::read(tides);
+  const std::string front_matter = tides_text.substr(0, tides_text.find("\n---\n") + 5);
+  const std::string body = tides_text.substr(front_matter.size());
+  start();
+  click(90, 260);
+  click(400, 700);
+  key("ctrl+End");
+  type(typed_in_round(1));
+  // The assistant adds a paragraph to the text as the file has it, while the page is far behind.
+  std::string on_disk = test::read(tides).substr(front_matter.size());
+  on_disk.erase(0, on_disk.find_first_not_of('\n'));
+  const auto answer = must(test::McpSite{site_}.call(
+      "update_post", {{"filename", "tides.md"}, {"body", "Spring tide.\n\n" + on_disk}}));
+  EXPECT_TRUE(answer.contains("updated")) << answer;
+  type(typed_in_round(2) + typed_in_round(3));
+  const std::string merged = front_matter + "\nSpring tide.\n\n" + body.substr(1) + typed_in_round(1) +
+                             typed_in_round(2) + typed_in_round(3);
+  EXPECT_TRUE(eventually([&] { return test::read(tides) == merged; })) << test::read(tides);
+  ASSERT_TRUE(close_window());
+  EXPECT_EQ(test::read(tides), merged);
+  EXPECT_FALSE(platform::is_folder(must(app_data_folder()) / "unsaved")) << "nothing collided";
 }
 
 TEST_F(RealWindow, TheNewPostFormTakesTheWholeTitle) {
