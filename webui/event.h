@@ -51,6 +51,9 @@ struct Modifiers {
 struct Event {
   EventType type = EventType::click;
   std::string value;                         ///< input, change: the field's value; paste: the text.
+  /// input: the field's value just before, as the page had it, where the page says. The page may not
+  /// have taken in a value that the program gave the field since.
+  std::optional<std::string> value_before;
   bool checked = false;                      ///< input, change: a checkbox's or radio button's state.
   std::vector<std::filesystem::path> files;  ///< change of a file input, drop: full paths, in order.
   std::string key;                           ///< keydown: "a", "Enter", "Escape", ...

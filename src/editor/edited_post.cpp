@@ -5,6 +5,7 @@
 #include <array>
 
 #include "base/text.h"
+#include "base/text_merge.h"
 #include "platform/files.h"
 #include "src/site/app_config.h"
 #include "src/posts/frontmatter.h"
@@ -29,12 +30,27 @@ void take_in_file_text(EditedPost& edited, std::string text) {
   if (text == edited.file_text) return;
   const EditorInputs old_file = read_inputs(edited.file_text);
   const EditorInputs new_file = read_inputs(text);
+  const std::optional<std::string> typed = edited.unsaved() ? std::optional(typed_text(edited)) : std::nullopt;
   const auto before = each_input(old_file), after = each_input(new_file);
   const auto shown = each_input(edited.inputs), saved = each_input(edited.saved_inputs);
+  bool collided = false;
   for (size_t i = 0; i < shown.size(); ++i) {
     if (*after[i] == *before[i]) continue;
-    if (*shown[i] == *saved[i]) *shown[i] = *after[i];
+    if (*shown[i] == *saved[i]) {
+      *shown[i] = *after[i];
+    } else if (auto merged = base::merge_texts(*before[i], *shown[i], *after[i])) {
+      *shown[i] = *std::move(merged);
+    } else {
+      collided = true;
+    }
     *saved[i] = *after[i];
+  }
+  if (collided) {
+    // Neither text may be lost: the file's is shown, and the user's kept apart.
+    edited.set_aside = typed;
+    edited.inputs = new_file;
+    edited.saved_inputs = new_file;
+    edited.save_count = edited.edit_count;
   }
   edited.loaded_fields = new_file.fields;
   edited.content = text;
@@ -89,6 +105,22 @@ std::string typed_text(const EditedPost& edited) {
                              edited.inputs.body);
 }
 
+void take_typed(EditedPost& edited, EditorInput input, std::string value,
+                const std::optional<std::string>& before) {
+  const auto index = static_cast<size_t>(input);
+  std::string& shown = *each_input(edited.inputs)[index];
+  if (!before || *before == shown) {
+    shown = std::move(value);
+  } else if (auto merged = base::merge_texts(*before, value, shown, base::MergeUnit::characters)) {
+    shown = *std::move(merged);
+  } else {
+    EditedPost as_typed = edited;
+    *each_input(as_typed.inputs)[index] = std::move(value);
+    as_typed.edit_count = as_typed.save_count + 1;
+    edited.set_aside = typed_text(as_typed);
+  }
+}
+
 Result<> catch_up_with_file(EditedPost& edited) {
   auto text = TRY(platform::read_text_if_exists(edited.path));
   if (!text) {
@@ -117,6 +149,16 @@ Result<Path> keep_unsaved_copy(const EditedPost& edited) {
   const Path copy = free_post_path(folder, post_slug_from_file_name(edited.filename), "md");
   TRY(platform::write_file(copy, typed_text(edited), {.create_folders = true, .keep_existing = true}));
   return copy;
+}
+
+Result<Path> keep_set_aside_text(EditedPost& edited) {
+  if (!edited.kept_copy) {
+    const Path folder = TRY(app_data_folder()) / "unsaved";
+    edited.kept_copy = free_post_path(folder, post_slug_from_file_name(edited.filename), "md");
+  }
+  TRY(platform::write_file(*edited.kept_copy, edited.set_aside.value_or(""), {.create_folders = true}));
+  edited.set_aside.reset();
+  return *edited.kept_copy;
 }
 
 }  // namespace inkharbour

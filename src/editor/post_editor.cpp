@@ -20,10 +20,17 @@ using namespace webui;
 
 constexpr size_t kWordsPerMinute = 225;
 
+EditorInput input_of(std::string EditorFields::*field) {
+  if (field == &EditorFields::title) return EditorInput::title;
+  if (field == &EditorFields::description) return EditorInput::description;
+  return field == &EditorFields::date ? EditorInput::date : EditorInput::tags;
+}
+
 std::vector<Attr> bind_field(const Workspace& workspace, const EditorFields& fields,
                              std::string EditorFields::*field) {
   return {value(fields.*field), on_input([=](Event& event) {
-            update_editor_field(workspace, [&](EditorInputs& inputs) { inputs.fields.*field = event.value; });
+            update_editor_field(workspace,
+                                [&](EditedPost& edited) { take_typed(edited, input_of(field), event.value, event.value_before); });
           })};
 }
 
@@ -61,7 +68,8 @@ Node toolbar(const Workspace& workspace, std::string_view body, const Signal<boo
 
 Node body_area(const Workspace& workspace, std::string_view body) {
   const auto body_input = [=](Event& event) {
-    update_editor_field(workspace, [&](EditorInputs& inputs) { inputs.body = event.value; });
+    update_editor_field(workspace,
+                        [&](EditedPost& edited) { take_typed(edited, EditorInput::body, event.value, event.value_before); });
   };
   const auto body_drop = [editor = workspace.layout.editor](Event& event) {
     spawn(insert_picked_image(editor, event.files));

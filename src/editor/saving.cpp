@@ -27,15 +27,34 @@ void select_as_edited(const AppState& app, Post post, const EditedPost& edited) 
   if (app.selected_post.peek() != post) app.selected_post.set(std::move(post));
 }
 
+/// Keeps the user's text that gave way to a change made elsewhere, and says so.
+void keep_set_aside(const Workspace& workspace) {
+  const EditorState& editor = workspace.layout.editor;
+  if (!editor.post.peek() || !editor.post.peek()->set_aside) return;
+  editor.post.with_mut([&](std::optional<EditedPost>& edited) {
+    const std::string name = edited->lang + "/" + edited->filename;
+    const auto copy = keep_set_aside_text(*edited);
+    workspace.layout.notice.set(
+        copy ? fmt::format("{} was changed elsewhere where you were writing. The editor shows it as it is "
+                           "now; your text is kept in {}",
+                           name, platform::path_text(*copy))
+             : fmt::format("{} was changed elsewhere where you were writing, and your text could not be "
+                           "kept: {}",
+                           name, copy.error().full()));
+  });
+}
+
 /// Runs a step that may find the post in a new place, and takes the selection along.
 Result<> with_file(const Workspace& workspace, Result<> (*step)(EditedPost&)) {
   const AppState& app = workspace.app;
-  return workspace.layout.editor.post.with_mut([&](std::optional<EditedPost>& edited) {
+  auto outcome = workspace.layout.editor.post.with_mut([&](std::optional<EditedPost>& edited) {
     const bool selected = is_selected(app, edited->path);
     auto outcome = step(*edited);
     if (selected) select_as_edited(app, *app.selected_post.peek(), *edited);
     return outcome;
   });
+  keep_set_aside(workspace);
+  return outcome;
 }
 
 Task<> save_post_task(Workspace workspace, std::uint64_t count) {
@@ -53,16 +72,17 @@ std::string keep_what_was_not_saved(const EditedPost& edited, std::string_view f
 
 }  // namespace
 
-void update_editor_field(const Workspace& workspace, const std::function<void(EditorInputs&)>& change) {
+void update_editor_field(const Workspace& workspace, const std::function<void(EditedPost&)>& change) {
   const AppState& app = workspace.app;
   const EditorState& editor = workspace.layout.editor;
   editor.post.with_mut([&](std::optional<EditedPost>& edited) {
     if (!edited) return;
     if (!edited->unsaved()) editor.status.set("");
-    change(edited->inputs);
+    change(*edited);
     spawn(save_post_task(workspace, ++edited->edit_count));
     if (is_selected(app, edited->path)) select_as_edited(app, *app.selected_post.peek(), *edited);
   });
+  keep_set_aside(workspace);
 }
 
 bool save_editor_post(const Workspace& workspace) {

@@ -9,7 +9,7 @@
 namespace inkharbour {
 
 /// The edit step: changes the inputs, shows the result in `selected_post` and saves it after a pause.
-void update_editor_field(const Workspace& workspace, const std::function<void(EditorInputs&)>& change);
+void update_editor_field(const Workspace& workspace, const std::function<void(EditedPost&)>& change);
 
 /// Writes the unsaved changes, if there are any. False when that failed, which the editor then shows.
 bool save_editor_post(const Workspace& workspace);

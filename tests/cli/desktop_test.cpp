@@ -10,6 +10,7 @@
 #include "src/site/app_config.h"
 #include "src/hearth.h"
 #include "tests/support/fake_server.h"
+#include "tests/support/mcp_client.h"
 #include "tests/support/program.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
@@ -35,7 +36,7 @@ class RunningWindow {
       : run_(std::async(std::launch::async, [this] {
           return platform::run_program(
               {"sh", "-c", R"(echo $$ >"$1"; exec timeout 110 "$0")", test::program_path(), pid_file_});
-        })) {}
+        }).share()) {}
 
   ~RunningWindow() {
     std::optional<pid_t> pid;
@@ -55,6 +56,13 @@ class RunningWindow {
     return false;
   }
 
+  /// Whether the program ended, with the code 0, within the patience.
+  bool ended_well(std::chrono::seconds patience = 60s) const {
+    if (run_.wait_for(patience) != std::future_status::ready) return false;
+    const auto& run = run_.get();
+    return run && run->exit_code == 0;
+  }
+
   /// The window's id, once it is shown.
   std::string window() const {
     std::string id;
@@ -67,7 +75,7 @@ class RunningWindow {
 
  private:
   const Path pid_file_ = test::sandbox() / "pid";
-  std::future<Result<platform::ProcessOutput>> run_;
+  std::shared_future<Result<platform::ProcessOutput>> run_;
 };
 
 TEST(Desktop, OpensItsWindowOnTheOpenSite) {
@@ -152,6 +160,18 @@ class RealWindow : public testing::Test {
   }
 
   bool eventually(const std::function<bool()>& reached) { return program_->wait_until(reached, 30s); }
+  /// Closes the window as its manager's key does, and waits for the program to end.
+  bool close_window() {
+    key("alt+F4");
+    return program_->ended_well();
+  }
+
+  /// About 300 characters, at the end of which the page is still far behind.
+  static std::string typed_at_length() {
+    std::string text;
+    for (int round = 1; text.size() < 300; ++round) text += " " + typed_in_round(round);
+    return text;
+  }
 
   static std::string typed_in_round(int round) {
     return fmt::format("Round {} typed at full speed, 0123456789 abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMN.",
@@ -185,6 +205,43 @@ TEST_F(RealWindow, TheEditorSavesEveryKeyTypedBeforeAClickOnAnotherPost) {
   }
   EXPECT_TRUE(eventually([&] { return test::read(tides) == tides_text && test::read(lichens) == lichens_text; }))
       << test::read(tides) << test::read(lichens);
+}
+
+TEST_F(RealWindow, TheEditorSavesEveryKeyTypedBeforeTheWindowManagerClosesTheWindow) {
+  const Path tides = site_ / "content/en/queue/tides.md";
+  const std::string tides_text = test::read(tides);
+  start();
+  click(90, 260);
+  click(400, 700);
+  key("ctrl+End");
+  type(typed_at_length());
+  ASSERT_TRUE(close_window());
+  EXPECT_EQ(test::read(tides), tides_text + typed_at_length());
+}
+
+TEST_F(RealWindow, AnAssistantsChangeWhileTheUserTypesIsKeptWithEveryKey) {
+  const Path tides = site_ / "content/en/queue/tides.md";
+  const std::string tides_text = test::read(tides);
+  const std::string front_matter = tides_text.substr(0, tides_text.find("\n---\n") + 5);
+  const std::string body = tides_text.substr(front_matter.size());
+  start();
+  click(90, 260);
+  click(400, 700);
+  key("ctrl+End");
+  type(typed_in_round(1));
+  // The assistant adds a paragraph to the text as the file has it, while the page is far behind.
+  std::string on_disk = test::read(tides).substr(front_matter.size());
+  on_disk.erase(0, on_disk.find_first_not_of('\n'));
+  const auto answer = must(test::McpSite{site_}.call(
+      "update_post", {{"filename", "tides.md"}, {"body", "Spring tide.\n\n" + on_disk}}));
+  EXPECT_TRUE(answer.contains("updated")) << answer;
+  type(typed_in_round(2) + typed_in_round(3));
+  const std::string merged = front_matter + "\nSpring tide.\n\n" + body.substr(1) + typed_in_round(1) +
+                             typed_in_round(2) + typed_in_round(3);
+  EXPECT_TRUE(eventually([&] { return test::read(tides) == merged; })) << test::read(tides);
+  ASSERT_TRUE(close_window());
+  EXPECT_EQ(test::read(tides), merged);
+  EXPECT_FALSE(platform::is_folder(must(app_data_folder()) / "unsaved")) << "nothing collided";
 }
 
 TEST_F(RealWindow, TheNewPostFormTakesTheWholeTitle) {

@@ -96,7 +96,7 @@ TEST_F(EditorSaving, APostIsOpenedAsItsFileIsNow) {
 
 TEST_F(EditorSaving, WhatAnAssistantChangedSurvivesWhereTheUserDidNotType) {
   field("Title").fill("Mine");
-  test::write(tides, yaml_post("title: Theirs\ntags: [sea, moon]\ncover: c.png", "Rewritten."));
+  test::write(tides, yaml_post("title: Tides  # working title\ntags: [sea, moon]\ncover: c.png", "Rewritten."));
   save_button().click();
   EXPECT_EQ(test::read(tides), yaml_post("title: \"Mine\"\ntags: [sea, moon]\ncover: c.png", "Rewritten."));
   EXPECT_EQ(field("Tags").value(), "sea, moon");
@@ -110,6 +110,60 @@ TEST_F(EditorSaving, WhatAnAssistantChangedSurvivesWhereTheUserDidNotType) {
   body().type("!");
   save_button().click();
   EXPECT_EQ(test::read(tides), yaml_post("title: Later", "Rewritten.!"));
+}
+
+TEST_F(EditorSaving, AnAssistantsChangeElsewhereInTheTextIsMergedWithTheTyping) {
+  body().type(" Low");
+  test::write(tides, yaml_post(tides_keys, "Spring tide.\n\nHigh water."));
+  page->advance(kWatcher);
+  EXPECT_EQ(body().value(), "Spring tide.\n\nHigh water. Low");
+  body().type("er");
+  page->advance(kAutosave);
+  EXPECT_EQ(test::read(tides), yaml_post(tides_keys, "Spring tide.\n\nHigh water. Lower"));
+  EXPECT_FALSE(page->has(".list-notice"));
+
+  // Found at the save, before the watcher has seen it.
+  body().type(".");
+  test::write(tides, yaml_post("title: Tides  # working title\ndate: 2026-10-02\ntags: [sea]",
+                               "Neap tide.\n\nHigh water. Lower"));
+  save_button().click();
+  EXPECT_EQ(test::read(tides), yaml_post("title: Tides  # working title\ndate: 2026-10-02\ntags: [sea]",
+                                         "Neap tide.\n\nHigh water. Lower."));
+  EXPECT_EQ(field("Date").value(), "2026-10-02");
+}
+
+TEST_F(EditorSaving, WhereAnAssistantChangedWhatTheUserTypedInItsFileShowsAndTheTypedTextIsKept) {
+  const Path copy = unsaved_folder / "tides.md";
+  const std::string kept = "en/tides.md was changed elsewhere where you were writing. The editor shows it as it "
+                           "is now; your text is kept in " + copy.string();
+  const std::pair<std::string, std::function<void()>> ways[] = {
+      {"the watcher", [&] { page->advance(kWatcher); }},
+      {"the save", [&] { save_button().click(); }},
+      {"the autosave", [&] { page->advance(kAutosave); }},
+      {"leaving", [&] { open("Winds"), open("Theirs"); }},
+  };
+  for (const auto& [way, find_out] : ways) {
+    test::write(tides, yaml_post(tides_keys, "High water."));
+    launch_on(site);
+    open("Tides");
+    body().type(" Low");
+    field("Title").fill("Mine");
+    const std::string theirs = yaml_post("title: Theirs\ndate: 2026-10-01\ntags: [sea]", "Low water.");
+    test::write(tides, theirs);
+    find_out();
+    EXPECT_EQ(test::read(tides), theirs) << way;
+    EXPECT_EQ(body().value(), "Low water.") << way;
+    EXPECT_EQ(field("Title").value(), "Theirs") << way;
+    EXPECT_EQ(notice(), kept) << way;
+    EXPECT_EQ(test::read(copy), yaml_post("title: \"Mine\"\ndate: 2026-10-01\ntags: [sea]", "High water. Low"))
+        << way;
+    std::filesystem::remove(copy);
+  }
+
+  // Typing goes on in what is shown.
+  body().type(" Ebb.");
+  save_button().click();
+  EXPECT_EQ(test::read(tides), yaml_post("title: Theirs\ndate: 2026-10-01\ntags: [sea]", "Low water. Ebb."));
 }
 
 TEST_F(EditorSaving, PublishingChecksAndSendsTheLastKeystrokes) {

@@ -20,7 +20,10 @@ class Window {
  public:
   Window()
       : order_({.ask = [this](Counts counts) { asked.push_back(counts); },
-                .later = [this](std::chrono::milliseconds, Function<void()> check) { checks_.push_back(check); }}) {}
+                .later = [this](std::chrono::milliseconds delay, Function<void()> check) {
+                  patiences.push_back(delay);
+                  checks_.push_back(check);
+                }}) {}
 
   void input(Kind kind, const std::string& name) {
     if (order_.admits(kind)) return page.push_back(name);
@@ -41,6 +44,7 @@ class Window {
 
   std::vector<std::string> page;
   std::vector<Counts> asked;
+  std::vector<std::chrono::milliseconds> patiences;
 
  private:
   std::vector<Function<void()>> checks_;
@@ -125,6 +129,48 @@ TEST(InputOrder, AsksOnceForAllEvenWhenThePageReportsEachStep) {
   EXPECT_THAT(window.page.back(), "button up");
   window.wait_a_while();
   EXPECT_THAT(window.page.back(), "button up");
+}
+
+TEST(InputOrder, AClosingWaitsForEveryKeyAndClickBeforeItWithMorePatience) {
+  Window window;
+  window.type("abc");
+  window.input(Kind::close, "close");
+  window.type("d");
+  EXPECT_THAT(window.page, ElementsAre("a", "b", "c"));
+  EXPECT_THAT(window.asked, ElementsAre(Counts{3, 0}));
+  EXPECT_THAT(window.patiences, ElementsAre(InputOrder::close_patience));
+  window.page_handled(2, 0);
+  window.wait_a_while();  // Progress: it goes on waiting, as patiently.
+  EXPECT_THAT(window.page.back(), "c");
+  EXPECT_EQ(window.patiences.back(), InputOrder::close_patience);
+  window.page_handled(3, 0);
+  EXPECT_THAT(window.page, ElementsAre("a", "b", "c", "close", "d"));
+
+  // Behind a click, which it is not counted with.
+  Window clicked;
+  clicked.type("a");
+  clicked.click("save");
+  clicked.input(Kind::close, "close");
+  clicked.page_handled(1, 0);
+  clicked.page_handled(1, 1);
+  EXPECT_THAT(clicked.page.back(), "save up");
+  clicked.page_handled(1, 2);
+  EXPECT_THAT(clicked.page.back(), "close");
+  clicked.click("after");
+  EXPECT_THAT(clicked.page.back(), "after down");
+  EXPECT_THAT(clicked.asked.back(), (Counts{1, 3})) << "the close is not counted";
+}
+
+TEST(InputOrder, AClosingGoesAtOnceWhenThePageHasCaughtUpAndInTheEndWhenItNeverDoes) {
+  Window window;
+  window.input(Kind::close, "close");
+  EXPECT_THAT(window.page, ElementsAre("close"));
+
+  Window stuck;
+  stuck.type("ab");
+  stuck.input(Kind::close, "close");
+  stuck.wait_a_while();
+  EXPECT_THAT(stuck.page.back(), "close");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ window.webui = (() => {
   ];
 
   const nodes = new Map();        // id -> node
-  const records = new WeakMap();  // node -> {id, reported, cancelled, lastInput}
+  const records = new WeakMap();  // node -> {id, reported, cancelled, lastInput, before}
   let eventsSent = 0;
   let eventsSeen = 0;             // by the program, when it made the edits being applied
   // Key presses and mouse buttons, which the program keeps in order (input_order.h).
@@ -30,7 +30,7 @@ window.webui = (() => {
 
   function remember(id, node) {
     nodes.set(id, node);
-    records.set(node, {id, reported: [], cancelled: [], lastInput: 0});
+    records.set(node, {id, reported: [], cancelled: [], lastInput: 0, before: undefined});
   }
 
   function forget(node) {
@@ -46,7 +46,25 @@ window.webui = (() => {
     // The user is ahead of the program, which will decide again when it has caught up.
     if (records.get(node).lastInput > eventsSeen) return;
     const value = name === 'value' ? text : text !== '';
-    if (node[name] !== value) node[name] = value;
+    if (node[name] === value) return;
+    if (name === 'value' && node === document.activeElement && typeof node.selectionStart === 'number') {
+      return replaceTyping(node, value);
+    }
+    node[name] = value;
+  }
+
+  // A value that changed elsewhere than at the cursor leaves the cursor where it was in the text.
+  function replaceTyping(node, value) {
+    const old = node.value;
+    let start = 0;
+    while (start < old.length && start < value.length && old[start] === value[start]) start++;
+    let end = 0;
+    while (end < old.length - start && end < value.length - start &&
+           old[old.length - 1 - end] === value[value.length - 1 - end]) end++;
+    const place = (at) => (at <= start ? at : at >= old.length - end ? at + value.length - old.length : start);
+    const [from, to, direction] = [node.selectionStart, node.selectionEnd, node.selectionDirection];
+    node.value = value;
+    node.setSelectionRange(place(from), place(to), direction);
   }
 
   function insert(id, parentId, afterId) {
@@ -100,7 +118,16 @@ window.webui = (() => {
     }
     if (event.type === 'keydown') return {...data, key: event.key};
     if (event.type === 'paste') return {value: event.clipboardData?.getData('text/plain')};
-    return {value: event.target.value, checked: event.target.checked};
+    const record = records.get(event.target);
+    const before = event.type === 'input' && record ? record.before : undefined;
+    if (record) record.before = undefined;
+    return {value: event.target.value, checked: event.target.checked, before};
+  }
+
+  // What a field held before an input, which the program may have changed meanwhile.
+  function rememberBefore(event) {
+    const record = records.get(event.target);
+    if (record && typeof event.target.value === 'string') record.before = event.target.value;
   }
 
   function report(event) {
@@ -204,6 +231,7 @@ window.webui = (() => {
   window.addEventListener('keydown', countKey, true);
   for (const type of ['pointerdown', 'mousedown', 'pointerup', 'mouseup']) window.addEventListener(type, countButton, true);
   for (const type of EVENTS) document.addEventListener(type, report, true);
+  document.addEventListener('beforeinput', rememberBefore, true);
   document.addEventListener('click', divertClick, true);
   document.addEventListener('paste', askForPastedPicture, true);
   document.addEventListener('keydown', undoByShortcut);

@@ -43,6 +43,8 @@ std::optional<InputOrder::Kind> input_kind(const GdkEvent* event) {
     case GDK_TOUCH_UPDATE:
     case GDK_TOUCH_END:
     case GDK_TOUCH_CANCEL: return InputOrder::Kind::other;
+    // The window manager's close button, or its key: what was typed before it is not to be lost.
+    case GDK_DELETE: return InputOrder::Kind::close;
     default: return std::nullopt;
   }
 }

@@ -19,7 +19,7 @@ void InputOrder::Count::give_up() {
 
 bool InputOrder::waits(Kind kind) const {
   if (kind == Kind::key_press) return !buttons_.caught_up();
-  return kind == Kind::button && !(keys_.caught_up() && buttons_.caught_up());
+  return (kind == Kind::button || kind == Kind::close) && !(keys_.caught_up() && buttons_.caught_up());
 }
 
 void InputOrder::count_sent(Kind kind) {
@@ -69,7 +69,12 @@ void InputOrder::wait() {
   }
   if (std::exchange(checking_, true)) return;
   progressed_ = false;
-  page_.later(patience, [this] { check_progress(); });
+  page_.later(current_patience(), [this] { check_progress(); });
+}
+
+std::chrono::milliseconds InputOrder::current_patience() const {
+  const bool closing = std::ranges::any_of(held_, [](const auto& held) { return held.first == Kind::close; });
+  return closing ? close_patience : patience;
 }
 
 void InputOrder::check_progress() {
@@ -77,7 +82,7 @@ void InputOrder::check_progress() {
   if (held_.empty()) return;
   if (std::exchange(progressed_, false)) {
     checking_ = true;
-    page_.later(patience, [this] { check_progress(); });
+    page_.later(current_patience(), [this] { check_progress(); });
     return;
   }
   keys_.give_up();

@@ -8,7 +8,8 @@
 // lands on the page as it was: on the field that the answer replaces. So here a key waits until the page
 // has handled every button pressed or released before it, a button waits for all the keys and buttons
 // before it, and whatever comes after a waiting event waits behind it. Keys behind keys go at once, for
-// speed: WebKit keeps their order.
+// speed: WebKit keeps their order. The window manager's request to close waits as a button does, so that
+// the keys typed before it are in the page, and their input with the program, when the window closes.
 
 #include <chrono>
 #include <cstdint>
@@ -24,6 +25,7 @@ class InputOrder {
     key_press,
     button,  ///< A press or a release.
     other,   ///< Any other input, such as a key release or a motion: it only keeps its place.
+    close,   ///< The request to close the window: it waits for all input before it, and is not counted.
   };
 
   /// Key presses, and button presses and releases.
@@ -43,6 +45,9 @@ class InputOrder {
   /// A page that reports nothing for this long while an event waits will not report what it waits for:
   /// the web view kept an event to itself. The event goes then.
   static constexpr std::chrono::milliseconds patience{500};
+  /// The same while a close waits: a busy machine may starve the page for a while, and what it has not
+  /// handled by the close is lost.
+  static constexpr std::chrono::milliseconds close_patience{4000};
 
   explicit InputOrder(Page page) : page_(std::move(page)) {}
   InputOrder(const InputOrder&) = delete;
@@ -73,6 +78,7 @@ class InputOrder {
   void release();
   void wait();
   void check_progress();
+  std::chrono::milliseconds current_patience() const;
 
   Page page_;
   Count keys_;

@@ -50,6 +50,7 @@ std::optional<PageEvent> read_event(const base::Json& message) {
   read.event = {
       .type = *type,
       .value = base::text_member(message, "value").value_or(""),
+      .value_before = base::text_member(message, "before"),
       .checked = flag_member(message, "checked"),
       .key = base::text_member(message, "key").value_or(""),
       .modifiers = {flag_member(message, "ctrl"), flag_member(message, "shift"), flag_member(message, "alt"),

@@ -136,18 +136,21 @@ void Element::fill(std::string_view text) const {
   // A select reports both at once; a text field reports the change when the user leaves it.
   for (EventType event : {EventType::input, EventType::change}) {
     if (!in_page()) return;
+    std::optional<std::string> before;
+    if (event == EventType::input) before = value();
     if (event == EventType::input || node_->tag == "select") node_->properties["value"] = text;
-    fire({.type = event, .value = value()});
+    fire({.type = event, .value = value(), .value_before = std::move(before)});
   }
 }
 
 void Element::type(std::string_view text) const {
   if (is_disabled(actionable())) refuse("the field is disabled");
   for (char32_t c : base::to_chars(text)) {
-    std::string typed = value();
+    std::string before = value();
+    std::string typed = before;
     base::append_char(typed, c);
     node_->properties["value"] = typed;
-    fire({.type = EventType::input, .value = typed});
+    fire({.type = EventType::input, .value = typed, .value_before = std::move(before)});
   }
 }
 
