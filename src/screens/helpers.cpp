@@ -11,7 +11,7 @@
 namespace inkharbour {
 
 std::string markdown_to_html(std::string_view post_text) {
-  return base::render_markdown(front_matter_body(post_text));
+  return base::render_markdown_preview(front_matter_body(post_text));
 }
 
 Result<> check_time_to_come(const base::LocalDateTime& time) {

@@ -11,7 +11,8 @@
 
 namespace inkharbour {
 
-/// The HTML of a post's body, without its front matter. HTML written in the post passes through.
+/// The HTML of a post's body for the preview, without its front matter: HTML written in the post passes
+/// through, and shortcodes become placeholders that name them.
 std::string markdown_to_html(std::string_view post_text);
 
 /// `wanted` when the site has that language, else the site's first, else "en".
