@@ -148,6 +148,7 @@ class EditorCrosspost : public EditorTest {
  protected:
   EditorCrosspost() {
     blog.on("POST", "/wp-json/wp/v2/posts", {201, R"({"id": 7, "link": "https://wp.example/reefs"})"});
+    must(save_project_config({.site_url = "https://notes.example", .preset = Preset::inkharbour}, site));
     launch({.project_path = site,
             .crosspost = {.devto_key = "key",
                           .wordpress_url = blog.url(),
@@ -206,6 +207,16 @@ TEST_F(EditorCrosspost, AFailureThatArrivesDuringTypingIsShownAfterTheSave) {
   page->advance(kAutosave);
   EXPECT_EQ(status(), "Couldn't send to WordPress: WordPress gave no id");
   EXPECT_FALSE(page->find_text("WordPress").disabled());
+}
+
+TEST_F(EditorCrosspost, NoCopyGoesOutWhileTheSiteHasNoAddress) {
+  must(save_project_config({.preset = Preset::inkharbour}, site));
+  page->find_text("WordPress").click();
+  EXPECT_THAT(status(),
+              StartsWith("Couldn't send to WordPress: The site's address isn't known, so the copy's links"));
+  EXPECT_THAT(status(), HasSubstr("set \"Site address\" under This site in the settings"));
+  EXPECT_TRUE(blog.requests().empty());
+  EXPECT_THAT(buttons(), ElementsAre("dev.to", "WordPress"));
 }
 
 TEST_F(EditorCrosspost, OnlyAPlainWebAddressBecomesALink) {
