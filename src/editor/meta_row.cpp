@@ -79,7 +79,7 @@ void publish_time_done(const PostRowProps& post, const TypedTime& typed, bool pl
 
 Node publish_time_input(const PostRowProps& post, const TypedTime& typed, const std::string& planned) {
   const bool is_planned = !planned.empty();
-  return input(type("text"), placeholder("2026-12-29 07:41"), attr("aria-label", "Publish on"),
+  return input(type("text"), placeholder("YYYY-MM-DD HH:MM"), attr("aria-label", "Publish on"),
                attr("spellcheck", "false"), value(typed.text.read().value_or(shown_publish_time(planned))),
                on_input([=](Event& event) {
                  typed.text.set(event.value);

@@ -27,7 +27,9 @@ std::string effective_lang(std::string_view wanted, const std::vector<std::strin
 
 std::string format_post_date(std::string_view stored) {
   const auto moment = parse_local_date_time(stored);
-  return moment ? base::format_date_time(*moment, "%b %-d, %H:%M") : std::string(stored);
+  if (!moment) return std::string(stored);
+  const bool this_year = moment->date.year() == platform::today().year();
+  return base::format_date_time(*moment, this_year ? "%b %-d, %H:%M" : "%b %-d, %Y, %H:%M");
 }
 
 Result<> copy_to_clipboard(const std::string& text) { return webui::set_clipboard_text(text); }

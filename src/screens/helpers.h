@@ -18,7 +18,8 @@ std::string markdown_to_html(std::string_view post_text);
 /// `wanted` when the site has that language, else the site's first, else "en".
 std::string effective_lang(std::string_view wanted, const std::vector<std::string>& langs);
 
-/// A stored date as the lists show it, "Mar 5, 14:30"; any other text stays as it is.
+/// A stored date as the lists show it, "Mar 5, 14:30", with its year when that is not this one ("Jan 27,
+/// 2999, 09:00"); any other text stays as it is.
 std::string format_post_date(std::string_view stored);
 
 /// Refuses a publish time that is not to come: the scheduler would publish the draft on the spot.
