@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace base {
 namespace {
@@ -369,14 +371,125 @@ MarkdownOutline outline_of(cmark_node* document, std::string_view text, bool loc
   return outline;
 }
 
+std::string html_of(cmark_node* document, int options) {
+  const std::unique_ptr<char, void (*)(void*)> html(cmark_render_html(document, options, nullptr), std::free);
+  return std::string(html.get());
+}
+
+std::string escaped_html(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '&': escaped += "&amp;"; break;
+      case '"': escaped += "&quot;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+/// A shortcode's name: the first word inside it, with the slash of a closing one.
+std::string_view shortcode_name(std::string_view inside) {
+  constexpr std::string_view kSpace = " \t";
+  const size_t begin = inside.find_first_not_of(kSpace);
+  if (begin == inside.npos) return {};
+  inside.remove_prefix(begin);
+  return inside.substr(0, inside.find_first_of(" \t\"'`"));
+}
+
+/// What a text node becomes: plain text, and the markup of each shortcode in it. Hugo writes
+/// `{{</* name */>}}` for one shown as it is written.
+std::vector<std::pair<bool, std::string>> shortcode_pieces(std::string_view text) {
+  std::vector<std::pair<bool, std::string>> pieces;  // (is markup, content)
+  std::string plain;
+  for (size_t at = 0; at < text.size();) {
+    const size_t open = text.find("{{", at);
+    const char kind = open != text.npos && open + 2 < text.size() ? text[open + 2] : '\0';
+    if (kind != '<' && kind != '%') {
+      plain.append(text.substr(at, open == text.npos ? text.npos : open + 1 - at));
+      if (open == text.npos) break;
+      at = open + 1;
+      continue;
+    }
+    const std::string_view closer = kind == '<' ? ">}}" : "%}}";
+    const size_t close = text.find(closer, open + 3);
+    if (close == text.npos) {
+      plain.append(text.substr(at));
+      break;
+    }
+    plain.append(text.substr(at, open - at));
+    std::string_view inside = text.substr(open + 3, close - open - 3);
+    if (inside.starts_with("/*") && inside.ends_with("*/") && inside.size() >= 4) {
+      plain.append("{{").append(1, kind).append(inside.substr(2, inside.size() - 4)).append(closer);
+    } else if (const auto name = shortcode_name(inside); !name.empty()) {
+      if (!plain.empty()) pieces.emplace_back(false, std::exchange(plain, {}));
+      pieces.emplace_back(true, "<span class=\"shortcode\" title=\"" +
+                                    escaped_html(text.substr(open, close + 3 - open)) + "\">" +
+                                    escaped_html(name) + "</span>");
+    } else {
+      plain.append(text.substr(open, close + 3 - open));
+    }
+    at = close + 3;
+  }
+  if (!plain.empty()) pieces.emplace_back(false, std::move(plain));
+  return pieces;
+}
+
+bool is_text(cmark_node* node, bool (*test)(std::string_view)) {
+  return node && cmark_node_get_type(node) == CMARK_NODE_TEXT && test(text_of(cmark_node_get_literal(node)));
+}
+
+/// The nodes of a type, in the order of the text.
+std::vector<cmark_node*> nodes_of(cmark_node* document, cmark_node_type type) {
+  std::vector<cmark_node*> found;
+  const std::unique_ptr<cmark_iter, decltype(&cmark_iter_free)> iter(cmark_iter_new(document),
+                                                                     cmark_iter_free);
+  for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
+    cmark_node* node = cmark_iter_get_node(iter.get());
+    if (event == CMARK_EVENT_ENTER && cmark_node_get_type(node) == type) found.push_back(node);
+  }
+  return found;
+}
+
+void mark_shortcodes(cmark_node* document) {
+  // Written without a blank, `{{<figure src="a.png">}}` reads as HTML between two texts.
+  for (cmark_node* html : nodes_of(document, CMARK_NODE_HTML_INLINE)) {
+    if (!is_text(cmark_node_previous(html), [](std::string_view text) { return text.ends_with("{{"); }) ||
+        !is_text(cmark_node_next(html), [](std::string_view text) { return text.starts_with("}}"); })) {
+      continue;
+    }
+    cmark_node* text = cmark_node_new(CMARK_NODE_TEXT);
+    cmark_node_set_literal(text, cmark_node_get_literal(html));
+    cmark_node_replace(html, text);
+    cmark_node_free(html);
+  }
+  cmark_consolidate_text_nodes(document);
+  const std::vector<cmark_node*> texts = nodes_of(document, CMARK_NODE_TEXT);
+  for (cmark_node* node : texts) {
+    const std::string text = text_of(cmark_node_get_literal(node));
+    if (!text.contains("{{<") && !text.contains("{{%")) continue;
+    for (const auto& [markup, content] : shortcode_pieces(text)) {
+      cmark_node* piece = cmark_node_new(markup ? CMARK_NODE_HTML_INLINE : CMARK_NODE_TEXT);
+      cmark_node_set_literal(piece, content.c_str());
+      cmark_node_insert_before(node, piece);
+    }
+    cmark_node_free(node);
+  }
+}
 }  // namespace
 
 std::string render_markdown(std::string_view markdown) {
   constexpr int kOptions = CMARK_OPT_UNSAFE | CMARK_OPT_VALIDATE_UTF8;
+  return with_document(markdown, kOptions, [](cmark_node* document) { return html_of(document, kOptions); });
+}
+
+std::string render_markdown_preview(std::string_view markdown) {
+  constexpr int kOptions = CMARK_OPT_UNSAFE | CMARK_OPT_VALIDATE_UTF8;
   return with_document(markdown, kOptions, [](cmark_node* document) {
-    const std::unique_ptr<char, void (*)(void*)> html(cmark_render_html(document, kOptions, nullptr),
-                                                      std::free);
-    return std::string(html.get());
+    mark_shortcodes(document);
+    return html_of(document, kOptions);
   });
 }
 

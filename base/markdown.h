@@ -11,6 +11,11 @@ namespace base {
 /// through, so the result must be sanitised before a page of ours shows it.
 std::string render_markdown(std::string_view markdown);
 
+/// The same for a preview: a generator's shortcode written in the text (`{{< name … >}}`,
+/// `{{% name … %}}`) becomes `<span class="shortcode">` naming it, since no page of ours can run it.
+/// Code keeps what is written in it.
+std::string render_markdown_preview(std::string_view markdown);
+
 /// A stretch of a text, in bytes; `end` is not part of it.
 struct TextSpan {
   size_t begin = 0;

@@ -39,6 +39,8 @@ std::optional<std::string> allowed_value(std::string_view tag, std::string_view 
       value.find_first_of(" \t\n\f\r&") == value.npos) {
     return std::string(value);
   }
+  // The one class that a preview gives to what it cannot show, such as a shortcode.
+  if (name == "class" && tag == "span" && value == "shortcode") return std::string(value);
   if (name != (tag == "a" ? "href" : "src")) return std::nullopt;
   std::string address = base::decode_html_references(base::trim(value));
   if (!is_safe_address(address, tag == "a")) return std::nullopt;

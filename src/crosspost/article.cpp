@@ -2,12 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 
-#include "src/crosspost/article.h"
 #include "base/json.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "src/crosspost/article.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_names.h"
@@ -88,6 +89,24 @@ CrosspostArticle absolutize_links(std::string_view text, std::string_view site_u
   article.body = with_absolute_links(without_title_heading(front_matter_body(text), article.title),
                                      base::trim_end(site_url, "/"), base::trim_end(post_url, "/"));
   return article;
+}
+
+bool leads_from_site_root(const CrosspostArticle& article) {
+  if (!article.canonical_url.contains("://")) return true;
+  const auto outline = base::outline_markdown(article.body);
+  if (std::ranges::any_of(outline.links,
+                          [](const auto& link) { return is_from_site_root(link.destination); })) {
+    return true;
+  }
+  for (const auto& html : outline.html) {
+    const std::string_view written = std::string_view(article.body).substr(html.begin, html.end - html.begin);
+    for (std::string_view opener : {"src=\"", "href=\""}) {
+      for (size_t at = written.find(opener); at != written.npos; at = written.find(opener, at + 1)) {
+        if (is_from_site_root(written.substr(at + opener.size()))) return true;
+      }
+    }
+  }
+  return false;
 }
 
 std::vector<std::string> devto_tags(const std::vector<std::string>& tags) {

@@ -24,6 +24,10 @@ struct CrosspostArticle {
 CrosspostArticle absolutize_links(std::string_view text, std::string_view site_url,
                                   std::string_view post_url);
 
+/// Whether the copy still has an address that begins at the site's root (its canonical address, a link,
+/// a picture), which the other site would take for one of its own.
+bool leads_from_site_root(const CrosspostArticle& article);
+
 /// dev.to takes at most four tags, of lower-case ASCII letters and digits.
 std::vector<std::string> devto_tags(const std::vector<std::string>& tags);
 /// An array of objects with `slug` and `name`.

@@ -41,18 +41,21 @@ Result<base::Json> send_social_request(const CrosspostRequest& request, std::str
   if (!response) {
     const auto& error = response.error();
     if (error.code == http::kUnencrypted) {
-      return fail(fmt::format("{}'s address is plain http, which would send the password or token "
-                              "unencrypted: use https",
-                              service));
+      return fail(
+          fmt::format("{}'s address is plain http, which would send the password or token "
+                      "unencrypted: use https",
+                      service));
     }
     if (error.code == http::kAnswerTooLarge) {
-      return fail(fmt::format("{}'s answer was larger than {}", service, http::size_text(outgoing.answer_limit)));
+      return fail(
+          fmt::format("{}'s answer was larger than {}", service, http::size_text(outgoing.answer_limit)));
     }
     return fail(error.context(fmt::format("{} couldn't be reached", unreachable)));
   }
   const auto text = base::lossy_utf8(response->body);
   if (!response->ok()) {
-    return fail(fmt::format("{}: {}", http::status_text(response->status), base::first_chars(text, kQuotedChars)));
+    return fail(
+        fmt::format("{}: {}", http::status_text(response->status), base::first_chars(text, kQuotedChars)));
   }
   return with_context(base::parse_json(text), "the answer wasn't JSON");
 }

@@ -57,13 +57,21 @@ Result<SentCopy> crosspost(const platform::Path& site, const ProjectConfig& conf
                            const CrosspostServices& services) {
   const auto label = kCrosspostTargetLabels[target];
   if (!crosspost_target_configured(target, accounts)) {
-    return fail(fmt::format("{} isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)", label));
+    return fail(fmt::format(
+        "{} isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)",
+        label));
   }
   const auto earlier = TRY(earlier_copy(site, post, target));
 
   const auto address =
       post_public_url(config, post.lang, post.filename, post.text, post_own_date(post.filename, post.text));
-  const auto article = absolutize_links(post.text, config.site_url, address);
+  const auto article = absolutize_links(post.text, site_address(config), address);
+  if (site_address(config).empty() && leads_from_site_root(article)) {
+    return fail(fmt::format(
+        "The site's address isn't known, so the copy's links and pictures would lead into {} itself: set "
+        "\"Site address\" under This site in the settings (the flag at the top right of the window)",
+        label));
+  }
   const auto copy = TRY(send_post_copy(target, accounts, article, earlier, services));
   TRY(with_context(
       record_crosspost(site, post.lang, post.filename, target, copy),

@@ -72,7 +72,8 @@ Result<std::string> post_on_bluesky(const Accounts& accounts, std::string_view t
       .url = service + "/xrpc/com.atproto.repo.createRecord",
       .headers = bearer(*access_token),
       .body = {{"repo", *did}, {"collection", kBlueskyPostType}, {"record", record}}};
-  const auto uri = base::text_member(TRY(send_social_request(create, "Bluesky", "Bluesky")), "uri").value_or("");
+  const auto uri =
+      base::text_member(TRY(send_social_request(create, "Bluesky", "Bluesky")), "uri").value_or("");
   const auto record_key = base::split(uri, "/").back();
   return fmt::format("{}/profile/{}/post/{}", kBlueskyApp, handle, base::percent_encode(record_key));
 }
@@ -94,7 +95,9 @@ Result<std::string> post_teaser(const Accounts& accounts, std::string_view text,
     return fail(fmt::format("the teaser is {} characters; {} takes {}", length, label, teaser_limit(target)));
   }
   if (!teaser_target_configured(target, accounts)) {
-    return fail(fmt::format("{} isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)", label));
+    return fail(fmt::format(
+        "{} isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)",
+        label));
   }
   return target == TeaserTarget::bluesky ? post_on_bluesky(accounts, text) : post_on_mastodon(accounts, text);
 }

@@ -1,8 +1,13 @@
+#include <array>
+#include <chrono>
+
+#include "base/text.h"
 #include "platform/clock.h"
 #include "src/editor/editor_rows.h"
 #include "src/publishing/plan.h"
 #include "src/publishing/site_files.h"
 #include "src/screens/helpers.h"
+#include "src/screens/planning/calendar_entries.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -12,11 +17,17 @@ using namespace webui;
 
 constexpr auto kStageLabels = base::enum_names<Stage>("Idea", "Draft", "Review");
 
-/// The publish time's input while it is ahead of the plan, and why its last time was refused.
+/// The publish time's field: what is typed while it is not yet taken, why the last one was refused, and
+/// the month the picker shows while it is open.
 struct TypedTime {
   Signal<std::optional<std::string>> text;
   Signal<std::string> refused;
+  Signal<std::optional<std::chrono::year_month>> picker;
 };
+
+constexpr std::string_view kShownForm = "%Y-%m-%d %H:%M";
+constexpr auto kPickedTime = std::chrono::hours(9);
+constexpr std::array kWeekdays{"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
 
 Result<> change_post_plan(const PostRowProps& post, const std::function<void(Entry&)>& change) {
   const ProjectConfig config = TRY(checked_project_config(post.site));
@@ -41,31 +52,100 @@ void set_publish_time(const PostRowProps& post, const TypedTime& typed,
   });
 }
 
-/// The input reports every step: on the way to the 28th it says the 2nd, and its calendar picks today with
-/// the present minute. The scheduler would publish such a draft on the spot, so a time that has passed
-/// waits until the user is done with the input, and is refused then.
-void publish_time_change(const PostRowProps& post, const TypedTime& typed, const std::string& text) {
-  const auto moment = parse_local_date_time(text);
-  if (moment && *moment <= platform::local_now()) return typed.text.set(text);
-  set_publish_time(post, typed, moment);
+/// As the field shows a stored time; one that does not read stays as it is written.
+std::string shown_publish_time(std::string_view planned) {
+  const auto moment = parse_local_date_time(planned);
+  return moment ? base::format_date_time(*moment, kShownForm) : std::string(planned);
 }
 
-void publish_time_done(const PostRowProps& post, const TypedTime& typed) {
-  const auto moment = parse_local_date_time(typed.text.take().value_or(""));
-  // A year of fewer than four digits is one that was left half typed.
-  if (!moment || moment->date.year() < std::chrono::year(1000)) return;
-  if (const auto to_come = check_time_to_come(*moment); !to_come) return typed.refused.set(to_come.error().message);
+/// A time is taken only as a whole, once the user is done typing it: the plan is never given one that
+/// is half typed, and the scheduler publishes a draft whose time has passed on the spot.
+void publish_time_done(const PostRowProps& post, const TypedTime& typed, bool planned) {
+  const auto typed_text = typed.text.peek();
+  if (!typed_text) return;
+  const std::string_view text = base::trim(*typed_text);
+  if (text.empty()) {
+    if (planned) return set_publish_time(post, typed, std::nullopt);
+    typed.text.set(std::nullopt);
+    return typed.refused.set("");
+  }
+  const auto moment = parse_local_date_time(text);
+  if (!moment || moment->date.year() < std::chrono::year(1000)) {
+    return typed.refused.set("Not saved: write it as 2026-12-29 07:41 (year-month-day hours:minutes)");
+  }
+  if (const auto to_come = check_time_to_come(*moment); !to_come)
+    return typed.refused.set(to_come.error().message);
   set_publish_time(post, typed, moment);
 }
 
 Node publish_time_input(const PostRowProps& post, const TypedTime& typed, const std::string& planned) {
-  const std::string shown = typed.text.read().value_or(planned);
-  return input(type("datetime-local"), cls(shown.empty() ? "unset" : ""), value(shown),
-               on_change([=](Event& event) { publish_time_change(post, typed, event.value); }),
-               on(EventType::focusout, [=] { publish_time_done(post, typed); }),
+  const bool is_planned = !planned.empty();
+  return input(type("text"), placeholder("YYYY-MM-DD HH:MM"), attr("aria-label", "Publish on"),
+               attr("spellcheck", "false"), value(typed.text.read().value_or(shown_publish_time(planned))),
+               on_input([=](Event& event) {
+                 typed.text.set(event.value);
+                 typed.refused.set("");
+               }),
+               on(EventType::focusout, [=] { publish_time_done(post, typed, is_planned); }),
                on_keydown([=](Event& event) {
-                 if (event.key == "Enter") publish_time_done(post, typed);
+                 if (event.key == "Enter") publish_time_done(post, typed, is_planned);
+                 if (event.key == "Escape") {
+                   typed.text.set(std::nullopt);
+                   typed.refused.set("");
+                 }
                }));
+}
+
+/// What the field holds now, as far as it reads: the picker keeps its time of day.
+std::optional<base::LocalDateTime> field_moment(const TypedTime& typed, const std::string& planned) {
+  return parse_local_date_time(base::trim(typed.text.peek().value_or(planned)));
+}
+
+/// A month to pick a day from; the time of day is the one typed, else 09:00.
+Node publish_time_picker(const PostRowProps& post, const TypedTime& typed, const std::string& planned,
+                         std::chrono::year_month month) {
+  const auto [first, last] = weeks_of_month(month);
+  std::vector<base::Date> days;
+  for (auto day = first; day <= last; day = base::add_days(day, 1)) days.push_back(day);
+  const auto picked = field_moment(typed, planned);
+  const auto today = platform::today();
+  const auto pick = [=](base::Date day) {
+    const auto moment = field_moment(typed, planned);
+    typed.text.set(base::format_date_time({day, moment ? moment->time : kPickedTime}, kShownForm));
+    typed.picker.set(std::nullopt);
+    publish_time_done(post, typed, !planned.empty());
+  };
+  const auto turn = [=](int months) {
+    return [=] { typed.picker.set(month + std::chrono::months(months)); };
+  };
+  return div(cls("time-picker"), attr("role", "dialog"), attr("aria-label", "Pick a day"),
+             div(cls("time-picker-bar"),
+                 button(cls("btn-micro"), title("The month before"), on_click(turn(-1)), "‹"),
+                 span(base::format_date({month / 1}, "%B %Y")),
+                 button(cls("btn-micro"), title("The month after"), on_click(turn(1)), "›")),
+             div(cls("time-picker-days"),
+                 each(kWeekdays, [](const char* name) { return span(cls("time-picker-weekday"), name); }),
+                 each(days, [&](const base::Date& day) {
+                   const bool other_month = day.year() / day.month() != month;
+                   return button(
+                       cls("time-picker-day", other_month ? "other-month" : "in-month",
+                           day == today ? "today" : "", picked && picked->date == day ? "picked" : ""),
+                       disabled(day < today), title(base::format_date(day, "%A %-d %B %Y")),
+                       on_click([=] { pick(day); }), std::to_string(unsigned(day.day())));
+                 })));
+}
+
+Node picker_button(const TypedTime& typed, const std::string& planned) {
+  const bool open = typed.picker.read().has_value();
+  return button(cls("btn-small", open ? "active" : ""),
+                title(open ? "Close the calendar" : "Pick the day from a calendar"),
+                attr("aria-expanded", open ? "true" : "false"), on_click([=] {
+                  if (typed.picker.peek()) return typed.picker.set(std::nullopt);
+                  const auto moment = field_moment(typed, planned);
+                  const base::Date day = moment ? moment->date : platform::today();
+                  typed.picker.set(day.year() / day.month());
+                }),
+                "📅");
 }
 
 Node stage_select(const PostRowProps& post, Stage current) {
@@ -82,19 +162,23 @@ Node stage_select(const PostRowProps& post, Stage current) {
 }  // namespace
 
 Node editor_meta_row(const MetaRowProps& props) {
-  const TypedTime typed{use_signal<std::optional<std::string>>(), use_signal<std::string>()};
+  const TypedTime typed{use_signal<std::optional<std::string>>(), use_signal<std::string>(),
+                        use_signal<std::optional<std::chrono::year_month>>()};
   const std::string& refused = typed.refused.read();
   const PostRowProps& post = props.post;
   const auto& publish_at = props.planned.publish_at;
+  const std::string planned = publish_at.value_or("");
+  const auto& picker_month = typed.picker.read();
 
-  return div(cls("meta-row plan-row"),
-             div(cls("field"), label("Stage"), stage_select(post, props.planned.stage)),
-             div(cls("field meta-tags"), label("Publish on"),
-                 div(cls("schedule-row"), publish_time_input(post, typed, publish_at.value_or("")),
-                     publish_at ? button(cls("btn-small"), title("Don't publish it automatically"),
-                                         on_click([=] { set_publish_time(post, typed, std::nullopt); }), "✕")
-                                : nothing),
-                 refused.empty() ? nothing : p(cls("field-error"), attr("role", "alert"), refused)));
+  return div(
+      cls("meta-row plan-row"), div(cls("field"), label("Stage"), stage_select(post, props.planned.stage)),
+      div(cls("field meta-tags"), label("Publish on"),
+          div(cls("schedule-row"), publish_time_input(post, typed, planned), picker_button(typed, planned),
+              publish_at ? button(cls("btn-small"), title("Don't publish it automatically"),
+                                  on_click([=] { set_publish_time(post, typed, std::nullopt); }), "✕")
+                         : nothing),
+          picker_month ? publish_time_picker(post, typed, planned, *picker_month) : nothing,
+          refused.empty() ? nothing : p(cls("field-error"), attr("role", "alert"), refused)));
 }
 
 }  // namespace inkharbour

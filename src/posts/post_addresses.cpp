@@ -11,6 +11,10 @@
 
 namespace inkharbour {
 
+std::string site_address(const ProjectConfig& config) {
+  return std::string(base::trim_end(base::trim(config.site_url), "/"));
+}
+
 ImagesLocation site_images_location(const ProjectConfig& config, const Path& site) {
   if (!config.images_dir.empty()) {
     if (!config.images_url.empty()) return {config.images_dir, config.images_url};
@@ -38,7 +42,7 @@ std::string expand_post_url(const ProjectConfig& config, std::string_view lang, 
     url = base::replace_all(url, placeholder, value);
   };
   const auto day = date ? *date : platform::today();
-  fill("{site_url}", base::trim_end(config.site_url, "/"));
+  fill("{site_url}", site_address(config));
   fill("{lang}", lang);
   fill("{slug}", post_slug_from_file_name(filename));
   fill("{year}", base::format_date(day, "%Y"));

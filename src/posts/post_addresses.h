@@ -21,6 +21,10 @@ struct ImagesLocation {
   bool operator==(const ImagesLocation&) const = default;
 };
 
+/// The address the site is served from, without a slash at its end; empty while none is known. Every
+/// address built for readers elsewhere starts from this one.
+std::string site_address(const ProjectConfig& config);
+
 ImagesLocation site_images_location(const ProjectConfig& config, const platform::Path& site);
 
 /// The site's address template, filled in. Without `date` it is today's, as for a post going out now.

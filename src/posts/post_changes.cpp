@@ -7,12 +7,12 @@
 #include "platform/files.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/local_images.h"
-#include "src/publishing/plan.h"
 #include "src/posts/post_addresses.h"
+#include "src/posts/post_files.h"
 #include "src/posts/post_media.h"
 #include "src/posts/post_names.h"
-#include "src/posts/post_files.h"
 #include "src/posts/post_reader.h"
+#include "src/publishing/plan.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {
@@ -30,8 +30,8 @@ Result<> write_post(const Path& post, std::string_view text, platform::WriteOpti
 
 Result<> write_post_field(const Path& post, std::string_view text, std::string_view key, FieldValue value,
                           Format new_block_format) {
-  const auto edited =
-      TRY(with_context(set_front_matter_field(text, key, std::move(value), new_block_format), path_text(post)));
+  const auto edited = TRY(
+      with_context(set_front_matter_field(text, key, std::move(value), new_block_format), path_text(post)));
   return write_post(post, edited);
 }
 
@@ -169,7 +169,13 @@ Result<Discarded> delete_network_post_file(const Path& site, const ProjectConfig
 
 std::string describe_deletion(std::string_view title, const Discarded& where) {
   if (!where.kept_at) return fmt::format("Moved “{}” to the Trash.", title);
-  return fmt::format("Moved “{}” to {}, as the Trash could not take it.", title, path_text(*where.kept_at));
+  // Said from the site's folder: the whole path would fill the notice.
+  const std::string kept_at = path_text(*where.kept_at);
+  const size_t inside = kept_at.rfind("/.inkharbour/deleted/");
+  if (inside == kept_at.npos)
+    return fmt::format("Moved “{}” to {}, as the Trash could not take it.", title, kept_at);
+  return fmt::format("Moved “{}” to the site's {}, as the Trash could not take it.", title,
+                     std::string_view(kept_at).substr(inside + 1));
 }
 
 }  // namespace inkharbour

@@ -11,7 +11,7 @@
 namespace inkharbour {
 
 std::string markdown_to_html(std::string_view post_text) {
-  return base::render_markdown(front_matter_body(post_text));
+  return base::render_markdown_preview(front_matter_body(post_text));
 }
 
 std::string effective_lang(std::string_view wanted, const std::vector<std::string>& langs) {
@@ -22,7 +22,9 @@ std::string effective_lang(std::string_view wanted, const std::vector<std::strin
 
 std::string format_post_date(std::string_view stored) {
   const auto moment = parse_local_date_time(stored);
-  return moment ? base::format_date_time(*moment, "%b %-d, %H:%M") : std::string(stored);
+  if (!moment) return std::string(stored);
+  const bool this_year = moment->date.year() == platform::today().year();
+  return base::format_date_time(*moment, this_year ? "%b %-d, %H:%M" : "%b %-d, %Y, %H:%M");
 }
 
 Result<> copy_to_clipboard(const std::string& text) { return webui::set_clipboard_text(text); }

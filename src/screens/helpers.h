@@ -11,13 +11,15 @@
 
 namespace inkharbour {
 
-/// The HTML of a post's body, without its front matter. HTML written in the post passes through.
+/// The HTML of a post's body for the preview, without its front matter: HTML written in the post passes
+/// through, and shortcodes become placeholders that name them.
 std::string markdown_to_html(std::string_view post_text);
 
 /// `wanted` when the site has that language, else the site's first, else "en".
 std::string effective_lang(std::string_view wanted, const std::vector<std::string>& langs);
 
-/// A stored date as the lists show it, "Mar 5, 14:30"; any other text stays as it is.
+/// A stored date as the lists show it, "Mar 5, 14:30", with its year when that is not this one ("Jan 27,
+/// 2999, 09:00"); any other text stays as it is.
 std::string format_post_date(std::string_view stored);
 
 /// Puts exactly this text on the system's clipboard.

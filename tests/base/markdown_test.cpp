@@ -23,6 +23,29 @@ TEST(Markdown, IsOtherwisePlainCommonMark) {
   for (const auto& [markdown, html] : cases) EXPECT_EQ(render_markdown(markdown), html);
 }
 
+TEST(MarkdownPreview, ShowsShortcodesAsPlaceholdersThatNameThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{{< bilibili \"BV1d4411N7zD\" >}}",
+       "<p><span class=\"shortcode\" title=\"{{&lt; bilibili &quot;BV1d4411N7zD&quot; &gt;}}\">bilibili</span></p>\n"},
+      {"a {{% note %}}b{{% /note %}} c",
+       "<p>a <span class=\"shortcode\" title=\"{{% note %}}\">note</span>b"
+       "<span class=\"shortcode\" title=\"{{% /note %}}\">/note</span> c</p>\n"},
+      {"*{{<figure src=\"/a.png\">}}*",
+       "<p><em><span class=\"shortcode\" title=\"{{&lt;figure src=&quot;/a.png&quot;&gt;}}\">figure</span></em></p>\n"},
+      // Code shows what is written; so does Hugo's own way of writing a shortcode that is not run.
+      {"`{{< x >}}`", "<p><code>{{&lt; x &gt;}}</code></p>\n"},
+      {"```\n{{< x >}}\n```", "<pre><code>{{&lt; x &gt;}}\n</code></pre>\n"},
+      {"    {{% x %}}", "<pre><code>{{% x %}}\n</code></pre>\n"},
+      {"{{</* x */>}}", "<p>{{&lt; x &gt;}}</p>\n"},
+      // Not shortcodes: unclosed, empty, or template braces of another kind.
+      {"{{< x", "<p>{{&lt; x</p>\n"},
+      {"{{<  >}} {{ .Title }} {{{< y >}}",
+       "<p>{{&lt;  &gt;}} {{ .Title }} {<span class=\"shortcode\" title=\"{{&lt; y &gt;}}\">y</span></p>\n"},
+  };
+  for (const auto& [markdown, html] : cases) EXPECT_EQ(render_markdown_preview(markdown), html) << markdown;
+  EXPECT_EQ(render_markdown("{{< x >}}"), "<p>{{&lt; x &gt;}}</p>\n") << "copies for other sites keep them";
+}
+
 /// Each link's destination as written, or "?" where it was not found.
 std::vector<std::string> written(std::string_view text) {
   std::vector<std::string> found;

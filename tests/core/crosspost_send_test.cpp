@@ -172,7 +172,9 @@ TEST_F(Crosspost, ARecordedIdStaysOneSegmentOfThePath) {
 
 TEST_F(Crosspost, NothingIsSentWithoutAnAccountAKeyOrAUsableRecord) {
   accounts.ghost_key = "no colon";
-  EXPECT_EQ(error_of(send(ghost)), "Ghost isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)");
+  EXPECT_EQ(
+      error_of(send(ghost)),
+      "Ghost isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)");
   EXPECT_EQ(error_of(ghost_admin_token("no colon", 0)), "a Ghost Admin API key is id:secret");
   for (const auto* key : {"K:abc", "K:a:"}) {
     accounts.ghost_key = key;
@@ -185,6 +187,40 @@ TEST_F(Crosspost, NothingIsSentWithoutAnAccountAKeyOrAUsableRecord) {
   EXPECT_THAT(error_of(send(devto)), StartsWith(file.native()));
   EXPECT_EQ(test::read(file), "{ damaged");
   EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(Crosspost, NothingThatLeadsFromTheSiteRootIsSentWhileTheSiteHasNoAddress) {
+  struct Case {
+    std::string site_url, post_url, body;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"", "{site_url}/posts/{slug}/", "Plain text.\n", false},
+      {" / ", "{site_url}/posts/{slug}/", "Plain text.\n", false},
+      {"", "https://s.example/posts/{slug}/", "![pic](/images/pic.png)\n", false},
+      {"", "https://s.example/posts/{slug}/", "<img src=\"/images/pic.png\">\n", false},
+      {"", "https://s.example/posts/{slug}/", "[first](/posts/first-post/)\n", false},
+      // Beside the post, they are made absolute from its own address; code is only text.
+      {"", "https://s.example/posts/{slug}/", "![pic](pic.png) `[x](/y)`\n", true},
+  };
+  server.on("POST", "/wp-json/wp/v2/posts", test::Reply{.body = R"({"id": 7})"});
+  for (const auto& [site_url, post_url, body, sent] : cases) {
+    const auto copy = crosspost(site, {.site_url = site_url, .post_url = post_url},
+                                {"en", "tides.md", "---\ntitle: T\n---\n" + body}, wordpress, accounts);
+    if (sent) {
+      EXPECT_TRUE(copy.has_value()) << body << error_of(copy);
+      EXPECT_THAT(last_body()["content"].get<std::string>(),
+                  HasSubstr("https://s.example/posts/tides/pic.png"));
+      continue;
+    }
+    EXPECT_EQ(
+        error_of(copy),
+        "The site's address isn't known, so the copy's links and pictures would lead into WordPress itself: "
+        "set \"Site address\" under This site in the settings (the flag at the top right of the window)")
+        << body;
+    EXPECT_TRUE(server.requests().empty()) << body;
+    EXPECT_TRUE(recorded().empty());
+  }
 }
 
 TEST_F(Crosspost, AFailedExchangeRecordsNothing) {

@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "src/site/app_config.h"
 #include "tests/mcp/site_test.h"
 #include "tests/support/fake_server.h"
@@ -44,6 +45,22 @@ TEST_F(CrosspostPost, RefusesWhatCannotBeCopied) {
        {R"({"filename":"flagged.md","target":"devto"})", "flagged.md is a draft; publish it first"},
        {R"({"filename":"spring.md","target":"ghost"})",
         "Ghost isn't set up: add the account under Cross-posting in the settings (the flag at the top right of the window)"}});
+}
+
+TEST_F(CrosspostPost, SendsNothingWhileTheSiteHasNoAddress) {
+  FakeServer blog;
+  must(inkharbour::save_app_config(
+      {.crosspost = {
+           .wordpress_url = blog.url(), .wordpress_user = "ann", .wordpress_password = "abcdefgh"}}));
+  const auto file = site.folder / "inkharbour.yaml";
+  write(file, base::replace_all(read(file), "site_url: https://tides.example", "site_url: ''"));
+  expect_refusals(
+      "crosspost_post",
+      {{R"({"filename":"spring.md","target":"wordpress"})",
+        "The site's address isn't known, so the copy's links and pictures would lead into WordPress "
+        "itself: set \"Site address\" under This site in the settings (the flag at the top right of "
+        "the window)"}});
+  EXPECT_TRUE(blog.requests().empty());
 }
 
 TEST_F(CrosspostPost, WhereDraftsAreFlaggedAStatusMarksOneToo) {

@@ -35,52 +35,89 @@ TEST_F(EditorRows, WordsAndMinutesFollowTheText) {
 
 TEST_F(EditorRows, StageAndPublishTimeAreKeptApartInThePlanAndLeaveTypingAlone) {
   EXPECT_FALSE(page->has(".crosspost-row"));
-  EXPECT_FALSE(page->has(".schedule-row button"));
+  EXPECT_FALSE(page->has(".schedule-row button[title=\"Don't publish it automatically\"]"));
   body().type("!");
   field("Stage", "select").fill("review");
-  field("Publish on").fill("2026-11-28T08:30");
+  field("Publish on").fill("2026-11-28 08:30");
+  field("Publish on").press("Enter");
   EXPECT_EQ(planned(), (Entry{Stage::review, "2026-11-28T08:30"}));
   EXPECT_EQ(row("Tides").find(".stage-badge").text(), "Review");
   EXPECT_EQ(app.selected_post.peek()->body(), "High water.!");
 
   field("Stage", "select").fill("draft");
-  EXPECT_EQ(field("Publish on").value(), "2026-11-28T08:30");
-  page->find(".schedule-row button").click();
+  EXPECT_EQ(field("Publish on").value(), "2026-11-28 08:30");
+  page->find_text("✕", ".schedule-row button").click();
   EXPECT_EQ(load_plan(site), Plan{});
   EXPECT_EQ(field("Publish on").value(), "");
 
   field("Publish on").fill("2026-11-28T08:30");
+  field("Publish on").leave();
+  EXPECT_EQ(planned().publish_at, "2026-11-28T08:30");
+  EXPECT_EQ(field("Publish on").value(), "2026-11-28 08:30") << "what is stored, in the form it is typed";
   field("Publish on").fill("");
+  field("Publish on").leave();
   EXPECT_EQ(load_plan(site), Plan{});
 }
 
-TEST_F(EditorRows, ATimeThatHasPassedIsRefusedOnceTheUserIsDoneWithTheInput) {
+TEST_F(EditorRows, APublishTimeIsTakenWholeAsTypedOrRefusedWithItsForm) {
   const auto time = field("Publish on");
   const auto refusal = [&] { return page->texts(".meta-tags .field-error"); };
+  const std::string form = "Not saved: write it as 2026-12-29 07:41 (year-month-day hours:minutes)";
   const std::string to_come = "Pick a time to come: a draft scheduled in the past is published right away.";
-  // What the input's calendar fills in for today: the present minute.
-  time.fill("2026-11-02T09:05");
-  page->advance(1min);
-  EXPECT_EQ(time.value(), "2026-11-02T09:05");
-  EXPECT_TRUE(exists(tides));
-  time.leave();
-  EXPECT_THAT(refusal(), ElementsAre(to_come));
+
+  // Typed key by key into the empty field: nothing half typed reaches the plan.
+  time.type("2026-12-29 07:4");
   EXPECT_EQ(load_plan(site), Plan{});
-  EXPECT_EQ(time.value(), "");
-
-  time.fill("2026-11-28T08:30");
-  EXPECT_EQ(planned().publish_at, "2026-11-28T08:30");
-  EXPECT_THAT(refusal(), testing::IsEmpty());
-  time.fill("0020-11-28T08:30");
-  time.leave();
-  EXPECT_EQ(planned().publish_at, "2026-11-28T08:30");
-  EXPECT_EQ(time.value(), "2026-11-28T08:30");
-
-  time.fill("2026-11-01T08:30");
+  time.type("1");
   time.press("Enter");
-  EXPECT_THAT(refusal(), ElementsAre(to_come));
-  EXPECT_EQ(planned().publish_at, "2026-11-28T08:30");
-  EXPECT_EQ(time.value(), "2026-11-28T08:30");
+  EXPECT_EQ(planned().publish_at, "2026-12-29T07:41");
+  EXPECT_EQ(time.value(), "2026-12-29 07:41");
+  EXPECT_THAT(refusal(), testing::IsEmpty());
+
+  const std::pair<std::string, std::string> refused[] = {
+      {"2026-11-02 09:05", to_come},  // the present minute has begun already
+      {"2026-11-01 08:30", to_come}, {"0020-11-28 08:30", form},          {"29.12.2026 07:41", form},
+      {"2026-12-29 25:00", form},    {"2026-12-29 07:41 tomorrow", form},
+  };
+  for (const auto& [text, reason] : refused) {
+    time.fill(text);
+    time.leave();
+    EXPECT_THAT(refusal(), ElementsAre(reason)) << text;
+    EXPECT_EQ(planned().publish_at, "2026-12-29T07:41") << text;
+    EXPECT_EQ(time.value(), text) << "the field keeps what was typed, to be mended";
+  }
+  time.press("Escape");
+  EXPECT_EQ(time.value(), "2026-12-29 07:41");
+  EXPECT_THAT(refusal(), testing::IsEmpty());
+
+  time.fill(" 2026-12-30 7:05 ");
+  time.press("Enter");
+  EXPECT_EQ(planned().publish_at, "2026-12-30T07:05");
+  EXPECT_EQ(time.value(), "2026-12-30 07:05");
+}
+
+TEST_F(EditorRows, ThePickerGivesADayAndKeepsTheTypedTime) {
+  const auto open_picker = [&] {
+    page->find(".schedule-row button[title=\"Pick the day from a calendar\"]").click();
+  };
+  open_picker();
+  EXPECT_EQ(page->find(".time-picker-bar span").text(), "November 2026");
+  EXPECT_TRUE(page->find_text("1", ".in-month").disabled()) << "a day that has passed";
+  EXPECT_FALSE(page->find_text("2", ".in-month").disabled());
+  page->find(".time-picker-bar button[title=\"The month after\"]").click();
+  EXPECT_EQ(page->find(".time-picker-bar span").text(), "December 2026");
+  page->find_text("29", ".in-month").click();
+  EXPECT_EQ(planned().publish_at, "2026-12-29T09:00");
+  EXPECT_EQ(field("Publish on").value(), "2026-12-29 09:00");
+  EXPECT_FALSE(page->has(".time-picker"));
+
+  field("Publish on").fill("2027-01-05 07:41");
+  open_picker();
+  EXPECT_EQ(page->find(".time-picker-bar span").text(), "January 2027");
+  EXPECT_THAT(page->texts(".time-picker-day.picked"), ElementsAre("5"));
+  page->find_text("8", ".in-month").click();
+  EXPECT_EQ(planned().publish_at, "2027-01-08T07:41");
+  EXPECT_EQ(field("Publish on").value(), "2027-01-08 07:41");
 }
 
 TEST_F(EditorRows, ADateThatDoesNotReadIsNotWrittenAndTheFieldSaysWhy) {
@@ -148,6 +185,7 @@ class EditorCrosspost : public EditorTest {
  protected:
   EditorCrosspost() {
     blog.on("POST", "/wp-json/wp/v2/posts", {201, R"({"id": 7, "link": "https://wp.example/reefs"})"});
+    must(save_project_config({.site_url = "https://notes.example", .preset = Preset::inkharbour}, site));
     launch({.project_path = site,
             .crosspost = {.devto_key = "key",
                           .wordpress_url = blog.url(),
@@ -206,6 +244,16 @@ TEST_F(EditorCrosspost, AFailureThatArrivesDuringTypingIsShownAfterTheSave) {
   page->advance(kAutosave);
   EXPECT_EQ(status(), "Couldn't send to WordPress: WordPress gave no id");
   EXPECT_FALSE(page->find_text("WordPress").disabled());
+}
+
+TEST_F(EditorCrosspost, NoCopyGoesOutWhileTheSiteHasNoAddress) {
+  must(save_project_config({.preset = Preset::inkharbour}, site));
+  page->find_text("WordPress").click();
+  EXPECT_THAT(status(),
+              StartsWith("Couldn't send to WordPress: The site's address isn't known, so the copy's links"));
+  EXPECT_THAT(status(), HasSubstr("set \"Site address\" under This site in the settings"));
+  EXPECT_TRUE(blog.requests().empty());
+  EXPECT_THAT(buttons(), ElementsAre("dev.to", "WordPress"));
 }
 
 TEST_F(EditorCrosspost, OnlyAPlainWebAddressBecomesALink) {

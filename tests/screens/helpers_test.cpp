@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/results.h"
+#include "tests/support/sandbox.h"
 #include "webui/headless/headless_host.h"
 #include "webui/webui.h"
 
@@ -23,8 +24,11 @@ TEST(ScreenHelpers, TheLanguageShownIsOneTheSiteHas) {
 }
 
 TEST(ScreenHelpers, DatesAreShortenedWhereTheyCanBeRead) {
+  test::set_clock("2025-06-01T10:00:00");
   const std::pair<const char*, const char*> cases[] = {
       {"2025-03-05T14:30", "Mar 5, 14:30"},
+      {"2999-01-27T09:00", "Jan 27, 2999, 09:00"},
+      {"2024-12-31T23:59", "Dec 31, 2024, 23:59"},
       {" 2025-12-25 09:05 ", "Dec 25, 09:05"},
       {"2025-03-05", "Mar 5, 00:00"},
       {"2025-03-05T14:30:00+02:00", "2025-03-05T14:30:00+02:00"},

@@ -62,6 +62,16 @@ TEST(PostBody, SendsAPictureAgainOnlyWhenItChanged) {
   EXPECT_EQ(page.find("img").attribute("src"), "data:image/png;base64,YW5vdGhlcg==");
 }
 
+TEST(PostBody, ShowsAShortcodeAsAPlaceholderThatNamesIt) {
+  webui::HeadlessHost page([] {
+    return post_body("---\ntitle: T\n---\nA video:\n\n{{< bilibili \"BV1d4411N7zD\" >}}\n\n`{{< x >}}`\n",
+                     {"/site/post.md", "/site"});
+  });
+  EXPECT_THAT(page.texts(".shortcode"), ElementsAre("bilibili"));
+  EXPECT_EQ(page.find(".shortcode").attribute("title"), "{{< bilibili \"BV1d4411N7zD\" >}}");
+  EXPECT_EQ(page.find("code").text(), "{{< x >}}");
+}
+
 TEST(PostBody, ALongPostIsShownAgainOnceTheTypingPauses) {
   const std::string long_text(kLongPostText, 'a');
   const webui::Signal<std::string> text("Short.");

@@ -37,7 +37,7 @@ class PostListTest : public ScreenTest {
 TEST_F(PostListTest, ShowsDraftsWithTheirPlanAndButtonsAndPublishedPostsWithout) {
   EXPECT_THAT(headings(), ElementsAre("Drafts (2)", "Published (1)"));
   EXPECT_THAT(titles(), ElementsAre("Ärger", "Lisbon", "Old"));
-  EXPECT_THAT(row("Ärger").texts("span"), ElementsAre("Review", "⏱ Mar 5, 14:30"));
+  EXPECT_THAT(row("Ärger").texts("span"), ElementsAre("Review", "⏱ Mar 5, 2999, 14:30"));
   EXPECT_THAT(row("Lisbon").texts("> div"), ElementsAre("Lisbon", "A guide", "2024-05-01", "Publish✕"));
   EXPECT_FALSE(row("Old").has("button"));
   EXPECT_THAT(page->texts(".list-filters option"),

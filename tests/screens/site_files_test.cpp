@@ -171,7 +171,8 @@ const Action kActions[] = {
      [](UnreadableSite& t) {
        t.row("Ready").click();
        t.break_file();
-       t.page->find(".schedule-row input").fill("2026-11-28T08:30");
+       t.page->find(".schedule-row input").fill("2026-11-28 08:30");
+       t.page->find(".schedule-row input").press("Enter");
        return t.status(".editor-footer");
      }},
     {"AddAPicture", "Couldn't add the image: ",

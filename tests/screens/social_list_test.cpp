@@ -108,7 +108,7 @@ TEST_F(SocialListTest, DeletingTakesTheMediaAndTheSelectionAlongOrSaysWhyNot) {
   const Path deleted = site / ".inkharbour/deleted/content/en/x/queue";
   EXPECT_THAT(test::files_in(deleted), ElementsAre("a.md", "a.png"));
   EXPECT_EQ(page->find(".floating-notice span").text(),
-            "Moved “Launch” to " + (deleted / "a.md").string() + ", as the Trash could not take it.");
+            "Moved “Launch” to the site's .inkharbour/deleted/content/en/x/queue/a.md, as the Trash could not take it.");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ TEST(SanitizeHtml, KeepsWhatMarkdownMakes) {
            R"(<table><tr><td align="right">1</td></tr></table><ol start="3"><li>x</li></ol>)",
            R"(<a href="https://example.com/?a=1&amp;b=2" title="t">x</a><a href="../a:b#c">y</a>)",
            R"(<a href="mailto:a@example.com">x</a><img src="data:image/svg+xml;base64,AA==" alt="a">)",
+           R"(<span class="shortcode" title="{{&lt; x &gt;}}">x</span>)",
        }) {
     EXPECT_EQ(sanitize_html(html), html);
   }
@@ -28,6 +29,7 @@ TEST(SanitizeHtml, RemovesWhatCouldActOrDeceive) {
       {"<meta http-equiv=refresh content=0><base href=x><link href=x><object data=x>", ""},
       {"<div id=md-editor class=modal style='position:fixed'>", "<div>"},
       {"<code class='language-x modal'><code class='language-x&#32;modal'>", "<code><code>"},
+      {"<span class='shortcode modal'><div class=shortcode>", "<span><div>"},
       {"<a href=' JavaScript:x'><a href='java\nscript:x'><a href='\x01javascript:x'>", "<a><a><a>"},
       {"<a href='&#106;avascript&#x3a;x'><a href='data:image/svg+xml,x'>", "<a><a>"},
       {"<a href='javascript&colon;x'>", R"(<a href="javascript&amp;colon;x">)"},
