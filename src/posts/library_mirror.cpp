@@ -240,6 +240,21 @@ void register_post_media(const Path& post, Network network, std::span<const Path
   }
 }
 
+void follow_renamed_post(const Path& from, const Path& to) {
+  const auto folder = library::library_folder();
+  if (!folder) return;
+  const auto old_target = plain_text(from);
+  const auto links_to_it = [&](const Link& link) { return link.app == kApp && link.target == old_target; };
+  for (const auto& item : library::list_library_items(*folder)) {
+    if (std::ranges::none_of(item.links, links_to_it)) continue;
+    (void)library::update_item(*folder, item.id, [&](Item& changed) {
+      for (auto& link : changed.links) {
+        if (links_to_it(link)) link.target = plain_text(to);
+      }
+    });
+  }
+}
+
 std::string date_text_of_moment(const std::optional<PostMoment>& moment) {
   return moment ? format_post_moment(*moment) : "";
 }

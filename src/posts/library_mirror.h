@@ -23,6 +23,9 @@ void mirror_posts_to_library(const Path& site);
 /// Links the library's items that hold these files to the network draft they were attached to.
 void register_post_media(const Path& post, Network network, std::span<const Path> media);
 
+/// The library's links to a post that moved under another name lead to its new place.
+void follow_renamed_post(const Path& from, const Path& to);
+
 /// A moment as an item's date; empty for none.
 std::string date_text_of_moment(const std::optional<PostMoment>& moment);
 

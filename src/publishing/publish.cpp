@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "src/posts/file_moves.h"
 #include "src/posts/frontmatter.h"
+#include "src/posts/library_mirror.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_files.h"
 #include "src/posts/post_media.h"
@@ -250,6 +251,8 @@ Result<Path> place_network_post(const Path& site, const ProjectConfig& config, N
   moves.steps.push_back(rewrite_step(target, queued_text, media.post_text));
   moves.steps.push_back(forget_step(network, std::string(lang), std::string(filename)));
   TRY(run_file_moves(site, moves));
+  // The library's mirror finds a posted post by the name it had in the queue.
+  if (platform::file_name_of(target) != platform::file_name_of(source)) follow_renamed_post(source, target);
   return target;
 }
 

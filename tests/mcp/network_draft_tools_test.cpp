@@ -101,6 +101,17 @@ TEST_F(NetworkDraftTools, ARecurringPostIsQueuedAndPostedUnderNamesOfItsOwn) {
   EXPECT_EQ(posts(Network::linkedin).published.size(), 4u);
 }
 
+TEST_F(NetworkDraftTools, TheLibraryFollowsAPostThatIsPostedUnderAnotherName) {
+  test::put_items({test::recording("photo", media / "Photo.PNG")});
+  must(site.call("queue_linkedin", {{"topic", "Weekly"}, {"body", "Boats"}, {"media", photo()}}));
+  const Path folder = site.folder / "content/en/linkedin";
+  test::write(folder / "published/weekly.md", "---\ntopic: Weekly\n---\nBy hand\n");
+  must(site.call("publish_post", R"({"kind": "linkedin", "filename": "weekly.md"})"));
+  EXPECT_THAT(test::stored_item("photo").links,
+              ElementsAre(hearthframe::library::Link{"inkharbour", "LinkedIn post: Weekly",
+                                                     folder / "published/weekly-2.md"}));
+}
+
 TEST_F(NetworkDraftTools, AdviceNeverRefusesThePost) {
   const auto no_media = [](const std::string& network) {
     return "no media yet: " + network +
