@@ -45,8 +45,7 @@ McpReply tool_result_response(const ToolCall& call, const ToolOutcome& outcome) 
   return {std::move(line)};
 }
 
-/// The version a client that asks for `requested` gets: its own when we speak it, else ours, which it
-/// may take or hang up on.
+/// The version agreed on: the client's own when we speak it, else ours, which it may take or hang up on.
 ///
 /// 2025-03-26 is the one version with JSON-RPC batches. The server answers one message a line and
 /// keeps nothing between lines, so it does not offer that version rather than half speak it: batches
@@ -55,8 +54,7 @@ McpReply tool_result_response(const ToolCall& call, const ToolOutcome& outcome) 
 /// in both (no batches, no tool annotations).
 std::string_view agreed_version(const Json& params) {
   const auto requested = base::text_member(params, "protocolVersion");
-  if (requested == kOldestVersion) return kOldestVersion;
-  if (requested == kVersionWithBatches) return kOldestVersion;
+  if (requested == kOldestVersion || requested == kVersionWithBatches) return kOldestVersion;
   return kProtocolVersion;
 }
 
