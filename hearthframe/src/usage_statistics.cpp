@@ -48,16 +48,18 @@ constexpr uint64_t kKeptSeconds = 7 * 86'400;
 constexpr size_t kBatchMostLines = 200;
 constexpr size_t kBatchMostBytes = 4000;
 
-/// Around every change of the two files.
-std::mutex& usage_lock() {
-  static auto* lock = new std::mutex;
-  return *lock;
+/// Around every change of the two files, in whichever of the application's processes: a window open twice
+/// would otherwise lose what the other appended while it rewrote the events.
+Result<platform::FileLock> usage_lock(const Path& folder) {
+  return platform::lock_file(folder / "telemetry.lock");
 }
 
 struct ProcessState {
   std::mutex lock;
   std::optional<std::map<std::string, std::string>> env_snapshot;
   bool app_started = false;
+  /// The user turned the statistics off in this run, whether or not the answer could be saved.
+  bool refused = false;
 };
 
 ProcessState& process_state() {
@@ -182,6 +184,11 @@ void reset_usage_process_state() {
   const std::lock_guard lock(process_state().lock);
   process_state().env_snapshot.reset();
   process_state().app_started = false;
+  process_state().refused = false;
+}
+
+Result<platform::FileLock> try_usage_batch_turn(const Path& folder) {
+  return platform::try_lock_file(folder / "ping.lock");
 }
 
 std::optional<Path> usage_dir() {
@@ -202,7 +209,17 @@ Result<> save_usage_state(const Path& folder, const UsageState& state) {
   return platform::write_file(state_file(folder), base::pretty_json(json), {.create_folders = true});
 }
 
+namespace {
+
+bool refused_in_this_run() {
+  const std::lock_guard lock(process_state().lock);
+  return process_state().refused;
+}
+
+}  // namespace
+
 Consent usage_consent() {
+  if (refused_in_this_run()) return Consent::refused;
   const auto folder = usage_dir();
   if (!folder) return Consent::undecided;
   const auto consent = load_usage_state(*folder).consent;
@@ -211,26 +228,34 @@ Consent usage_consent() {
 
 bool usage_enabled() {
   const auto folder = usage_dir();
-  if (!folder || usage_opted_out()) return false;
+  if (!folder || usage_opted_out() || refused_in_this_run()) return false;
   const UsageState state = load_usage_state(*folder);
   return state.consent.value_or(state.informed);
 }
 
-void set_usage_consent(bool given) {
+Result<> set_usage_consent(bool given) {
+  {
+    const std::lock_guard lock(process_state().lock);
+    process_state().refused = !given;
+  }
   const auto folder = usage_dir();
-  if (!folder) return;
-  const std::lock_guard lock(usage_lock());
+  if (!folder) return {};
+  const auto lock = TRY(with_context(usage_lock(*folder), platform::path_text(*folder / "telemetry.lock")));
   // The user's answer counts even over a state file that cannot be read.
   UsageState state = load_usage_state(*folder);
   state.consent = given;
-  (void)save_usage_state(*folder, state);
-  if (!given) (void)platform::remove_file(events_file(*folder));
+  TRY(with_context(save_usage_state(*folder, state), platform::path_text(state_file(*folder))));
+  const Path events = events_file(*folder);
+  if (!given && platform::path_exists(events))
+    TRY(with_context(platform::remove_file(events), platform::path_text(events)));
+  return {};
 }
 
 void mark_usage_informed() {
   const auto folder = usage_dir();
   if (!folder) return;
-  const std::lock_guard lock(usage_lock());
+  const auto lock = usage_lock(*folder);
+  if (!lock) return;
   auto state = read_usage_state(*folder);
   if (!state || state->informed) return;
   state->informed = true;
@@ -242,7 +267,8 @@ void record_usage_event(UsageEvent event) {
   if (!folder || !usage_enabled()) return;
   const uint64_t now = usage_clock();
 
-  const std::lock_guard lock(usage_lock());
+  const auto lock = usage_lock(*folder);
+  if (!lock) return;
   auto state = read_usage_state(*folder);
   if (!state) return;
   std::vector<UsageLine> lines;
@@ -324,7 +350,8 @@ Result<> rewrite_usage_lines(const Path& folder, const std::vector<UsageLine>& l
 }
 
 std::optional<UsageBatch> take_usage_events(const Path& folder, uint64_t now) {
-  const std::lock_guard lock(usage_lock());
+  const auto lock = usage_lock(folder);
+  if (!lock) return std::nullopt;
   const auto text = platform::read_text(events_file(folder));
   if (!text) return std::nullopt;
   size_t non_blank = 0;
@@ -351,7 +378,8 @@ std::optional<UsageBatch> take_usage_events(const Path& folder, uint64_t now) {
 }
 
 void drop_sent_usage_events(const Path& folder, size_t count) {
-  const std::lock_guard lock(usage_lock());
+  const auto lock = usage_lock(folder);
+  if (!lock) return;
   const auto text = platform::read_text(events_file(folder));
   if (!text) return;
   std::vector<UsageLine> rows = parse_usage_lines(*text);

@@ -1,8 +1,10 @@
 #pragma once
 
 // Anonymous usage statistics of the registered application: the user's answer and the installation's
-// id in telemetry.json, the events waiting to be sent in events.jsonl, both in the usage folder. Nothing
-// here reports an error or shows anything: a failure loses an event or leaves the last file in place.
+// id in telemetry.json, the events waiting to be sent in events.jsonl, both in the usage folder. Every
+// change of them holds telemetry.lock there, as the application may run twice. Nothing here reports an
+// error or shows anything but the saving of the user's answer: a failure loses an event or leaves the
+// last file in place.
 
 #include <cstdint>
 #include <map>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace hearthframe {
@@ -88,8 +91,9 @@ Result<> save_usage_state(const platform::Path& folder, const UsageState& state)
 Consent usage_consent();
 /// Whether events may be recorded and sent.
 bool usage_enabled();
-/// The user's answer to the consent banner; a refusal deletes the stored events.
-void set_usage_consent(bool given);
+/// The user's answer to the consent banner; a refusal deletes the stored events. A refusal counts for the
+/// rest of the run even when it could not be saved.
+Result<> set_usage_consent(bool given);
 void mark_usage_informed();
 void record_usage_event(UsageEvent event);
 
@@ -108,6 +112,9 @@ Result<> rewrite_usage_lines(const platform::Path& folder, const std::vector<Usa
 std::optional<UsageBatch> take_usage_events(const platform::Path& folder, uint64_t now);
 /// After `count` events were sent.
 void drop_sent_usage_events(const platform::Path& folder, size_t count);
+/// The turn to take, send and drop one batch, which one process of the application holds at a time, so
+/// that no batch goes twice; null while another has it.
+Result<platform::FileLock> try_usage_batch_turn(const platform::Path& folder);
 
 /// The day number of YYYY-MM-DD, counted from 1970-01-01.
 std::optional<int64_t> days_from_date(std::string_view text);

@@ -1,10 +1,16 @@
 #include "hearthframe/src/usage_statistics.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <future>
+#include <thread>
 
 #include "base/text.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/process.h"
+#include "tests/support/read_only.h"
 #include "tests/support/registered_app.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
@@ -12,8 +18,10 @@
 namespace hearthframe {
 namespace {
 
+using namespace std::chrono_literals;
 using platform::Path;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::SizeIs;
 
@@ -233,6 +241,40 @@ TEST_F(UsageStatistics, AStateFileThatCannotBeReadIsReplacedOnlyByTheUsersAnswer
 
   set_usage_consent(false);
   EXPECT_EQ(load_usage_state(folder), UsageState{.consent = false});
+}
+
+TEST_F(UsageStatistics, ARefusalThatCannotBeSavedSaysWhyAndStillHoldsForTheRun) {
+  mark_usage_informed();
+  record_usage_event(UsageEvent::app_started());
+  {
+    const test::ReadOnlyFolder read_only(folder);
+    const auto refused = set_usage_consent(false);
+    ASSERT_FALSE(refused);
+    EXPECT_THAT(refused.error().full(), HasSubstr("telemetry.json"));
+  }
+  EXPECT_EQ(usage_consent(), Consent::refused);
+  EXPECT_FALSE(usage_enabled());
+  record_usage_event(UsageEvent::update_offered("0.1.62"));
+  EXPECT_THAT(stored_names(), ElementsAre("app_installed", "app_started"));
+
+  reset_usage_process_state();
+  EXPECT_EQ(usage_consent(), Consent::undecided) << "the next run asks again";
+}
+
+TEST_F(UsageStatistics, WaitsForAnotherProcessChangingTheFiles) {
+  set_usage_consent(true);
+  record_usage_event(UsageEvent::app_started());
+  // Another window drops the two events it has sent: it reads the file, and writes what is left later.
+  const Path held = test::sandbox() / "held";
+  const std::string other = fmt::format(
+      "cd {} && flock telemetry.lock sh -c 'tail -n +3 events.jsonl >events.new; touch {}; sleep 0.5; "
+      "mv events.new events.jsonl'",
+      platform::shell_quoted(folder.string()), platform::shell_quoted(held.string()));
+  auto dropping = std::async(std::launch::async, [&] { return platform::run_shell(other, test::sandbox()); });
+  while (!platform::path_exists(held)) std::this_thread::sleep_for(10ms);
+  record_usage_event(UsageEvent::update_offered("0.1.62"));
+  ASSERT_TRUE(test::must(dropping.get()).succeeded());
+  EXPECT_THAT(stored_names(), ElementsAre("update_offered"));
 }
 
 TEST_F(UsageStatistics, NeedAFolderForTheirFiles) {

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+#include <thread>
+
 #include "base/crypto.h"
 #include "base/encoding.h"
 #include "base/json.h"
@@ -12,7 +15,9 @@
 #include "hearthframe/src/usage_statistics.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "tests/support/fake_server.h"
+#include "tests/support/read_only.h"
 #include "tests/support/recorded_program.h"
 #include "tests/support/registered_app.h"
 #include "tests/support/results.h"
@@ -26,7 +31,9 @@ namespace {
 using namespace std::chrono_literals;
 using namespace webui;
 using platform::Path;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -250,6 +257,49 @@ TEST_F(BannersTest, AskAboutUsageStatisticsAtOnce) {
 
   const HeadlessHost again(component(Banners, {}));
   EXPECT_FALSE(again.has(".hearth-consent")) << "answered";
+}
+
+TEST_F(BannersTest, SayWhenTheRefusalCouldNotBeSaved) {
+  HeadlessHost page(component(Banners, {}));
+  record_usage_event(UsageEvent::update_offered("0.1.62"));
+  {
+    const test::ReadOnlyFolder read_only(*usage_dir());
+    page.find_text("Turn off").click();
+  }
+  const Element consent = page.find(".hearth-consent");
+  EXPECT_THAT(consent.find(".hearth-banner-text").text(),
+              AllOf(StartsWith("Couldn't save that usage statistics are off: "), HasSubstr("telemetry.json"),
+                    EndsWith(". None are sent until Inkharbour closes, and you'll be asked again when it "
+                             "next starts.")));
+  EXPECT_THAT(consent.texts("button"), ElementsAre("OK", "Turn off"));
+  page.advance(10s);
+  EXPECT_THAT(asked("/ping"), IsEmpty()) << "nothing is sent";
+
+  consent.find_text("Turn off").click();
+  EXPECT_FALSE(page.has(".hearth-consent"));
+  EXPECT_EQ(load_usage_state(*usage_dir()).consent, false);
+  EXPECT_FALSE(platform::path_exists(*usage_dir() / "events.jsonl"));
+}
+
+TEST_F(BannersTest, SendOneBatchAtATimeAmongAllTheWindows) {
+  test::must(set_usage_consent(true));
+  // Another window is sending a batch.
+  const Path held = test::sandbox() / "held";
+  const std::string other = "flock " + platform::shell_quoted((*usage_dir() / "ping.lock").string()) +
+                            " sh -c 'touch held; until [ -e release ]; do sleep 0.02; done'";
+  auto sending = std::async(std::launch::async, [&] { return platform::run_shell(other, test::sandbox()); });
+  while (!platform::path_exists(held)) std::this_thread::sleep_for(10ms);
+
+  HeadlessHost page(component(Banners, {}));
+  page.advance(10s);
+  page.advance(500ms);
+  EXPECT_THAT(asked("/ping"), IsEmpty()) << "its turn";
+  test::write(test::sandbox() / "release", "");
+  ASSERT_TRUE(test::must(sending.get()).succeeded());
+  page.advance(100ms);
+  ASSERT_THAT(pings(), SizeIs(1));
+  EXPECT_THAT(pings()[0]["events"], SizeIs(2));
+  EXPECT_THAT(stored_events(), IsEmpty());
 }
 
 TEST_F(BannersTest, SendTheCountsTenSecondsAfterTheStartAndThenEveryFiveMinutes) {

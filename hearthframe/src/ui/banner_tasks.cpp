@@ -53,22 +53,17 @@ class SharedProgress {
   InstallProgress progress_;
 };
 
-/// One batch of the usage ping at a time in the process, from taking its events to dropping the sent ones.
-class PingTurn {
- public:
-  static bool taken() { return busy; }
-  PingTurn() { busy = true; }
-  PingTurn(const PingTurn&) = delete;
-  ~PingTurn() { busy = false; }
-
- private:
-  static inline bool busy = false;
-};
-
 /// False when the cycle is to end.
 Task<bool> send_one_batch(platform::Path folder, uint64_t cycle_time) {
-  while (PingTurn::taken()) AWAIT(sleep_for(50ms));
-  const PingTurn turn;
+  // One batch at a time among all the windows, from taking its events to dropping the sent ones.
+  platform::FileLock turn;
+  while (true) {
+    auto taken = try_usage_batch_turn(folder);
+    if (!taken) co_return false;
+    turn = *std::move(taken);
+    if (turn) break;
+    AWAIT(sleep_for(50ms));
+  }
   const auto batch = take_usage_events(folder, cycle_time);
   if (!batch) co_return false;
   const bool sent = AWAIT(blocking([taken = *batch, cycle_time] { return send_usage_batch(taken, cycle_time); }));

@@ -22,6 +22,7 @@ struct BannerCells {
   Signal<std::optional<std::string>> error;
   Signal<std::optional<Notice>> notice;
   Signal<bool> show_consent;
+  Signal<std::optional<std::string>> consent_error;  ///< Why the user's answer could not be saved.
 };
 
 struct AppWords {
@@ -112,18 +113,32 @@ Node notice_banner(const BannerCells& cells) {
                     "×"));
 }
 
+Node consent_text(const BannerCells& cells, const AppWords& app) {
+  if (const auto& error = cells.consent_error.read()) return span(cls("hearth-banner-text"), *error);
+  return span(cls("hearth-banner-text"), strong(app.name + " shares anonymous usage statistics. "),
+              "Whether it is installed and opened, and its version and operating system — never your files, "
+              "data, accounts or anything you type.");
+}
+
 Node consent_banner(const BannerCells& cells, const AppWords& app) {
   if (!cells.show_consent.read()) return nothing;
-  auto answer = [cell = cells.show_consent](bool given) {
-    return [cell, given] {
-      set_usage_consent(given);
-      cell.set(false);
+  // An answer that could not be saved would be asked again at the next start, and a refusal would seem
+  // to have been taken: so the banner stays and says so, and either button tries again.
+  auto answer = [show = cells.show_consent, error = cells.consent_error, name = app.name](bool given) {
+    return [show, error, given, name] {
+      const auto saved = set_usage_consent(given);
+      if (saved) {
+        error.set(std::nullopt);
+        show.set(false);
+      } else if (given) {
+        error.set("Couldn't save your answer: " + saved.error().full() + ".");
+      } else {
+        error.set("Couldn't save that usage statistics are off: " + saved.error().full() +
+                  ". None are sent until " + name + " closes, and you'll be asked again when it next starts.");
+      }
     };
   };
-  return div(cls("hearth-banner hearth-consent"), attr("role", "status"),
-             span(cls("hearth-banner-text"), strong(app.name + " shares anonymous usage statistics. "),
-                  "Whether it is installed and opened, and its version and operating system — never your files, "
-                  "data, accounts or anything you type."),
+  return div(cls("hearth-banner hearth-consent"), attr("role", "status"), consent_text(cells, app),
              button(cls("hearth-banner-link"), on_click(answer(true)), "OK"),
              button(cls("hearth-banner-link"), on_click(answer(false)), "Turn off"));
 }
@@ -138,6 +153,7 @@ Node Banners(const BannersProps& props) {
       .error = use_signal([] { return check_pending_update(); }),
       .notice = use_signal<std::optional<Notice>>(),
       .show_consent = use_signal(false),
+      .consent_error = use_signal<std::optional<std::string>>(),
   };
   use_task(update_check_task, cells.offer, cells.installable, props.update_handler, props.usage_switch);
   use_task(notice_task, cells.notice);
