@@ -85,6 +85,9 @@ std::vector<std::string> load_dismissed_notices() {
 void dismiss_notice(const std::string& id) {
   const auto path = dismissed_notices_path();
   if (!path) return;
+  // The maker's other apps change the list too.
+  const auto lock = platform::lock_file(path->string() + ".lock");
+  if (!lock) return;
   auto ids = read_dismissed(*path);
   if (!ids || std::ranges::find(*ids, id) != ids->end()) return;
   ids->push_back(id);

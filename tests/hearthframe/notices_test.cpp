@@ -1,16 +1,23 @@
 #include "hearthframe/src/notices.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <future>
+#include <thread>
 
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "tests/support/fake_server.h"
 #include "tests/support/registered_app.h"
+#include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 
 namespace hearthframe {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::Optional;
 
@@ -114,6 +121,20 @@ TEST_F(DismissedNotices, AreOneCompactListOldestFirst) {
   dismiss_notice("n1");
   EXPECT_EQ(test::read(file), R"([ "n1",  "n1" ])");
   EXPECT_THAT(load_dismissed_notices(), ElementsAre("n1", "n1"));
+}
+
+TEST_F(DismissedNotices, AnotherAppDismissingAtTheSameTimeIsWaitedFor) {
+  dismiss_notice("n1");
+  // The other app reads the list, and writes it with its own id added a moment later.
+  const std::string other = fmt::format(
+      "cd {} && flock dismissed-notices.json.lock sh -c 'sed s/]/,\\\"n2\\\"]/ dismissed-notices.json >new; "
+      "touch held; sleep 0.5; mv new dismissed-notices.json'",
+      platform::shell_quoted(file.parent_path().string()));
+  auto dismissing = std::async(std::launch::async, [&] { return platform::run_shell(other, test::sandbox()); });
+  while (!platform::path_exists(file.parent_path() / "held")) std::this_thread::sleep_for(10ms);
+  dismiss_notice("n3");
+  ASSERT_TRUE(test::must(dismissing.get()).succeeded());
+  EXPECT_THAT(load_dismissed_notices(), ElementsAre("n1", "n2", "n3"));
 }
 
 TEST_F(DismissedNotices, AListThatCannotBeReadIsLeftAsItIs) {
