@@ -269,8 +269,8 @@ TEST_F(BannersTest, SayWhenTheRefusalCouldNotBeSaved) {
   const Element consent = page.find(".hearth-consent");
   EXPECT_THAT(consent.find(".hearth-banner-text").text(),
               AllOf(StartsWith("Couldn't save that usage statistics are off: "), HasSubstr("telemetry.json"),
-                    EndsWith(". None are sent until Inkharbour closes, and you'll be asked again when it "
-                             "next starts.")));
+                    EndsWith(". This window sends none until it closes, and you'll be asked again when "
+                             "Inkharbour next starts.")));
   EXPECT_THAT(consent.texts("button"), ElementsAre("OK", "Turn off"));
   page.advance(10s);
   EXPECT_THAT(asked("/ping"), IsEmpty()) << "nothing is sent";

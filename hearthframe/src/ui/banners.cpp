@@ -134,7 +134,8 @@ Node consent_banner(const BannerCells& cells, const AppWords& app) {
         error.set("Couldn't save your answer: " + saved.error().full() + ".");
       } else {
         error.set("Couldn't save that usage statistics are off: " + saved.error().full() +
-                  ". None are sent until " + name + " closes, and you'll be asked again when it next starts.");
+                  ". This window sends none until it closes, and you'll be asked again when " + name +
+                  " next starts.");
       }
     };
   };
