@@ -19,6 +19,11 @@ case "$target" in
     exit 2
     ;;
 esac
+# Nor can it name one that is not UTF-8 text.
+if command -v iconv >/dev/null && ! printf '%s' "$target" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1; then
+  echo "install.sh: choose a folder whose name is UTF-8 text" >&2
+  exit 2
+fi
 if [ -d "$target" ] && [ ! -f "$target/inkharbour" ] && [ -n "$(ls -A -- "$target")" ]; then
   echo "install.sh: $target holds other things; choose a new or empty folder" >&2
   exit 1

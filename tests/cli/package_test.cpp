@@ -102,11 +102,11 @@ TEST_F(Package, NamesAnyFolderItTakesRightlyInTheMenuEntry) {
   }
 
   // What a menu entry cannot name is refused before anything is copied.
-  for (const char* name : {"a$b", "100%", "a%ub", "tab\there", "line\nbreak", "back\\slash"}) {
+  for (const char* name : {"a$b", "100%", "a%ub", "tab\there", "line\nbreak", "back\\slash", "not\xffutf-8"}) {
     const Path chosen = test::sandbox() / "refused" / name;
     const auto refused = run({"sh", package / "install.sh", chosen});
     EXPECT_EQ(refused.exit_code, 2) << name;
-    EXPECT_THAT(refused.err, HasSubstr("choose a folder whose name holds none of")) << name;
+    EXPECT_THAT(refused.err, HasSubstr("choose a folder whose name")) << name;
     EXPECT_FALSE(platform::path_exists(test::sandbox() / "refused")) << name;
     EXPECT_FALSE(platform::path_exists(entry)) << name;
   }
