@@ -131,7 +131,8 @@ TEST_F(DismissedNotices, AnotherAppDismissingAtTheSameTimeIsWaitedFor) {
       "touch held; sleep 0.5; mv new dismissed-notices.json'",
       platform::shell_quoted(file.parent_path().string()));
   auto dismissing = std::async(std::launch::async, [&] { return platform::run_shell(other, test::sandbox()); });
-  while (!platform::path_exists(file.parent_path() / "held")) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 1000 && !platform::path_exists(file.parent_path() / "held"); ++i)
+    std::this_thread::sleep_for(10ms);
   dismiss_notice("n3");
   ASSERT_TRUE(test::must(dismissing.get()).succeeded());
   EXPECT_THAT(load_dismissed_notices(), ElementsAre("n1", "n2", "n3"));

@@ -271,7 +271,7 @@ TEST_F(UsageStatistics, WaitsForAnotherProcessChangingTheFiles) {
       "mv events.new events.jsonl'",
       platform::shell_quoted(folder.string()), platform::shell_quoted(held.string()));
   auto dropping = std::async(std::launch::async, [&] { return platform::run_shell(other, test::sandbox()); });
-  while (!platform::path_exists(held)) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 1000 && !platform::path_exists(held); ++i) std::this_thread::sleep_for(10ms);
   record_usage_event(UsageEvent::update_offered("0.1.62"));
   ASSERT_TRUE(test::must(dropping.get()).succeeded());
   EXPECT_THAT(stored_names(), ElementsAre("update_offered"));

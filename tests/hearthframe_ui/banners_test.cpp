@@ -288,7 +288,7 @@ TEST_F(BannersTest, SendOneBatchAtATimeAmongAllTheWindows) {
   const std::string other = "flock " + platform::shell_quoted((*usage_dir() / "ping.lock").string()) +
                             " sh -c 'touch held; until [ -e release ]; do sleep 0.02; done'";
   auto sending = std::async(std::launch::async, [&] { return platform::run_shell(other, test::sandbox()); });
-  while (!platform::path_exists(held)) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 1000 && !platform::path_exists(held); ++i) std::this_thread::sleep_for(10ms);
 
   HeadlessHost page(component(Banners, {}));
   page.advance(10s);
