@@ -149,7 +149,7 @@ TEST_F(Package, UninstallingRemovesWhatTheProgramMadeAndKeepsTheUsers) {
                              ".local/share/tovelund/telemetry", ".local/share/tovelund/updates"})
     EXPECT_FALSE(platform::path_exists(home / folder)) << folder;
 
-  // Nothing of the user's left, and the last folders go too.
+  // With nothing of the user's beside them, the maker's folder goes too.
   ASSERT_TRUE(run({"sh", package / "install.sh"}).succeeded());
   for (const auto& [path, content] : kProgramsFiles) test::write(home / path, content);
   std::filesystem::remove_all(home / ".config");
