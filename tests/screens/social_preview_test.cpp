@@ -82,7 +82,7 @@ TEST_F(SocialPreview, SavesAnEditedTextAndKeepsOneThatCouldNotBeSaved) {
   EXPECT_EQ(edit_box().value(), "Three");
 }
 
-TEST_F(SocialPreview, AnUnsavedTextSurvivesNewMediaButNotAnotherPost) {
+TEST_F(SocialPreview, AnEditSurvivesNewMediaAndIsSavedAsItIsTypedAndOnLeaving) {
   put_post("x/queue/a.md", "topic: Tides");
   put_post("x/queue/b.md", "topic: Moss");
   show("x", "Tides");
@@ -92,9 +92,88 @@ TEST_F(SocialPreview, AnUnsavedTextSurvivesNewMediaButNotAnotherPost) {
   row("Tides").click();
   EXPECT_EQ(edit_box().value(), "Unsaved");
 
+  // After a pause, and the box stays open.
+  edit_box().type(" as typed ");
+  page->advance(std::chrono::milliseconds(1199));
+  EXPECT_EQ(test::read(file("x/queue/a.md")), yaml_post("topic: Tides\nmedia: [\"sea.png\"]", "Text.\n"));
+  page->advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(test::read(file("x/queue/a.md")), yaml_post("topic: Tides\nmedia: [\"sea.png\"]", "Unsaved as typed"));
+  EXPECT_EQ(edit_box().value(), "Unsaved as typed ");
+
+  const std::pair<std::string, std::function<void()>> ways[] = {
+      {"another post", [&] { row("Moss").click(); }},
+      {"another tab", [&] { page->find_text("Blog").click(); }},
+      {"the window closes", [&] { page.reset(); }},
+  };
+  for (const auto& [way, leave] : ways) {
+    show("x", "Tides");
+    press("Edit");
+    edit_box().fill(way);
+    leave();
+    EXPECT_THAT(test::read(file("x/queue/a.md")), testing::EndsWith("---\n\n" + way)) << way;
+  }
+  show("x", "Tides");
+  EXPECT_EQ(preview().find(".social-card-body").text(), "the window closes");
+}
+
+TEST_F(SocialPreview, CancelTakesBackWhatWasSavedAsItWasTyped) {
+  put_post("x/queue/a.md", "topic: Tides", "Old");
+  show("x", "Tides");
+  press("Edit");
+  edit_box().fill("New");
+  page->advance(std::chrono::seconds(2));
+  EXPECT_THAT(test::read(file("x/queue/a.md")), testing::EndsWith("New"));
+  press("Cancel");
+  EXPECT_EQ(test::read(file("x/queue/a.md")), yaml_post("topic: Tides", "Old"));
+  EXPECT_EQ(preview().find(".social-card-body").text(), "Old");
+
+  press("Edit");
+  edit_box().fill("Dropped");
+  press("Cancel");
+  page->advance(std::chrono::seconds(2));
+  EXPECT_EQ(test::read(file("x/queue/a.md")), yaml_post("topic: Tides", "Old"));
+}
+
+TEST_F(SocialPreview, AChangeMadeElsewhereIsMergedOrShownWithTheTypedTextKept) {
+  const Path post = file("linkedin/queue/a.md");
+  put_post("linkedin/queue/a.md", "topic: Tides", "First line.\n\nLast line.");
+  show("linkedin", "Tides");
+  press("Edit");
+  edit_box().type(" Typed.");
+  put_post("linkedin/queue/a.md", "topic: Tides", "First line, rewritten.\n\nLast line.");
+  page->advance(std::chrono::seconds(2));
+  EXPECT_EQ(test::read(post), yaml_post("topic: Tides", "First line, rewritten.\n\nLast line. Typed."));
+  EXPECT_EQ(edit_box().value(), "First line, rewritten.\n\nLast line. Typed.");
+  EXPECT_THAT(messages(), IsEmpty());
+
+  // A box with nothing unsaved follows the file.
+  put_post("linkedin/queue/a.md", "topic: Tides", "Short.");
+  page->advance(std::chrono::seconds(2));
+  EXPECT_EQ(edit_box().value(), "Short.");
+
+  edit_box().type(" Mine.");
+  put_post("linkedin/queue/a.md", "topic: Tides", "Short, theirs.");
+  press("Save");
+  const Path copy = test::must(app_data_folder()) / "unsaved/linkedin-a.md";
+  EXPECT_THAT(messages(), ElementsAre("This post was changed elsewhere where you were writing. The box shows it as it "
+                                      "is now; your text is kept in " + copy.string()));
+  EXPECT_EQ(test::read(copy), "Short. Mine.");
+  EXPECT_EQ(test::read(post), yaml_post("topic: Tides", "Short, theirs."));
+  EXPECT_EQ(edit_box().value(), "Short, theirs.");
+}
+
+TEST_F(SocialPreview, AnEditThatCannotBeSavedOnLeavingIsKeptElsewhere) {
+  put_post("x/queue/a.md", "topic: Tides", "Old");
+  put_post("x/queue/b.md", "topic: Moss");
+  show("x", "Tides");
+  press("Edit");
+  edit_box().fill("Lost?");
+  std::filesystem::remove(file("x/queue/a.md"));
   row("Moss").click();
-  row("Tides").click();
-  EXPECT_EQ(preview().find(".social-card-body").text(), "Text.");
+  const Path copy = test::must(app_data_folder()) / "unsaved/x-a.md";
+  EXPECT_THAT(page->find(".notice-text").text(),
+              testing::MatchesRegex("Couldn't save a.md: .*a.md: .*\\. Your text is kept in " + copy.string()));
+  EXPECT_EQ(test::read(copy), "Lost?");
 }
 
 TEST_F(SocialPreview, OnlyAnXPostGoesToTheAccountsThatAreSetUp) {

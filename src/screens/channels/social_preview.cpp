@@ -13,6 +13,7 @@
 #include "src/screens/channels/media.h"
 #include "src/screens/channels/network_look.h"
 #include "src/screens/channels/origin.h"
+#include "src/screens/channels/text_edit.h"
 #include "src/screens/channels/warnings.h"
 #include "src/screens/status_line.h"
 #include "src/screens/blog/teaser_posting.h"
@@ -42,18 +43,75 @@ struct CardProps {
   bool operator==(const CardProps&) const = default;
 };
 
-/// The text in the edit box; none while the card shows the stored one.
-using EditText = Signal<std::optional<std::string>>;
+/// The edit box; none while the card shows the stored text.
+using EditText = Signal<std::optional<NetworkTextEdit>>;
+
+constexpr std::chrono::milliseconds kAutosavePause{1200};
 
 bool is_posted(const NetworkPost& post) { return post.status == "published"; }
 std::string text_of(const NetworkPost& post) { return std::string(base::trim(post.body)); }
 
-void save_text(const CardProps& card, const EditText& edit_text) {
-  const std::string text(base::trim(edit_text.peek().value_or("")));
-  const NetworkPost& post = card.post;
-  if (text.empty() || !report_in(card.cells.status_text, save_post_body(post.path, text))) return;
-  edit_text.set(std::nullopt);
-  reselect_network_post(card.workspace.app, post.path, post.network, post.lang);
+/// Keeps the user's text that gave way to a change made elsewhere, and says so in `tell`.
+void keep_set_aside(const Path& post, const EditText& edit, const Signal<std::string>& tell) {
+  if (!edit.peek() || !edit.peek()->set_aside) return;
+  std::string text;
+  edit.with_mut([&](std::optional<NetworkTextEdit>& edited) { text = *std::exchange(edited->set_aside, {}); });
+  const auto copy = keep_network_text(post, text);
+  tell.set(copy ? fmt::format("This post was changed elsewhere where you were writing. The box shows it as it is "
+                              "now; your text is kept in {}",
+                              platform::path_text(*copy))
+                : "This post was changed elsewhere where you were writing, and your text could not be kept: " +
+                      copy.error().full());
+}
+
+enum class Saved { yes, set_aside, failed };
+
+/// Writes what the box has that is not saved yet. `tell` gets what went wrong, or else what was kept apart.
+Saved save_edit(const CardProps& card, const EditText& edit, const Signal<std::string>& tell) {
+  if (!edit.peek() || !edit.peek()->unsaved()) return Saved::yes;
+  const auto saved = edit.with_mut(
+      [&](std::optional<NetworkTextEdit>& edited) { return save_text_edit(*edited, card.post.path); });
+  if (!report_in(tell, saved)) return Saved::failed;
+  const bool set_aside = edit.peek()->set_aside.has_value();
+  keep_set_aside(card.post.path, edit, tell);
+  reload_posts(card.workspace.app);
+  return set_aside ? Saved::set_aside : Saved::yes;
+}
+
+Task<> autosave_task(CardProps card, EditText edit, std::uint64_t count) {
+  AWAIT(sleep_for(kAutosavePause));
+  if (edit.peek() && edit.peek()->edit_count == count) save_edit(card, edit, card.cells.status_text);
+}
+
+void save_text(const CardProps& card, const EditText& edit) {
+  if (base::is_blank(edit.peek() ? edit.peek()->text : "")) return;
+  if (save_edit(card, edit, card.cells.status_text) != Saved::yes) return;
+  edit.set(std::nullopt);
+  reselect_network_post(card.workspace.app, card.post.path, card.post.network, card.post.lang);
+}
+
+/// What was saved as it was typed is taken back; what was not is dropped, as asked.
+void cancel_edit(const CardProps& card, const EditText& edit) {
+  const NetworkTextEdit& edited = *edit.peek();
+  if (edited.save_count > 0 && edited.saved != base::trim(edited.started_with)) {
+    edit.with_mut([](std::optional<NetworkTextEdit>& changed) {
+      changed->text = changed->started_with;
+      ++changed->edit_count;
+    });
+    if (save_edit(card, edit, card.cells.status_text) != Saved::yes) return;
+  }
+  edit.set(std::nullopt);
+}
+
+/// On leaving the post, the tab or the window, nothing typed is dropped: it is saved, or kept apart.
+void leave_edit(const CardProps& card, const EditText& edit) {
+  const Signal<std::string>& notice = card.workspace.layout.notice;
+  if (!edit.peek() || save_edit(card, edit, notice) != Saved::failed) return;
+  const auto copy = keep_network_text(card.post.path, edit.peek()->text);
+  notice.set(copy ? fmt::format("Couldn't save {}: {}. Your text is kept in {}", platform::file_name_of(card.post.path),
+                                notice.peek(), platform::path_text(*copy))
+                  : fmt::format("Couldn't save {}: {}. Your text is lost: {}", platform::file_name_of(card.post.path),
+                                notice.peek(), copy.error().full()));
 }
 
 Node card_header(const CardProps& card, const EditText& edit_text) {
@@ -68,7 +126,8 @@ Node card_header(const CardProps& card, const EditText& edit_text) {
       cls("social-card-header"), span(cls("social-icon", look.icon_class), look.icon), span(name),
       edit_text.read()
           ? nothing
-          : button(cls("btn-copy"), title("Change the text"), on_click([=] { edit_text.set(text); }), "Edit"),
+          : button(cls("btn-copy"), title("Change the text"), on_click([=] { edit_text.set(start_text_edit(text)); }),
+                   "Edit"),
       button(cls("btn-copy"), title(fmt::format("{}, copied next to the post", look.media_label)),
              on_click([=] { cells.picker_open.set(true); }), "Add media…"),
       button(cls("btn-copy"), on_click(copy), cells.copied.read() ? "Copied ✓" : "Copy"),
@@ -91,16 +150,26 @@ Node stored_text(const NetworkPost& post) {
                   div(cls("social-card-foot"), component(CharCount, {post.body, post.network})));
 }
 
-Node edit_box(const CardProps& card, const EditText& edit_text) {
+Node edit_box(const CardProps& card, const EditText& edit) {
   const Network network = card.post.network;
-  const std::string& text = *edit_text.read();
+  const std::string& text = edit.read()->text;
+  const auto typed = [=](Event& event) {
+    if (!edit.peek()) return;
+    std::uint64_t count = 0;
+    edit.with_mut([&](std::optional<NetworkTextEdit>& edited) {
+      take_typed_text(*edited, event.value, event.value_before);
+      count = edited->edit_count;
+    });
+    keep_set_aside(card.post.path, edit, card.cells.status_text);
+    spawn(autosave_task(card, edit, count));
+  };
   return div(cls("social-edit"),
              textarea(cls("social-text"), attr("rows", network_look(network).text_rows), autofocus(),
-                      value(text), on_input([=](Event& event) { edit_text.set(event.value); })),
+                      value(text), on_input(typed)),
              div(cls("social-edit-bar"), component(CharCount, {text, network}),
-                 button(cls("btn-micro"), on_click([=] { edit_text.set(std::nullopt); }), "Cancel"),
+                 button(cls("btn-micro"), on_click([=] { cancel_edit(card, edit); }), "Cancel"),
                  button(cls("btn-micro btn-publish"), disabled(base::is_blank(text)),
-                        on_click([=] { save_text(card, edit_text); }), "Save")));
+                        on_click([=] { save_text(card, edit); }), "Save")));
 }
 
 /// A component, so that typing does not read the images again.
@@ -124,7 +193,13 @@ Node share_row(const CardProps& card) {
 }
 
 Node SocialCard(const CardProps& card) {
-  const EditText edit_text = use_signal<std::optional<std::string>>();
+  const EditText edit_text = use_signal<std::optional<NetworkTextEdit>>();
+  use_drop([=] { leave_edit(card, edit_text); });
+  use_effect(card.post.body, [=] {
+    const auto& edited = edit_text.peek();
+    if (!edited || edited->unsaved() || edited->saved == text_of(card.post)) return;
+    edit_text.with_mut([&](std::optional<NetworkTextEdit>& edit) { follow_stored_text(*edit, card.post.body); });
+  });
 
   const NetworkPost& post = card.post;
   const bool editing = edit_text.read().has_value();
