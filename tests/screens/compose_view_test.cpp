@@ -1,5 +1,6 @@
 #include "src/screens/channels/compose_view.h"
 
+#include "platform/files.h"
 #include "src/api/gateway.h"
 #include "tests/screens/channel_fixture.h"
 #include "tests/support/fake_gateway.h"
@@ -62,6 +63,45 @@ TEST_F(ComposeView, AFailedSaveKeepsWhatWasTyped) {
   save_button().click();
   EXPECT_THAT(status(), StartsWith("Save error: "));
   EXPECT_EQ(text().value(), "Mine");
+}
+
+TEST_F(ComposeView, WhatIsTypedAndNotSavedIsKeptAndOfferedBackNextTime) {
+  const Path kept = test::must(app_data_folder()) / "new-posts/linkedin.json";
+  const std::pair<std::string, std::function<void()>> ways[] = {
+      {"a pause", [&] { page->advance(std::chrono::milliseconds(1200)); }},
+      {"another tab", [&] { page->find_text("Blog").click(); }},
+      {"the window closes", [&] { page.reset(); }},
+  };
+  for (const auto& [way, leave] : ways) {
+    open_tab("linkedin");
+    text().fill("Typed before " + way);
+    press("✨ Draft with AI");
+    topic().fill("Tides");
+    leave();
+    EXPECT_TRUE(platform::is_file(kept)) << way;
+    open_tab("linkedin");
+    EXPECT_EQ(text().value(), "Typed before " + way);
+    EXPECT_EQ(status(), "Your text from before is back. It is not saved as a post yet.");
+    press("✨ Draft with AI");
+    EXPECT_EQ(topic().value(), "Tides");
+  }
+  open_tab("x");
+  EXPECT_EQ(text().value(), "") << "each network keeps its own";
+
+  open_tab("linkedin");
+  save_button().click();
+  EXPECT_THAT(status(), StartsWith("Saved to the queue: "));
+  page.reset();
+  EXPECT_FALSE(platform::is_file(kept)) << "a post now";
+  open_tab("linkedin");
+  EXPECT_EQ(text().value(), "");
+
+  test::write(kept, "{\"text\": 3}");
+  open_tab("linkedin");
+  EXPECT_THAT(status(), StartsWith("Couldn't read the text kept from before: " + kept.string()));
+  text().fill("New");
+  page->advance(std::chrono::milliseconds(1200));
+  EXPECT_THAT(test::read(kept), HasSubstr("\"text\": \"New\""));
 }
 
 TEST_F(ComposeView, TheModelWritesAFirstVersionOnceThereIsAKey) {

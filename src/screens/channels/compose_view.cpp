@@ -9,6 +9,7 @@
 #include "src/screens/blog/writing_tasks.h"
 #include "src/screens/channels/char_count.h"
 #include "src/screens/channels/network_look.h"
+#include "src/screens/channels/text_edit.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
 #include "src/screens/status_line.h"
@@ -31,6 +32,48 @@ struct ComposeForm {
   Signal<bool> writing;
   Signal<std::string> status;
 };
+
+constexpr std::chrono::milliseconds kKeepPause{1200};
+
+/// The form as it was last left, when it was not saved as a post.
+ComposeForm restored_form(const ChannelProps& props) {
+  const auto kept = kept_new_post(props.network);
+  const KeptNewPost form = kept && *kept ? **kept : KeptNewPost();
+  const std::string status = !kept ? "Couldn't read the text kept from before: " + kept.error().full()
+                             : form.empty() ? ""
+                                            : "Your text from before is back. It is not saved as a post yet.";
+  using Text = Signal<std::string>;
+  return {.workspace = props.workspace,
+          .network = props.network,
+          .text = Text(form.text),
+          .topic = Text(form.topic),
+          .angle = Text(form.angle),
+          .link = Text(form.link),
+          .lang = Text(form.lang),
+          .status = Text(status)};
+}
+
+KeptNewPost typed_form(const ComposeForm& form) {
+  return {form.text.peek(), form.topic.peek(), form.angle.peek(), form.link.peek(), form.lang.peek()};
+}
+
+/// Keeps the form's texts as they are now, unless they are kept already.
+void keep_form(const ComposeForm& form, KeptNewPost& last_kept) {
+  KeptNewPost typed = typed_form(form);
+  if (typed == last_kept) return;
+  if (!report_in(form.status, with_context(keep_new_post(form.network, typed), "Couldn't keep the text"))) return;
+  last_kept = std::move(typed);
+}
+
+struct Keeping {
+  KeptNewPost last_kept;
+  std::uint64_t changes = 0;
+};
+
+Task<> keep_form_task(ComposeForm form, std::shared_ptr<Keeping> keeping, std::uint64_t change) {
+  AWAIT(sleep_for(kKeepPause));
+  if (keeping->changes == change) keep_form(form, keeping->last_kept);
+}
 
 /// For the buttons and again for their handlers: the second click of a double click can arrive before
 /// the page has disabled the button.
@@ -133,8 +176,15 @@ Node language_row(const ComposeForm& form) {
 }  // namespace
 
 Node SocialCenterPanel(const ChannelProps& props) {
-  const ComposeForm form = use_once([&] { return ComposeForm{props.workspace, props.network}; });
+  const ComposeForm form = use_once([&] { return restored_form(props); });
   use_effect([form] { apply_compose_request(form); });
+  // What is typed is kept as it is typed, and at once when the tab or the window goes.
+  const auto keeping = use_once([&] { return std::make_shared<Keeping>(Keeping{typed_form(form)}); });
+  use_effect([form, keeping] {
+    for (const auto& field : {form.text, form.topic, form.angle, form.link, form.lang}) field.read();
+    spawn(keep_form_task(form, keeping, ++keeping->changes));
+  });
+  use_drop([form, keeping] { keep_form(form, keeping->last_kept); });
 
   return div(
       cls("panel panel-center"),
