@@ -219,6 +219,38 @@ TEST_F(RealWindow, TheEditorSavesEveryKeyTypedBeforeTheWindowManagerClosesTheWin
   EXPECT_EQ(test::read(tides), tides_text + typed_at_length());
 }
 
+TEST_F(RealWindow, ANetworkPostsEditAndItsNewPostFormKeepEveryKeyTypedBeforeTheWindowCloses) {
+  const Path walks = site_ / "content/en/linkedin/queue/walks.md";
+  start();
+  click(284, 62);  // LinkedIn
+  click(62, 173);  // Its one post.
+  click(944, 162);  // "Edit", which gives the box the focus.
+  key("ctrl+End");
+  type(typed_at_length());
+  ASSERT_TRUE(close_window());
+  EXPECT_EQ(test::read(walks),
+            "---\ntopic: Spring walks\nstatus: draft\n---\nOur spring walks start on Saturday." + typed_at_length());
+
+  start();
+  click(284, 62);
+  click(400, 280);  // "+ New LinkedIn post"
+  type(typed_at_length());
+  ASSERT_TRUE(close_window());
+  // Offered back at the next start, under a line that says so: saved as a post, it is whole.
+  start();
+  click(284, 62);
+  click(400, 559);  // "Save draft"
+  const Path queue = walks.parent_path();
+  std::string saved;
+  EXPECT_TRUE(eventually([&] {
+    for (const std::string& name : test::files_in(queue)) {
+      if (name != "walks.md") saved = test::read(queue / name);
+    }
+    return !saved.empty();
+  }));
+  EXPECT_THAT(saved, testing::EndsWith("---\n\n" + std::string(base::trim(typed_at_length()))));
+}
+
 TEST_F(RealWindow, AnAssistantsChangeWhileTheUserTypesIsKeptWithEveryKey) {
   const Path tides = site_ / "content/en/queue/tides.md";
   const std::string tides_text = test::read(tides);
