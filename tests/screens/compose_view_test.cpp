@@ -90,6 +90,7 @@ TEST_F(ComposeView, WhatIsTypedAndNotSavedIsKeptAndOfferedBackNextTime) {
 
   open_tab("linkedin");
   save_button().click();
+  page->advance(std::chrono::milliseconds(1200));
   EXPECT_THAT(status(), StartsWith("Saved to the queue: "));
   page.reset();
   EXPECT_FALSE(platform::is_file(kept)) << "a post now";

@@ -155,8 +155,8 @@ TEST_F(SocialPreview, AChangeMadeElsewhereIsMergedOrShownWithTheTypedTextKept) {
   put_post("linkedin/queue/a.md", "topic: Tides", "Short, theirs.");
   press("Save");
   const Path copy = test::must(app_data_folder()) / "unsaved/linkedin-a.md";
-  EXPECT_THAT(messages(), ElementsAre("This post was changed elsewhere where you were writing. The box shows it as it "
-                                      "is now; your text is kept in " + copy.string()));
+  EXPECT_EQ(page->find(".notice-text").text(), "a.md was changed elsewhere where you were writing. The box shows "
+                                               "it as it is now; your text is kept in " + copy.string());
   EXPECT_EQ(test::read(copy), "Short. Mine.");
   EXPECT_EQ(test::read(post), yaml_post("topic: Tides", "Short, theirs."));
   EXPECT_EQ(edit_box().value(), "Short, theirs.");

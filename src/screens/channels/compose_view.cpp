@@ -61,7 +61,8 @@ KeptNewPost typed_form(const ComposeForm& form) {
 void keep_form(const ComposeForm& form, KeptNewPost& last_kept) {
   KeptNewPost typed = typed_form(form);
   if (typed == last_kept) return;
-  if (!report_in(form.status, with_context(keep_new_post(form.network, typed), "Couldn't keep the text"))) return;
+  const auto kept = keep_new_post(form.network, typed);
+  if (!kept) return form.status.set("Couldn't keep the text: " + kept.error().full());
   last_kept = std::move(typed);
 }
 

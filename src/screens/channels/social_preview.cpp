@@ -51,29 +51,34 @@ constexpr std::chrono::milliseconds kAutosavePause{1200};
 bool is_posted(const NetworkPost& post) { return post.status == "published"; }
 std::string text_of(const NetworkPost& post) { return std::string(base::trim(post.body)); }
 
-/// Keeps the user's text that gave way to a change made elsewhere, and says so in `tell`.
-void keep_set_aside(const Path& post, const EditText& edit, const Signal<std::string>& tell) {
+/// Keeps the user's text that gave way to a change made elsewhere, and says so where it stays in sight.
+void keep_set_aside(const CardProps& card, const EditText& edit) {
   if (!edit.peek() || !edit.peek()->set_aside) return;
   std::string text;
   edit.with_mut([&](std::optional<NetworkTextEdit>& edited) { text = *std::exchange(edited->set_aside, {}); });
-  const auto copy = keep_network_text(post, text);
-  tell.set(copy ? fmt::format("This post was changed elsewhere where you were writing. The box shows it as it is "
-                              "now; your text is kept in {}",
-                              platform::path_text(*copy))
-                : "This post was changed elsewhere where you were writing, and your text could not be kept: " +
-                      copy.error().full());
+  const auto copy = keep_network_text(card.post.path, text);
+  const std::string name = platform::file_name_of(card.post.path);
+  card.workspace.layout.notice.set(
+      copy ? fmt::format("{} was changed elsewhere where you were writing. The box shows it as it is now; your "
+                         "text is kept in {}",
+                         name, platform::path_text(*copy))
+           : fmt::format("{} was changed elsewhere where you were writing, and your text could not be kept: {}",
+                         name, copy.error().full()));
 }
 
 enum class Saved { yes, set_aside, failed };
 
-/// Writes what the box has that is not saved yet. `tell` gets what went wrong, or else what was kept apart.
-Saved save_edit(const CardProps& card, const EditText& edit, const Signal<std::string>& tell) {
+/// Writes what the box has that is not saved yet. `failures` gets what went wrong.
+Saved save_edit(const CardProps& card, const EditText& edit, const Signal<std::string>& failures) {
   if (!edit.peek() || !edit.peek()->unsaved()) return Saved::yes;
   const auto saved = edit.with_mut(
       [&](std::optional<NetworkTextEdit>& edited) { return save_text_edit(*edited, card.post.path); });
-  if (!report_in(tell, saved)) return Saved::failed;
+  if (!saved) {
+    failures.set(saved.error().full());
+    return Saved::failed;
+  }
   const bool set_aside = edit.peek()->set_aside.has_value();
-  keep_set_aside(card.post.path, edit, tell);
+  keep_set_aside(card, edit);
   reload_posts(card.workspace.app);
   return set_aside ? Saved::set_aside : Saved::yes;
 }
@@ -86,12 +91,14 @@ Task<> autosave_task(CardProps card, EditText edit, std::uint64_t count) {
 void save_text(const CardProps& card, const EditText& edit) {
   if (base::is_blank(edit.peek() ? edit.peek()->text : "")) return;
   if (save_edit(card, edit, card.cells.status_text) != Saved::yes) return;
+  card.cells.status_text.set("");
   edit.set(std::nullopt);
   reselect_network_post(card.workspace.app, card.post.path, card.post.network, card.post.lang);
 }
 
 /// What was saved as it was typed is taken back; what was not is dropped, as asked.
 void cancel_edit(const CardProps& card, const EditText& edit) {
+  if (!edit.peek()) return;  // The second half of a double click.
   const NetworkTextEdit& edited = *edit.peek();
   if (edited.save_count > 0 && edited.saved != base::trim(edited.started_with)) {
     edit.with_mut([](std::optional<NetworkTextEdit>& changed) {
@@ -105,13 +112,14 @@ void cancel_edit(const CardProps& card, const EditText& edit) {
 
 /// On leaving the post, the tab or the window, nothing typed is dropped: it is saved, or kept apart.
 void leave_edit(const CardProps& card, const EditText& edit) {
-  const Signal<std::string>& notice = card.workspace.layout.notice;
-  if (!edit.peek() || save_edit(card, edit, notice) != Saved::failed) return;
+  const Signal<std::string> failure;
+  if (!edit.peek() || save_edit(card, edit, failure) != Saved::failed) return;
+  const std::string name = platform::file_name_of(card.post.path);
   const auto copy = keep_network_text(card.post.path, edit.peek()->text);
-  notice.set(copy ? fmt::format("Couldn't save {}: {}. Your text is kept in {}", platform::file_name_of(card.post.path),
-                                notice.peek(), platform::path_text(*copy))
-                  : fmt::format("Couldn't save {}: {}. Your text is lost: {}", platform::file_name_of(card.post.path),
-                                notice.peek(), copy.error().full()));
+  card.workspace.layout.notice.set(
+      copy ? fmt::format("Couldn't save {}: {}. Your text is kept in {}", name, failure.peek(),
+                         platform::path_text(*copy))
+           : fmt::format("Couldn't save {}: {}. Your text is lost: {}", name, failure.peek(), copy.error().full()));
 }
 
 Node card_header(const CardProps& card, const EditText& edit_text) {
@@ -160,7 +168,7 @@ Node edit_box(const CardProps& card, const EditText& edit) {
       take_typed_text(*edited, event.value, event.value_before);
       count = edited->edit_count;
     });
-    keep_set_aside(card.post.path, edit, card.cells.status_text);
+    keep_set_aside(card, edit);
     spawn(autosave_task(card, edit, count));
   };
   return div(cls("social-edit"),
