@@ -75,7 +75,7 @@ Task<> paste_picture() {
   AWAIT(report("picture", "return pasted"));
 }
 
-Task<> work_the_window() {
+Task<> work_the_window(Signal<std::string> text) {
   AWAIT(wait_until("innerWidth === 600 && document.visibilityState === 'visible'"));
   AWAIT(report("rendered",
                "return [count.textContent, document.querySelector('rect') instanceof SVGElement,"
@@ -97,6 +97,10 @@ Task<> work_the_window() {
   AWAIT(xdotool("key ctrl+shift+z"));
   AWAIT(wait_until("echo.textContent === 'typed at full speed päste end'"));
   AWAIT(paste_picture());
+  // Written by the program into the focused field, before the cursor.
+  text.set("Oh, " + text.peek());
+  AWAIT(wait_until("field.value.startsWith('Oh, ')"));
+  AWAIT(report("caret after a change before it", "return [field.value, field.selectionStart]"));
 
   AWAIT(report("thrown", "throw new Error('no')"));
   std::string unparsed = AWAIT(ask("return ("));
@@ -121,8 +125,8 @@ Task<> say_folder() {
 Node Demo(const bool& by_hand) {
   auto clicks = use_signal(0);
   auto text = use_signal("end");
-  use_effect([by_hand] {
-    if (!by_hand) spawn(work_the_window());
+  use_effect([by_hand, text] {
+    if (!by_hand) spawn(work_the_window(text));
   });
   use_drop([] { say("unmounted"); });
   use_link_opener([](std::string address) { say("link: " + address); });
