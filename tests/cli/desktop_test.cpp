@@ -260,15 +260,16 @@ TEST_F(RealWindow, AnAssistantsChangeWhileTheUserTypesIsKeptWithEveryKey) {
   click(90, 260);
   click(400, 700);
   key("ctrl+End");
-  type(typed_in_round(1));
-  // The assistant adds a paragraph to the text as the file has it, while the page is far behind.
+  // Long enough that the window cannot save before the assistant has written: the page is far behind.
+  type(typed_at_length());
+  // The assistant adds a paragraph to the text as the file has it.
   std::string on_disk = test::read(tides).substr(front_matter.size());
   on_disk.erase(0, on_disk.find_first_not_of('\n'));
   const auto answer = must(test::McpSite{site_}.call(
       "update_post", {{"filename", "tides.md"}, {"body", "Spring tide.\n\n" + on_disk}}));
   EXPECT_TRUE(answer.contains("updated")) << answer;
   type(typed_in_round(2) + typed_in_round(3));
-  const std::string merged = front_matter + "\nSpring tide.\n\n" + body.substr(1) + typed_in_round(1) +
+  const std::string merged = front_matter + "\nSpring tide.\n\n" + body.substr(1) + typed_at_length() +
                              typed_in_round(2) + typed_in_round(3);
   EXPECT_TRUE(eventually([&] { return test::read(tides) == merged; })) << test::read(tides);
   ASSERT_TRUE(close_window());
