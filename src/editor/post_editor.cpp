@@ -29,8 +29,9 @@ EditorInput input_of(std::string EditorFields::*field) {
 std::vector<Attr> bind_field(const Workspace& workspace, const EditorFields& fields,
                              std::string EditorFields::*field) {
   return {value(fields.*field), on_input([=](Event& event) {
-            update_editor_field(workspace,
-                                [&](EditedPost& edited) { take_typed(edited, input_of(field), event.value, event.value_before); });
+            update_editor_field(workspace, [&](EditedPost& edited) {
+              take_typed(edited, input_of(field), event.value, event.value_before);
+            });
           })};
 }
 
@@ -68,8 +69,9 @@ Node toolbar(const Workspace& workspace, std::string_view body, const Signal<boo
 
 Node body_area(const Workspace& workspace, std::string_view body) {
   const auto body_input = [=](Event& event) {
-    update_editor_field(workspace,
-                        [&](EditedPost& edited) { take_typed(edited, EditorInput::body, event.value, event.value_before); });
+    update_editor_field(workspace, [&](EditedPost& edited) {
+      take_typed(edited, EditorInput::body, event.value, event.value_before);
+    });
   };
   const auto body_drop = [editor = workspace.layout.editor](Event& event) {
     spawn(insert_picked_image(editor, event.files));

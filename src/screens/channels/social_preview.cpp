@@ -134,8 +134,8 @@ Node card_header(const CardProps& card, const EditText& edit_text) {
       cls("social-card-header"), span(cls("social-icon", look.icon_class), look.icon), span(name),
       edit_text.read()
           ? nothing
-          : button(cls("btn-copy"), title("Change the text"), on_click([=] { edit_text.set(start_text_edit(text)); }),
-                   "Edit"),
+          : button(cls("btn-copy"), title("Change the text"),
+                   on_click([=] { edit_text.set(start_text_edit(text)); }), "Edit"),
       button(cls("btn-copy"), title(fmt::format("{}, copied next to the post", look.media_label)),
              on_click([=] { cells.picker_open.set(true); }), "Add media…"),
       button(cls("btn-copy"), on_click(copy), cells.copied.read() ? "Copied ✓" : "Copy"),
