@@ -145,6 +145,15 @@ TEST_F(ComposeView, TakesOnlyASeedForItsOwnNetwork) {
   EXPECT_THAT(fields, ElementsAre("Read it", "Why", "Tides", "https://example.org/t"));
   EXPECT_TRUE(page->find_all(".field-row .tab").back().has_class("active"));
   EXPECT_FALSE(seed.peek());
+  EXPECT_FALSE(page->has(".panel-center .status-msg"));
+
+  // What the user wrote gives way to another seed, but is kept.
+  text().fill("Mine");
+  seed.set(ComposeSeed{.text = "Seeded", .network = Network::linkedin});
+  const Path copy = test::must(app_data_folder()) / "unsaved/linkedin-new-post.md";
+  EXPECT_EQ(text().value(), "Seeded");
+  EXPECT_EQ(status(), "The text that was here is kept in " + copy.string());
+  EXPECT_EQ(test::read(copy), "Mine");
 }
 
 }  // namespace

@@ -91,12 +91,19 @@ void apply_compose_request(const ComposeForm& form) {
   if (!pending.read() || pending.read()->network != form.network) return;
   const ComposeSeed seed = *pending.peek();
   pending.set(std::nullopt);
+  // A text that the user wrote is not replaced without a trace.
+  std::string status;
+  if (const std::string& typed = form.text.peek(); !base::is_blank(typed) && typed != seed.text) {
+    const auto copy = keep_replaced_text(form.network, typed);
+    status = copy ? "The text that was here is kept in " + platform::path_text(*copy)
+                  : "The text that was here could not be kept: " + copy.error().full();
+  }
   form.text.set(seed.text);
   form.topic.set(seed.topic);
   form.angle.set(seed.angle);
   form.link.set(seed.link);
   form.lang.set(seed.lang);
-  form.status.set("");
+  form.status.set(status);
 }
 
 void on_write_it_click(const ComposeForm& form) {

@@ -97,6 +97,13 @@ Result<Path> keep_network_text(const Path& post, std::string_view text) {
   return copy;
 }
 
+Result<Path> keep_replaced_text(Network network, std::string_view text) {
+  const Path folder = TRY(app_data_folder()) / "unsaved";
+  const Path copy = free_post_path(folder, std::string(kNetworkNames[network]) + "-new-post", "md");
+  TRY(platform::write_file(copy, text, {.create_folders = true, .keep_existing = true}));
+  return copy;
+}
+
 bool KeptNewPost::empty() const {
   return base::is_blank(text) && base::is_blank(topic) && base::is_blank(angle) && base::is_blank(link);
 }

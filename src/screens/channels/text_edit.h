@@ -60,6 +60,10 @@ struct KeptNewPost {
   bool operator==(const KeptNewPost&) const = default;
 };
 
+/// Writes the text of a new-post form that something is about to replace among the user's own data, in a
+/// new file, and gives its path.
+Result<Path> keep_replaced_text(Network network, std::string_view text);
+
 /// None when nothing is kept; fails when what is kept cannot be read, naming the file.
 Result<std::optional<KeptNewPost>> kept_new_post(Network network);
 /// Keeps the form's texts, or forgets them when it is empty.
