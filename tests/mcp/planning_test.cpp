@@ -28,7 +28,7 @@ TEST_F(SchedulePost, ATimeWithAnOffsetIsTheInstantItNames) {
                 ["publish_at"],
             "2099-10-16T11:00");
   must(site.call("set_date", R"({"filename":"spring.md","date":"2026-10-16T09:00:00Z"})"));
-  EXPECT_THAT(read(en("blog/spring.md")), testing::HasSubstr("date: \"2026-10-16T11:00:00+02:00\""));
+  EXPECT_THAT(read(en("blog/spring.md")), testing::HasSubstr("date: 2026-10-16T11:00:00+02:00\n"));
 }
 
 TEST_F(SchedulePost, PutsANetworkDraftOnTheCalendarAndTakesItOff) {

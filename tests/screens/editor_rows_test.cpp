@@ -132,7 +132,7 @@ TEST_F(EditorRows, ADateThatDoesNotReadIsNotWrittenAndTheFieldSaysWhy) {
     date.fill(reads);
     page->advance(kAutosave);
     EXPECT_THAT(complaint(), testing::IsEmpty()) << reads;
-    EXPECT_THAT(test::read(tides), HasSubstr(fmt::format("date: \"{}\"\n", reads)));
+    EXPECT_THAT(test::read(tides), HasSubstr(reads.empty() ? "date: \"\"\n" : fmt::format("date: {}\n", reads)));
   }
 }
 
