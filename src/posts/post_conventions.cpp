@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "base/text.h"
 #include "platform/files.h"
@@ -73,6 +74,29 @@ void count_post(Tally& tally, std::string_view text, const PostDating& dating) {
   }
 }
 
+constexpr std::string_view kAstroSchemas[] = {"src/content.config.ts", "src/content.config.mjs", "src/content.config.js",
+                                              "src/content/config.ts", "src/content/config.mjs",
+                                              "src/content/config.js"};
+
+/// The first of the date keys that the site's schema names, and whether its YAML must write it bare:
+/// z.date() takes a date and refuses a text.
+std::optional<std::pair<std::string, bool>> astro_schema_date(const Path& site, const PostDating& dating) {
+  for (const auto name : kAstroSchemas) {
+    const auto schema = platform::read_text(site / name);
+    if (!schema) continue;
+    for (const auto key : dating.keys) {
+      for (size_t at = schema->find(key); at != schema->npos; at = schema->find(key, at + 1)) {
+        if (at > 0 && (base::is_ascii_alphanumeric((*schema)[at - 1]) || (*schema)[at - 1] == '_')) continue;
+        auto rest = std::string_view(*schema).substr(at + key.size());
+        if (!take_word(rest, ":")) continue;
+        rest = base::trim_start(rest);
+        return std::pair{std::string(key), rest.starts_with("z.date()")};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> docusaurus_settings(const Path& site) {
   for (const auto name : kDocusaurusSettings) {
     if (auto text = platform::read_text(site / name)) return *std::move(text);
@@ -100,6 +124,10 @@ PostConventions read_post_conventions(const Path& site, const ProjectConfig& con
       conventions.date_key = written;
       conventions.bare_dates = counts.second * 2 > counts.first;
     }
+  }
+  // A blog without posts yet: its schema says what the posts need.
+  if (tally.date_keys.empty() && config.preset == Preset::astro) {
+    if (auto schema = astro_schema_date(site, dating)) std::tie(conventions.date_key, conventions.bare_dates) = *schema;
   }
   for (const auto key : kLayoutKeys) {
     const auto found = tally.layout.find(key);

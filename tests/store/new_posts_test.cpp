@@ -112,6 +112,25 @@ TEST_F(NewPosts, ADraftCarriesTheDateKeyAndLayoutThatThePublishedPostsShare) {
   }
 }
 
+TEST_F(NewPosts, ADraftOfAnAstroBlogWithoutPostsIsDatedAsItsSchemaSays) {
+  const ProjectConfig config{.content_paths = ContentPaths{{{"en", {"src/content/blog", "src/content/blog"}}}},
+                             .preset = Preset::astro,
+                             .drafts = Drafts::flag,
+                             .title_heading = false};
+  const std::pair<const char*, const char*> cases[] = {
+      {"schema: z.object({ title: z.string(), updatedDate: z.coerce.date(), pubDate: z.coerce.date() })",
+       "pubDate: \"2026-11-02\""},
+      {"schema: ({ image }) => z.object({\n  pubDatetime: z.date(),\n})", "pubDatetime: 2026-11-02"},
+      {"schema: z.object({ title: z.string() })", "date: \"2026-11-02\""},
+  };
+  for (const auto& [schema, date] : cases) {
+    test::write(site / "src/content.config.ts", schema);
+    const Path draft = site / create("T", config);
+    EXPECT_THAT(test::read(draft), testing::HasSubstr(fmt::format("\n{}\n", date))) << schema;
+    std::filesystem::remove(draft);
+  }
+}
+
 TEST_F(NewPosts, ADocusaurusSiteThatDemandsATruncationMarkerGetsOneInEveryDraft) {
   const Path blog = site / "blog";
   test::write(site / "docusaurus.config.js", "blog: {\n  onUntruncatedBlogPosts: 'throw',\n},\n");
