@@ -104,6 +104,12 @@ TEST_F(SetDate, WritesTheDateInThePostsOwnStyle) {
   }
 }
 
+TEST_F(SetDate, GoesUnderTheKeyThatDatesThePost) {
+  write(en("blog/astro.md"), "---\ntitle: A\npubDate: 2022-07-08\n---\nText\n");
+  EXPECT_EQ(must(site.call("set_date", R"({"filename":"astro.md","date":"2025-12-24"})"))["date"], "2025-12-24");
+  EXPECT_EQ(read(en("blog/astro.md")), "---\ntitle: A\npubDate: 2025-12-24\n---\nText\n");
+}
+
 TEST_F(SetDate, ATimeThatSummerTimeSkipsHasAnOffsetToo) {
   set_env("TZ", "Europe/Paris");
   const std::pair<const char*, std::string> dates[] = {
