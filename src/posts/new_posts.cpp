@@ -19,7 +19,7 @@ FieldList blog_fields(const ProjectConfig& config, const PostConventions& conven
   FieldList fields = conventions.layout;
   const std::string today = platform::today_text();
   fields.emplace_back("title", std::string(title));
-  fields.emplace_back("description", std::string(description));
+  fields.emplace_back(conventions.description_key, std::string(description));
   fields.emplace_back(conventions.date_key,
                       conventions.bare_dates ? FieldValue(BareText{today}) : FieldValue(today));
   if (!config.author.empty()) fields.emplace_back("author", config.author);

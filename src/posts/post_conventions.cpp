@@ -47,6 +47,7 @@ std::optional<std::pair<size_t, size_t>> find_marker(std::string_view text) {
 struct Tally {
   std::map<std::string, std::pair<size_t, size_t>, std::less<>> date_keys;  ///< Posts, and of them bare.
   std::map<std::string, std::optional<std::string>, std::less<>> layout;    ///< None once two differ.
+  std::map<std::string, size_t, std::less<>> description_keys;
   size_t posts = 0;
   std::optional<std::string> marker;
 };
@@ -61,6 +62,12 @@ void count_post(Tally& tally, std::string_view text, const PostDating& dating) {
     const auto written = front_matter_written_value(text, *key);
     const auto split = split_front_matter(text);
     bare += written && is_bare(*written) && split && split->format == Format::yaml;
+  }
+  for (const auto key : kDescriptionKeys) {
+    if (front_matter.contains(key)) {
+      ++tally.description_keys[std::string(key)];
+      break;
+    }
   }
   for (const auto key : kLayoutKeys) {
     const auto value = front_matter_text(front_matter, key);
@@ -124,6 +131,13 @@ PostConventions read_post_conventions(const Path& site, const ProjectConfig& con
       conventions.date_key = written;
       conventions.bare_dates = counts.second * 2 > counts.first;
     }
+  }
+  size_t described = 0;
+  for (const auto key : kDescriptionKeys) {
+    const auto found = tally.description_keys.find(key);
+    if (found == tally.description_keys.end() || found->second <= described) continue;
+    described = found->second;
+    conventions.description_key = found->first;
   }
   // A blog without posts yet: its schema says what the posts need.
   if (tally.date_keys.empty() && config.preset == Preset::astro) {

@@ -15,6 +15,7 @@ namespace inkharbour {
 struct PostConventions {
   std::string date_key = "date";  ///< The one most of the posts are dated with.
   bool bare_dates = false;        ///< Whether their YAML writes dates without quotes.
+  std::string description_key = "description";  ///< Or summary, or excerpt, as most of them have it.
   /// The keys that choose the page's layout (layout, template) which every post has, with the value
   /// they all give them.
   FieldList layout;

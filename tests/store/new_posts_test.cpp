@@ -94,6 +94,9 @@ TEST_F(NewPosts, ADraftCarriesTheDateKeyAndLayoutThatThePublishedPostsShare) {
        "layout: \"post\"\ntitle: \"T\"\ndescription: \"About\"\ndate: \"2026-11-02\"\nstatus: \"draft\""},
       {Preset::jekyll, "_posts", {"layout: post", "layout: page", "title: C"},
        "title: \"T\"\ndescription: \"About\"\ndate: \"2026-11-02\"\nstatus: \"draft\""},
+      // Whose theme shows the summary.
+      {Preset::hugo, "content/posts", {"title: A\nsummary: S\ndate: 2020-01-01", "summary: T"},
+       "title: \"T\"\nsummary: \"About\"\ndate: 2026-11-02\ndraft: true"},
       {Preset::hugo, "content/posts", {},
        "title: \"T\"\ndescription: \"About\"\ndate: \"2026-11-02\"\ndraft: true"},
   };
