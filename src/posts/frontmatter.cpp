@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <span>
+#include <type_traits>
 
-#include "base/overloaded.h"
 #include "base/text.h"
 #include "base/toml.h"
 #include "base/yaml.h"
@@ -157,9 +157,15 @@ EntryPlace find_toml_entry(Lines lines, std::string_view key) {
 }
 
 base::Json field_json(const FieldValue& value) {
-  return std::visit(base::Overloaded{[](const BareText& bare) { return base::Json(bare.text); },
-                                     [](const auto& held) { return base::Json(held); }},
-                    value);
+  return std::visit(
+      [](const auto& held) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(held)>, BareText>) {
+          return base::Json(held.text);
+        } else {
+          return base::Json(held);
+        }
+      },
+      value);
 }
 
 /// The block with the key's line set or taken out, and the body as it was.
