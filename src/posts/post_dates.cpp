@@ -201,7 +201,10 @@ PostDate read_post_date(const FrontMatterMap& front_matter, std::string_view fil
   if (const auto key = post_date_key(front_matter, dating)) {
     return {front_matter_text(front_matter, *key).value_or(""), post_publish_moment(front_matter, *key)};
   }
-  if (dating.file_name && has_date_prefix(filename)) {
+  // 2024-05-01-hello.md, or Zola's 2024-05-01_hello.md.
+  const bool dated_name = has_date_prefix(filename) || (filename.size() > 10 && filename[10] == '_' &&
+                                                        base::parse_day(filename.substr(0, 10)));
+  if (dating.file_name && dated_name) {
     const auto text = std::string(filename.substr(0, 10));
     if (const auto moment = parse_post_date(text)) return {text, moment};
   }

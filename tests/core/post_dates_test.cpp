@@ -91,6 +91,7 @@ TEST(PostDates, AreReadWhereTheSitesGeneratorReadsThem) {
       {Preset::jekyll, "a.md", "pubDate: 2020-01-01", "", "none"},
       {Preset::docusaurus, "2021-08-26-welcome/index.md", "title: W", "2021-08-26", "2021-08-26"},
       {Preset::eleventy, "2021-02-30-a.md", "title: A", "", "none"},
+      {Preset::zola, "2021-02-03_a.md", "title: A", "2021-02-03", "2021-02-03"},
   };
   for (const auto& [preset, filename, keys, text, moment] : cases) {
     const auto date = read_post_date(parse_front_matter(fmt::format("---\n{}\n---\n", keys)), filename,
