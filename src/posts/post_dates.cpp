@@ -247,7 +247,13 @@ std::optional<base::LocalDateTime> parse_publish_time_argument(std::string_view 
 }
 
 std::optional<PostMoment> parse_date_argument(std::string_view text) {
-  if (!base::parse_offset_date_time(base::trim(text))) return parse_post_date(text);
+  if (!base::parse_offset_date_time(base::trim(text))) {
+    // Only a local form: an offset that is not taken above must not be dropped, as a post's is.
+    if (const auto day = base::parse_day(base::trim(text))) return PostMoment{*day};
+    const auto local = parse_local_date_time(text);
+    if (!local) return std::nullopt;
+    return PostMoment{local->date, local->time};
+  }
   const auto local = parse_publish_time_argument(text);
   if (!local) return std::nullopt;
   return PostMoment{local->date, local->time};

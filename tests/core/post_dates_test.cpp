@@ -135,6 +135,10 @@ TEST(PostDates, AnArgumentWithAnOffsetIsTheInstantItNames) {
       {"0001-01-01T00:00:00+23:59", "none"},
   };
   for (const auto& [text, moment] : cases) EXPECT_EQ(shown(parse_date_argument(text)), moment) << text;
+  // Read as a post's date would be, the offset would be dropped and the clock time kept.
+  for (const auto* text : {"2026-10-16T09:00Z", "2026-10-16 09:00:00+0000", "Oct 16 2026 09:00 +0000"}) {
+    EXPECT_NE(shown(parse_date_argument(text)), "2026-10-16T09:00") << text;
+  }
   EXPECT_EQ(format_local_date_time(parse_publish_time_argument("2026-11-02T09:00:00Z").value()),
             "2026-11-02T10:00");
   EXPECT_EQ(format_local_date_time(parse_publish_time_argument(" 2026-11-02 ").value()), "2026-11-02T00:00");
