@@ -122,7 +122,7 @@ std::optional<PostMoment> read_named_month_date(std::string_view text) {
   auto day_word = words[month_first ? 1 : 0], year_word = words[2];
   const auto day = take_digits(day_word, 1, 2);
   const auto year = take_digits(year_word, 4, 4);
-  if (!month || !day || !year || !day_word.empty() || !year_word.empty()) return std::nullopt;
+  if (!month || !day || !year || *year < 1 || !day_word.empty() || !year_word.empty()) return std::nullopt;
   const base::Date date = std::chrono::year(*year) / *month / *day;
   if (!date.ok()) return std::nullopt;
   // The rest is a time and an offset, each a word.

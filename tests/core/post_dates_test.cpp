@@ -46,7 +46,7 @@ TEST(PostDates, KeepTheirClockTimeAsWritten) {
   for (auto text : {"", "2024", "01/05/2024", "2023-02-29", "2024-05-01T24:00", "2024-05-01T09:30:00.Z",
                     "2024-05-01T09:30:00+2", "2024-01-05 10:00:00 +01", "2024-01-05 10:00:00 +2400",
                     "2024-01-05 10:00:00  +0100", "2024-05-01T9", "2024-05-01-hello", "Jul 2022",
-                    "Jul 32 2022", "Jul 08 22", "Ju 08 2022", "Feb 30 2024", "Jul 08 2022 soon", "soon"}) {
+                    "Jul 32 2022", "Jul 08 22", "Jul 08 0000", "Ju 08 2022", "Feb 30 2024", "Jul 08 2022 soon", "soon"}) {
     EXPECT_EQ(parse_post_date(text), std::nullopt) << text;
   }
   EXPECT_LT(parse_post_date("2024-05-01"), parse_post_date("2024-05-01T00:00"));
