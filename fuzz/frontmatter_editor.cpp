@@ -4,6 +4,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
+#include <type_traits>
 
 #include "base/json.h"
 #include "base/text.h"
@@ -18,7 +19,15 @@ namespace {
 constexpr const char* kKeys[] = {"title", "date", "draft", "tags", "media", "url", "status", "k", "description"};
 
 base::Json json_of(const FieldValue& value) {
-  return std::visit([](const auto& held) { return base::Json(held); }, value);
+  return std::visit(
+      [](const auto& held) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(held)>, BareText>) {
+          return base::Json(held.text);
+        } else {
+          return base::Json(held);
+        }
+      },
+      value);
 }
 
 std::string valid_text(FuzzedDataProvider& data, size_t most) {
@@ -27,10 +36,11 @@ std::string valid_text(FuzzedDataProvider& data, size_t most) {
 }
 
 std::optional<FieldValue> value_of(FuzzedDataProvider& data) {
-  switch (data.ConsumeIntegralInRange(0, 3)) {
+  switch (data.ConsumeIntegralInRange(0, 4)) {
     case 0: return std::nullopt;
     case 1: return data.ConsumeBool();
     case 2: return std::vector<std::string>{valid_text(data, 16), valid_text(data, 16)};
+    case 3: return BareText{valid_text(data, 40)};
     default: return valid_text(data, 40);
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/parallel.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/post_changes.h"
+#include "src/posts/post_conventions.h"
 #include "src/publishing/site_files.h"
 
 namespace inkharbour {
@@ -92,7 +93,9 @@ Result<std::string> translated_text(const ProjectConfig& config, std::string_vie
   if (translation.title) edit.set("title", *translation.title);
   if (translation.description) replace(description_key(source), *translation.description);
   for (std::string_view key : {"lang", "locale", "language"}) replace(key, lang);
-  edit.set("date", now_in_date_style(front_matter_text(fields, "date").value_or("")));
+  const std::string date_key = post_date_key(fields, post_dating(config)).value_or("date");
+  const std::string date = now_in_date_style(front_matter_text(fields, date_key).value_or(""));
+  edit.set(date_key, date_value_like(source, date_key, date, false));
   if (config.drafts == Drafts::flag) {
     edit.set("draft", true);
   } else {

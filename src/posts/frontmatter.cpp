@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <span>
+#include <type_traits>
 
 #include "base/text.h"
 #include "base/toml.h"
@@ -60,8 +61,11 @@ const base::Json& value_of(const FrontMatterMap& map, std::string_view key) {
   return found == map.end() ? kMissing : found->second;
 }
 
-std::string value_text(const FieldValue& value) {
+std::string value_text(Format format, const FieldValue& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return base::yaml_double_quoted(*text);
+  if (const auto* bare = std::get_if<BareText>(&value)) {
+    return format == Format::yaml ? base::yaml_inline_scalar(bare->text) : base::yaml_double_quoted(bare->text);
+  }
   if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
   std::vector<std::string> items;
   for (const auto& item : std::get<std::vector<std::string>>(value))
@@ -153,7 +157,15 @@ EntryPlace find_toml_entry(Lines lines, std::string_view key) {
 }
 
 base::Json field_json(const FieldValue& value) {
-  return std::visit([](const auto& held) { return base::Json(held); }, value);
+  return std::visit(
+      [](const auto& held) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(held)>, BareText>) {
+          return base::Json(held.text);
+        } else {
+          return base::Json(held);
+        }
+      },
+      value);
 }
 
 /// The block with the key's line set or taken out, and the body as it was.
@@ -251,8 +263,25 @@ std::vector<std::string> front_matter_list(const FrontMatterMap& map, std::strin
   return items;
 }
 
+std::optional<std::string_view> front_matter_written_value(std::string_view text, std::string_view key) {
+  const auto split = split_front_matter(text);
+  if (!split) return std::nullopt;
+  const auto lines = base::lines(split->front_matter);
+  if (split->format == Format::toml) {
+    const auto entry = find_toml_entry(lines, key);
+    if (entry.count != 1) return std::nullopt;
+    const auto rest = after_key(base::trim_start(lines[entry.first]), key);
+    return base::trim(base::trim_start(base::trim_start(rest.value_or("")), "="));
+  }
+  const size_t indent = yaml_indent(lines);
+  const auto entries = find_yaml_entries(lines, key, indent);
+  if (entries.empty() || entries.back().count != 1) return std::nullopt;
+  const auto rest = after_key(lines[entries.back().first].substr(indent), key);
+  return base::trim(rest.value_or(":").substr(1));
+}
+
 std::string front_matter_line(Format format, std::string_view key, const FieldValue& value) {
-  return std::string(key) + (format == Format::yaml ? ": " : " = ") + value_text(value);
+  return std::string(key) + (format == Format::yaml ? ": " : " = ") + value_text(format, value);
 }
 
 std::string render_front_matter(Format format, const FieldList& fields, std::string_view body) {

@@ -26,8 +26,16 @@ struct FrontMatterSplit {
 
 using FrontMatterMap = base::Json::object_t;
 
+/// A text written without quotes where a YAML block allows it, as a site's dates may be: its own reader
+/// takes 2024-05-01 for a date, and "2024-05-01" for a text. It reads back as the text.
+struct BareText {
+  std::string text;
+
+  bool operator==(const BareText&) const = default;
+};
+
 /// A value to write: a text, true or false, or a list of texts.
-using FieldValue = std::variant<std::string, bool, std::vector<std::string>>;
+using FieldValue = std::variant<std::string, bool, std::vector<std::string>, BareText>;
 using FieldList = std::vector<std::pair<std::string, FieldValue>>;
 
 std::optional<FrontMatterSplit> split_front_matter(std::string_view text);
@@ -45,6 +53,10 @@ std::optional<std::string> front_matter_text(const FrontMatterMap& map, std::str
 std::optional<bool> front_matter_bool(const FrontMatterMap& map, std::string_view key);
 /// An array's strings, or the items of a comma-separated text.
 std::vector<std::string> front_matter_list(const FrontMatterMap& map, std::string_view key);
+
+/// The value of a top-level key as its line writes it, quotes and all; none when no line has the key or
+/// the value goes on over more lines.
+std::optional<std::string_view> front_matter_written_value(std::string_view text, std::string_view key);
 
 /// One line of a block, without its line end.
 std::string front_matter_line(Format format, std::string_view key, const FieldValue& value);

@@ -5,17 +5,23 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "src/posts/file_moves.h"
+#include "src/posts/post_conventions.h"
 #include "src/posts/post_names.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {
 namespace {
 
-FieldList blog_fields(const ProjectConfig& config, std::string_view title, std::string_view description,
-                      std::string_view lang) {
-  FieldList fields{{"title", std::string(title)},
-                   {"description", std::string(description)},
-                   {"date", platform::today_text()}};
+/// The keys that the site's posts carry too: the layout theirs name, and the date under their key and
+/// in their style, or the site's build would leave the page bare, or fail.
+FieldList blog_fields(const ProjectConfig& config, const PostConventions& conventions, std::string_view title,
+                      std::string_view description, std::string_view lang) {
+  FieldList fields = conventions.layout;
+  const std::string today = platform::today_text();
+  fields.emplace_back("title", std::string(title));
+  fields.emplace_back(conventions.description_key, std::string(description));
+  fields.emplace_back(conventions.date_key,
+                      conventions.bare_dates ? FieldValue(BareText{today}) : FieldValue(today));
   if (!config.author.empty()) fields.emplace_back("author", config.author);
   if (!config.default_tags.empty()) fields.emplace_back("tags", config.default_tags);
   if (site_languages(config.content_paths).size() > 1) fields.emplace_back("lang", std::string(lang));
@@ -60,13 +66,17 @@ Result<NewBlogPost> new_blog_post(const Path& site, std::string_view title, std:
   // A file called index is its folder's own page, and would never be listed as a post.
   if (slug == "index" && !config.bundles) slug = "index-2";
   const std::string heading = config.title_heading ? fmt::format("# {}\n\n", title) : "";
+  const PostConventions conventions = read_post_conventions(site, config, lang);
+  std::string text = heading + std::string(body);
+  if (conventions.truncation_marker && !has_truncation_marker(text))
+    text = with_truncation_marker(text, *conventions.truncation_marker);
   return NewBlogPost{
       .folder = language_folders(config, site, lang).queue,
       .stem = std::move(slug),
       .extension = extension,
       .bundle = config.bundles,
-      .text = render_front_matter(config.front_matter, blog_fields(config, title, description, lang),
-                                  heading + std::string(body))};
+      .text = render_front_matter(config.front_matter, blog_fields(config, conventions, title, description, lang),
+                                  text)};
 }
 
 Result<Path> create_blog_post(const Path& site, std::string_view title, std::string_view description,

@@ -11,7 +11,9 @@
 
 namespace inkharbour {
 
-/// Writes a blog draft, dated today, into the language's queue, and gives its path.
+/// Writes a blog draft, dated today, into the language's queue, and gives its path. It carries what the
+/// language's published posts share (`read_post_conventions`): their date key, their layout, the
+/// truncation marker that the site demands.
 Result<Path> create_blog_post(const Path& site, std::string_view title, std::string_view description,
                               std::string_view lang, std::string_view body, const ProjectConfig& config);
 

@@ -135,6 +135,7 @@ std::vector<std::string> known_suffixes(const ProjectConfig& config) {
 struct ReadContext {
   TeaserLayout teasers;
   platform::Enclosure within;
+  PostReading reading;
 };
 
 PostFileListing scan_blog_files(const Path& folder, const ProjectConfig& config, std::string_view lang,
@@ -331,7 +332,8 @@ struct Readings {
 
   void read(const FolderRead& read, const ReadContext& context, size_t i, size_t j) {
     if (read.is_blog()) {
-      posts[i][j] = read_post_file(read.folder, read.lang, read.role(), read.path(j), context.teasers, context.within);
+      posts[i][j] = read_post_file(read.folder, read.lang, read.role(), read.path(j), context.teasers, context.within,
+                                   context.reading);
     } else {
       network_posts[i][j] = read_network_post_file(read.network, read.lang, read.path(j));
     }
@@ -485,7 +487,7 @@ class SiteCache {
     const auto now = Clock::now();
     const ProjectConfig config = load_project_config(site);
     const auto langs = site_languages(config.content_paths);
-    const ReadContext context{teaser_layout(site, config), site_enclosure(config, site)};
+    const ReadContext context{teaser_layout(site, config), site_enclosure(config, site), post_reading(config)};
     const bool same_settings = snapshot_ && snapshot_->config == config && snapshot_->within == context.within;
     auto [reads, open] = folder_reads(site, config, langs, context, now, same_settings ? &snapshot_->reads : nullptr);
     auto stamps = stamps_of(reads, open);

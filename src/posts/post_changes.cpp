@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/local_images.h"
+#include "src/posts/post_conventions.h"
 #include "src/posts/post_addresses.h"
 #include "src/posts/post_files.h"
 #include "src/posts/post_media.h"
@@ -97,9 +98,11 @@ Result<> save_post_body(const Path& post, std::string_view body) {
 
 Result<> set_post_date(const Path& post, bool short_form, const PostMoment& moment, Format new_block_format) {
   const std::string text = TRY(read_post(post));
-  const std::string old_date = front_matter_text(parse_front_matter(text), "date").value_or("");
+  // Under the key that dates the post, in the style of its line.
+  const std::string key = post_date_key(parse_front_matter(text), any_post_dating()).value_or("date");
+  const std::string old_date = front_matter_text(parse_front_matter(text), key).value_or("");
   const std::string date = short_form ? format_post_moment(moment) : format_date_like(moment, old_date);
-  return write_post_field(post, text, "date", date, new_block_format);
+  return write_post_field(post, text, key, date_value_like(text, key, date, false), new_block_format);
 }
 
 Result<> save_post_teasers(const TeaserFiles& files, const SocialPosts& teasers) {

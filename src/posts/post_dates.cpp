@@ -1,8 +1,13 @@
 #include "src/posts/post_dates.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "base/text.h"
 #include "platform/clock.h"
 #include "src/posts/frontmatter.h"
+#include "src/posts/post_files.h"
 
 namespace inkharbour {
 namespace {
@@ -20,28 +25,190 @@ std::optional<base::LocalDateTime> parse_any(std::string_view text,
   return std::nullopt;
 }
 
+constexpr std::array<std::string_view, 12> kMonthNames{"january", "february", "march",     "april",
+                                                       "may",     "june",     "july",      "august",
+                                                       "september", "october", "november", "december"};
+constexpr std::array<std::string_view, 7> kWeekdayNames{"monday", "tuesday",  "wednesday", "thursday",
+                                                        "friday", "saturday", "sunday"};
+
+/// Takes between `least` and `most` digits off the front of `text`.
+std::optional<int> take_digits(std::string_view& text, size_t least, size_t most) {
+  size_t length = 0;
+  while (length < most && length < text.size() && base::is_ascii_digit(text[length])) ++length;
+  if (length < least) return std::nullopt;
+  const auto value = base::parse_integer<int>(text.substr(0, length));
+  text.remove_prefix(length);
+  return value;
+}
+
+bool take(std::string_view& text, char c) {
+  if (!text.starts_with(c)) return false;
+  text.remove_prefix(1);
+  return true;
+}
+
+/// 9:30, 09:30:15 or 09:30:15.250; a leap second stays within its minute.
+std::optional<base::TimeOfDay> take_clock(std::string_view& text) {
+  const auto hour = take_digits(text, 1, 2);
+  if (!hour || !take(text, ':')) return std::nullopt;
+  const auto minute = take_digits(text, 2, 2);
+  if (!minute || *hour > 23 || *minute > 59) return std::nullopt;
+  int second = 0;
+  if (take(text, ':')) {
+    const auto seconds = take_digits(text, 2, 2);
+    if (!seconds || *seconds > 60) return std::nullopt;
+    second = std::min(*seconds, 59);
+    if (take(text, '.') && !take_digits(text, 1, std::string_view::npos)) return std::nullopt;
+  }
+  return std::chrono::hours(*hour) + std::chrono::minutes(*minute) + std::chrono::seconds(second);
+}
+
+/// Z, UTC, +02:00 or +0200; the whole text.
+bool is_offset(std::string_view text) {
+  if (text == "Z" || text == "z" || text == "UTC" || text == "GMT") return true;
+  if (!take(text, '+') && !take(text, '-')) return false;
+  const auto hours = take_digits(text, 2, 2);
+  take(text, ':');
+  const auto minutes = take_digits(text, 2, 2);
+  return hours && minutes && text.empty() && *hours <= 23 && *minutes <= 59;
+}
+
+/// A clock time and the offset after it, which is dropped: what follows a day.
+std::optional<PostMoment> with_clock(base::Date day, std::string_view rest) {
+  if (rest.empty()) return PostMoment{day};
+  const auto time = take_clock(rest);
+  if (!time) return std::nullopt;
+  take(rest, ' ');
+  if (!rest.empty() && !is_offset(rest)) return std::nullopt;
+  return PostMoment{day, *time};
+}
+
+/// 2024-05-01, then a time after T or a blank, as Hugo, Jekyll and YAML write them.
+std::optional<PostMoment> read_iso_date(std::string_view text) {
+  const size_t end = std::min(text.find_first_not_of("0123456789-"), text.size());
+  const auto day = base::parse_date_time(text.substr(0, end), kDay);
+  if (!day || day->date.year() < std::chrono::year(1)) return std::nullopt;
+  auto rest = text.substr(end);
+  if (rest.empty()) return PostMoment{day->date};
+  if (!take(rest, 'T') && !take(rest, 't') && !take(rest, ' ')) return std::nullopt;
+  return with_clock(day->date, rest);
+}
+
+std::optional<unsigned> month_named(std::string_view word) {
+  const auto lower = base::ascii_lower(word);
+  if (lower.size() < 3) return std::nullopt;
+  for (size_t i = 0; i < kMonthNames.size(); ++i) {
+    if (kMonthNames[i].starts_with(lower)) return static_cast<unsigned>(i + 1);
+  }
+  return std::nullopt;
+}
+
+bool is_weekday(std::string_view word) {
+  const auto lower = base::ascii_lower(word);
+  return lower.size() >= 3 && std::ranges::any_of(kWeekdayNames, [&](auto name) { return name.starts_with(lower); });
+}
+
+/// Jul 08 2022, July 8, 2022, 8 July 2022 or Fri, 08 Jul 2022 10:00:00 +0000, as JavaScript and
+/// Hugo read them.
+std::optional<PostMoment> read_named_month_date(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (const auto word : base::split(text, " ,")) {
+    if (!word.empty()) words.push_back(word);
+  }
+  if (!words.empty() && is_weekday(words.front())) words.erase(words.begin());
+  if (words.size() < 3) return std::nullopt;
+  const bool month_first = month_named(words[0]).has_value();
+  const auto month = month_named(words[month_first ? 0 : 1]);
+  auto day_word = words[month_first ? 1 : 0], year_word = words[2];
+  const auto day = take_digits(day_word, 1, 2);
+  const auto year = take_digits(year_word, 4, 4);
+  if (!month || !day || !year || *year < 1 || !day_word.empty() || !year_word.empty()) return std::nullopt;
+  const base::Date date = std::chrono::year(*year) / *month / *day;
+  if (!date.ok()) return std::nullopt;
+  // The rest is a time and an offset, each a word.
+  const auto start = words.size() > 3 ? words[3].data() - text.data() : text.size();
+  return with_clock(date, text.substr(start));
+}
+
 }  // namespace
 
 std::optional<PostMoment> parse_post_date(std::string_view text) {
   text = base::trim(text);
-  if (auto day = base::parse_date_time(text, kDay)) return PostMoment{day->date};
-  std::optional<base::LocalDateTime> moment;
-  if (const auto written = base::parse_offset_date_time(text)) moment = written->clock;
-  if (!moment) moment = parse_local_date_time(text);
-  if (!moment) return std::nullopt;
-  return PostMoment{moment->date, moment->time};
+  if (auto moment = read_iso_date(text)) return moment;
+  return read_named_month_date(text);
 }
 
-std::optional<PostMoment> post_publish_moment(const FrontMatterMap& front_matter) {
+std::optional<PostMoment> post_publish_moment(const FrontMatterMap& front_matter, std::string_view date_key) {
   const auto text_of = [&](std::string_view key) {
     return front_matter_text(front_matter, key).value_or("");
   };
-  const auto moment = parse_post_date(text_of("date"));
+  const auto moment = parse_post_date(text_of(date_key));
   if (!moment || moment->time) return moment;
   if (auto clock = parse_any(text_of("time"), {"%H:%M", "%H:%M:%S"}))
     return PostMoment{moment->date, clock->time};
   const auto planned = parse_post_date(text_of("publish_at"));
   return planned && planned->date == moment->date ? planned : moment;
+}
+
+namespace {
+
+// Hugo reads these in this order, whatever their case; lastmod and modified only stand in for them.
+constexpr std::string_view kHugoDateKeys[] = {"date", "publishdate", "pubdate", "published", "lastmod", "modified"};
+// What Astro themes, Next.js blogs and the like name them: their own code reads the posts.
+constexpr std::string_view kAnyDateKeys[] = {"date",      "pubDate",     "pubDatetime", "publishDate",
+                                             "published", "publishedAt", "pubdate"};
+constexpr std::string_view kDateKey[] = {"date"};
+
+bool same_key(std::string_view a, std::string_view b, bool any_case) {
+  return any_case ? base::ascii_lower(a) == base::ascii_lower(b) : a == b;
+}
+
+}  // namespace
+
+PostDating post_dating(const ProjectConfig& config) {
+  PostDating dating{.keys = kAnyDateKeys};
+  switch (config.preset.value_or(Preset::generic)) {
+    case Preset::hugo: dating = {.keys = kHugoDateKeys, .any_case = true}; break;
+    // These take a date from the file's name when the front matter has none.
+    case Preset::jekyll:
+    case Preset::eleventy:
+    case Preset::zola:
+    case Preset::docusaurus: dating = {.keys = kDateKey, .file_name = true}; break;
+    case Preset::inkharbour: dating = {.keys = kDateKey}; break;
+    case Preset::astro:
+    case Preset::next:
+    case Preset::generic: break;
+  }
+  dating.file_name |= config.date_in_filename;
+  return dating;
+}
+
+PostDating any_post_dating() { return {.keys = kAnyDateKeys, .any_case = true}; }
+
+std::optional<std::string> post_date_key(const FrontMatterMap& front_matter, const PostDating& dating) {
+  std::optional<std::string> holding_text;
+  for (const auto wanted : dating.keys) {
+    for (const auto& [key, value] : front_matter) {
+      if (!same_key(key, wanted, dating.any_case) || !(value.is_string() || value.is_number())) continue;
+      if (parse_post_date(front_matter_text(front_matter, key).value_or(""))) return key;
+      if (!holding_text) holding_text = key;
+    }
+  }
+  return holding_text;
+}
+
+PostDate read_post_date(const FrontMatterMap& front_matter, std::string_view filename, const PostDating& dating) {
+  if (const auto key = post_date_key(front_matter, dating)) {
+    return {front_matter_text(front_matter, *key).value_or(""), post_publish_moment(front_matter, *key)};
+  }
+  // 2024-05-01-hello.md, or Zola's 2024-05-01_hello.md.
+  const bool dated_name = has_date_prefix(filename) || (filename.size() > 10 && filename[10] == '_' &&
+                                                        base::parse_day(filename.substr(0, 10)));
+  if (dating.file_name && dated_name) {
+    const auto text = std::string(filename.substr(0, 10));
+    if (const auto moment = parse_post_date(text)) return {text, moment};
+  }
+  return {};
 }
 
 std::string format_post_moment(const PostMoment& moment) {
@@ -80,7 +247,13 @@ std::optional<base::LocalDateTime> parse_publish_time_argument(std::string_view 
 }
 
 std::optional<PostMoment> parse_date_argument(std::string_view text) {
-  if (!base::parse_offset_date_time(base::trim(text))) return parse_post_date(text);
+  if (!base::parse_offset_date_time(base::trim(text))) {
+    // Only a local form: an offset that is not taken above must not be dropped, as a post's is.
+    if (const auto day = base::parse_day(base::trim(text))) return PostMoment{*day};
+    const auto local = parse_local_date_time(text);
+    if (!local) return std::nullopt;
+    return PostMoment{local->date, local->time};
+  }
   const auto local = parse_publish_time_argument(text);
   if (!local) return std::nullopt;
   return PostMoment{local->date, local->time};

@@ -5,10 +5,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "base/calendar.h"
+#include "src/site/project_config.h"
 
 namespace inkharbour {
 
@@ -20,10 +22,36 @@ struct PostMoment {
   auto operator<=>(const PostMoment&) const = default;
 };
 
+/// A date as the generators read a post's: 2024-05-01, with a time after T or a blank (seconds and
+/// their fraction optional) and an offset (Z, +02:00, +0200, also after a blank), or with an English
+/// month's name (Jul 08 2022, July 8, 2022, 8 July 2022).
 std::optional<PostMoment> parse_post_date(std::string_view text);
-/// From a FrontMatterMap's `date`, with the time of day from `time` or `publish_at` when it has none.
-std::optional<PostMoment> post_publish_moment(
-    const std::map<std::string, nlohmann::json, std::less<>>& front_matter);
+/// From a FrontMatterMap's `date_key`, with the time of day from `time` or `publish_at` when it has none.
+std::optional<PostMoment> post_publish_moment(const std::map<std::string, nlohmann::json, std::less<>>& front_matter,
+                                              std::string_view date_key = "date");
+
+/// Where a site's generator reads a post's date.
+struct PostDating {
+  std::span<const std::string_view> keys;  ///< In the order it tries them.
+  bool any_case = false;                   ///< Whether Date counts as date, as in Hugo.
+  bool file_name = false;  ///< A date that begins the file's name counts when none of the keys has one.
+};
+/// Of the site's generator; every key that names a date where the generator is not known.
+PostDating post_dating(const ProjectConfig& config);
+/// The same for a post whose site is not at hand.
+PostDating any_post_dating();
+/// The key of the post's date: the first of the keys whose value reads as a date, else the first that
+/// holds a text. None when it has none of them.
+std::optional<std::string> post_date_key(const std::map<std::string, nlohmann::json, std::less<>>& front_matter,
+                                         const PostDating& dating);
+
+/// A post's date: as written, or the date its file's name begins with.
+struct PostDate {
+  std::string text;  ///< Empty when there is none.
+  std::optional<PostMoment> moment;
+};
+PostDate read_post_date(const std::map<std::string, nlohmann::json, std::less<>>& front_matter,
+                        std::string_view filename, const PostDating& dating);
 
 /// 2024-05-01 or 2024-05-01T09:30.
 std::string format_post_moment(const PostMoment& moment);

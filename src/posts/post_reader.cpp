@@ -57,9 +57,24 @@ bool is_draft_file(const ProjectConfig& config, const Path& path) {
   return bytes && is_flagged_draft(read_post_text(*std::move(bytes)));
 }
 
+PostReading post_reading(const ProjectConfig& config) {
+  return {.dating = post_dating(config), .titles_from_slugs = config.preset == Preset::jekyll};
+}
+
+std::string title_of_slug(std::string_view slug) {
+  std::vector<std::string> words;
+  for (const auto word : base::split(slug, "-")) {
+    if (word.empty()) continue;
+    std::string lower = base::ascii_lower(word);
+    lower[0] = static_cast<char>(lower[0] - (base::is_ascii_lower(lower[0]) ? 'a' - 'A' : 0));
+    words.push_back(std::move(lower));
+  }
+  return base::join(words, " ");
+}
+
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
                                    const Path& path, const TeaserLayout& teasers,
-                                   const platform::Enclosure& within) {
+                                   const platform::Enclosure& within, const PostReading& reading) {
   auto filename = relative_slash_path(folder, path);
   if (!filename) return std::nullopt;
   auto bytes = platform::read_bytes(path);
@@ -68,7 +83,11 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
   PostFileText file = read_post_text(*std::move(bytes));
   const auto& front_matter = file.front_matter;
   auto title = front_matter_text(front_matter, "title");
-  if (!title) title = post_slug_from_file_name(*filename);
+  if (!title) {
+    title = post_slug_from_file_name(*filename);
+    if (reading.titles_from_slugs) title = title_of_slug(*title);
+  }
+  PostDate date = read_post_date(front_matter, *filename, reading.dating);
   const bool draft = role == FolderRole::flagged ? is_flagged_draft(file) : role == FolderRole::queue;
   std::string status = status_of(file, role);
   const TeaserFiles teaser_files_here = teaser_files(teasers, path, draft);
@@ -77,14 +96,14 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
       .filename = std::move(*filename),
       .title = std::move(*title),
       .description = description_of(front_matter),
-      .date = text_or(front_matter, "date"),
+      .date = std::move(date.text),
       .lang = std::string(lang),
       .status = std::move(status),
       .draft = draft,
       .tags = front_matter_list(front_matter, "tags"),
       .content = std::move(file.content),
       .social = load_post_teasers(teaser_files_here, within).value_or(std::nullopt),
-      .moment = post_publish_moment(front_matter),
+      .moment = date.moment,
       .problem = std::move(file.problem),
   };
 }
@@ -140,7 +159,9 @@ PostFileListing scan_network_post_files(const Path& folder, const platform::Encl
 
 bool in_blog_order(const Post& a, const Post& b) {
   if (a.date.empty() != b.date.empty()) return a.date.empty();
-  return std::tie(b.date, a.filename) < std::tie(a.date, b.filename);
+  // By the moment read, whatever form each date is written in; a date that does not read goes last.
+  if (a.moment.has_value() != b.moment.has_value()) return a.moment.has_value();
+  return std::tie(b.moment, b.date, a.filename) < std::tie(a.moment, a.date, b.filename);
 }
 
 bool in_network_order(const NetworkPost& a, const NetworkPost& b) {

@@ -40,11 +40,20 @@ bool is_flagged_draft(const PostFileText& file);
 /// Whether a file of a blog queue is there and, on a site that flags its drafts, has the flag.
 bool is_draft_file(const ProjectConfig& config, const Path& path);
 
+/// What the site's generator makes of what a post's front matter leaves out.
+struct PostReading {
+  PostDating dating;
+  bool titles_from_slugs = false;  ///< welcome-to-jekyll.md is "Welcome To Jekyll", as Jekyll has it.
+};
+PostReading post_reading(const ProjectConfig& config);
+/// Jekyll's title of a slug: each word between hyphens capitalised.
+std::string title_of_slug(std::string_view slug);
+
 /// None when the file is not in `folder` or cannot be read. A teaser file that links out of the site
 /// `within` is not read.
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
                                    const Path& path, const TeaserLayout& teasers,
-                                   const platform::Enclosure& within);
+                                   const platform::Enclosure& within, const PostReading& reading = {});
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path);
 /// The Markdown files of a network folder that lie `within` the site, sorted by name.
 std::vector<Path> list_network_post_files(const Path& folder, const platform::Enclosure& within);

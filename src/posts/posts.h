@@ -29,7 +29,9 @@ struct Post {
   std::string filename;  ///< Below its folder: my-post.md, or my-post/index.md.
   std::string title;     ///< The file name's slug when the front matter has none.
   std::string description;
-  std::string date;  ///< As written; empty when there is none.
+  /// As written under the key the site's generator reads, or the date the file's name begins with where
+  /// it reads that; empty when there is none.
+  std::string date;
   std::string lang;
   std::string status;  ///< As written; a queued post may have any word here.
   /// Whether it is a draft: in its language's queue, or flagged as one on a site that flags drafts. The
@@ -82,7 +84,7 @@ struct NetworkPost {
   bool operator==(const NetworkPost&) const = default;
 };
 
-/// One language's blog posts. Each list has the undated first, then the newest date text first.
+/// One language's blog posts. Each list has the undated first, then the newest first.
 struct LangPosts {
   std::vector<Post> queue;
   std::vector<Post> published;

@@ -12,6 +12,7 @@
 #include "src/posts/markdown_scan.h"
 #include "src/posts/post_addresses.h"
 #include "src/posts/post_changes.h"
+#include "src/posts/post_conventions.h"
 #include "src/posts/post_reader.h"
 #include "src/site/site_bounds.h"
 
@@ -157,6 +158,11 @@ std::vector<PostCheck> check_post(const Post& post, const Path& site, const Proj
   check_headings(found, prose);
   check_placeholders(found, title, prose);
   check_images(found, post, site, config);
+  if (!has_truncation_marker(post.body()) && demands_truncation_marker(site, config)) {
+    found.problem(
+        "The site's build fails a post without a truncation marker (onUntruncatedBlogPosts is \"throw\"): put "
+        "<!-- truncate --> after its opening paragraph.");
+  }
   std::ranges::stable_sort(found.list, {}, &PostCheck::warning);
   return std::move(found.list);
 }

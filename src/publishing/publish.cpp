@@ -9,6 +9,7 @@
 #include "src/posts/frontmatter.h"
 #include "src/posts/library_mirror.h"
 #include "src/posts/post_changes.h"
+#include "src/posts/post_conventions.h"
 #include "src/posts/post_files.h"
 #include "src/posts/post_media.h"
 #include "src/posts/post_names.h"
@@ -36,32 +37,55 @@ Result<> check_free(const Path& target, std::string_view taken) {
 
 bool same_path(const Path& a, const Path& b) { return platform::normalize(a) == platform::normalize(b); }
 
-/// The draft's text as published on `date`.
+/// Where a draft's date goes: under the key the generator reads it from, in the style the line has; for a
+/// draft without one, as the site's posts are dated.
+struct DateField {
+  std::string key;
+  bool bare = false;
+};
+
+DateField date_field(const Path& site, std::string_view lang, std::string_view draft_text,
+                     const ProjectConfig& config) {
+  if (auto key = post_date_key(parse_front_matter(draft_text), post_dating(config))) {
+    const bool bare = std::holds_alternative<BareText>(date_value_like(draft_text, *key, "", false));
+    return {*std::move(key), bare};
+  }
+  PostConventions conventions = read_post_conventions(site, config, lang);
+  return {std::move(conventions.date_key), conventions.bare_dates};
+}
+
+/// The draft's text as published on `date`; `quoted` as earlier versions wrote every date.
 Result<std::string> marked_published(const Path& post, std::string text, const ProjectConfig& config,
-                                     const std::string& date) {
+                                     const DateField& field, const std::string& date, bool quoted = false) {
   const FrontMatterMap fields = parse_front_matter(text);
+  const FieldValue value = quoted ? FieldValue(date) : date_value_like(text, field.key, date, field.bare);
   FrontMatterEdit edit(std::move(text), config.front_matter);
   if (fields.contains("status") || config.drafts == Drafts::folder)
     edit.set("status", std::string("published"));
   if (fields.contains("draft")) edit.set("draft", false);
-  edit.set("date", date);
+  edit.set(field.key, value);
   return with_context(edit.result(), path_text(post));
 }
 
-std::string publish_date(std::string_view draft_text, const std::optional<PostMoment>& moment) {
-  const std::string old_date = front_matter_text(parse_front_matter(draft_text), "date").value_or("");
+std::string publish_date(std::string_view draft_text, const DateField& field,
+                         const std::optional<PostMoment>& moment) {
+  const std::string old_date = front_matter_text(parse_front_matter(draft_text), field.key).value_or("");
   return moment ? format_date_like(*moment, old_date) : now_in_date_style(old_date);
 }
 
 /// Whether the blog holds this very draft, published: what an earlier version of the program left when
 /// it was cut off between writing the copy and deleting the draft.
-bool is_published_copy(std::string_view draft_text, const Path& blog_file, const ProjectConfig& config) {
+bool is_published_copy(std::string_view draft_text, const Path& blog_file, const ProjectConfig& config,
+                       const DateField& field) {
   const auto published = platform::read_text(blog_file);
   if (!published) return false;
-  const auto date = front_matter_text(parse_front_matter(*published), "date");
+  const auto date = front_matter_text(parse_front_matter(*published), field.key);
   if (!date) return false;
-  const auto expected = marked_published(blog_file, std::string(draft_text), config, *date);
-  return expected && *expected == *published;
+  for (const bool quoted : {false, true}) {
+    const auto expected = marked_published(blog_file, std::string(draft_text), config, field, *date, quoted);
+    if (expected && *expected == *published) return true;
+  }
+  return false;
 }
 
 std::string published_name(std::string_view filename, const ProjectConfig& config,
@@ -88,7 +112,7 @@ Result<Path> bundle_moves(FileMoves& moves, const PostFolders& folders, std::str
 
 Result<Path> plain_post_moves(FileMoves& moves, const PostFolders& folders, std::string_view filename,
                               const ProjectConfig& config, const std::optional<PostMoment>& moment,
-                              const std::string& draft_text, const std::string& text) {
+                              const DateField& field, const std::string& draft_text, const std::string& text) {
   const Path source = folders.queue / filename;
   const Path target = folders.published / published_name(filename, config, moment);
   if (same_path(source, target)) {
@@ -96,7 +120,7 @@ Result<Path> plain_post_moves(FileMoves& moves, const PostFolders& folders, std:
   } else if (!platform::path_exists(target)) {
     moves.steps.push_back(move_step(source, target));
     moves.steps.push_back(rewrite_step(target, draft_text, text));
-  } else if (is_published_copy(draft_text, target, config)) {
+  } else if (is_published_copy(draft_text, target, config, field)) {
     moves.steps.push_back(discard_step(source, true));
   } else {
     TRY(check_free(target, kInBlog));
@@ -125,13 +149,14 @@ Result<Path> place_post(const Path& site, std::string_view lang, std::string_vie
   const Path source = TRY(inside_site(config, site, folders.queue / filename));
   TRY(inside_site(config, site, folders.published / filename));
   const std::string draft_text = TRY(with_context(platform::read_text(source), path_text(source)));
+  const DateField field = date_field(site, lang, draft_text, config);
   const std::string text =
-      TRY(marked_published(source, draft_text, config, publish_date(draft_text, moment)));
+      TRY(marked_published(source, draft_text, config, field, publish_date(draft_text, field, moment)));
 
   FileMoves moves{fmt::format("publishing {}/{}", lang, filename)};
   const Path target = TRY(filename.contains('/')
                               ? bundle_moves(moves, folders, filename, draft_text, text)
-                              : plain_post_moves(moves, folders, filename, config, moment, draft_text, text));
+                              : plain_post_moves(moves, folders, filename, config, moment, field, draft_text, text));
   teaser_moves(moves, teaser_layout(site, config), source, target);
   moves.steps.push_back(forget_step(std::nullopt, std::string(lang), std::string(filename)));
   TRY(run_file_moves(site, moves));

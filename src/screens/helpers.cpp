@@ -27,6 +27,12 @@ std::string format_post_date(std::string_view stored) {
   return base::format_date_time(*moment, this_year ? "%b %-d, %H:%M" : "%b %-d, %Y, %H:%M");
 }
 
+std::string shown_post_date(const Post& post) {
+  if (!post.moment) return post.date;
+  const auto& [date, time] = *post.moment;
+  return time ? base::format_date_time({date, *time}, "%Y-%m-%d %H:%M") : base::format_date(date);
+}
+
 Result<> copy_to_clipboard(const std::string& text) { return webui::set_clipboard_text(text); }
 
 }  // namespace inkharbour

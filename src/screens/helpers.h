@@ -8,6 +8,7 @@
 
 #include "base/calendar.h"
 #include "base/result.h"
+#include "src/posts/posts.h"
 
 namespace inkharbour {
 
@@ -21,6 +22,9 @@ std::string effective_lang(std::string_view wanted, const std::vector<std::strin
 /// A stored date as the lists show it, "Mar 5, 14:30", with its year when that is not this one ("Jan 27,
 /// 2999, 09:00"); any other text stays as it is.
 std::string format_post_date(std::string_view stored);
+/// A blog post's date as read, "2024-05-01" or "2024-05-01 09:30", in whatever form the post writes it;
+/// the text as written when it does not read.
+std::string shown_post_date(const Post& post);
 
 /// Puts exactly this text on the system's clipboard.
 Result<> copy_to_clipboard(const std::string& text);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "base/unicode.h"
 #include "platform/files.h"
@@ -125,8 +127,19 @@ ContentPaths search_content_folders(const Generator& generator, const Path& site
 /// New posts should look like the ones the site already has.
 void follow_first_post(ProjectConfig& config, const Path& site) {
   const auto first_language = site_languages(config.content_paths).front();
-  const auto posts = list_post_files(language_folders(config, site, first_language).published);
+  const Path folder = language_folders(config, site, first_language).published;
+  const auto posts = list_post_files(folder);
   if (posts.empty()) return;
+
+  // Generators that date a post by a name like 2024-05-01-hello.md: where every post is named so, a
+  // new one is too when it is published.
+  const bool dates_names = config.preset == Preset::docusaurus || config.preset == Preset::eleventy ||
+                           config.preset == Preset::zola;
+  if (dates_names && std::ranges::all_of(posts, [&](const Path& post) {
+        return has_date_prefix(post.lexically_relative(folder).generic_string());
+      })) {
+    config.date_in_filename = true;
+  }
 
   const Path& post = posts.front();
   const auto text = platform::read_text(post).value_or("");

@@ -66,7 +66,7 @@ TEST_F(TranslatePost, AsksTwiceAndCarriesTheFrontMatterOver) {
       "title: Tides\nsummary: Why\nlocale: en\ndate: 2024-05-01\ntags: [sea] # kept", "The moon.\n");
   EXPECT_EQ(test::must(translate(source)), site / "fr-queue/tides.fr.md");
   EXPECT_EQ(test::read(site / "fr-queue/tides.fr.md"),
-            yaml_post("title: \"Marées\"\nsummary: \"Pourquoi\"\nlocale: \"fr\"\ndate: \"2026-11-02\"\n"
+            yaml_post("title: \"Marées\"\nsummary: \"Pourquoi\"\nlocale: \"fr\"\ndate: 2026-11-02\n"
                       "tags: [sea] # kept\nstatus: \"draft\"",
                       "La lune. \n"));
   EXPECT_EQ(test::read(post.path), source);

@@ -1,5 +1,6 @@
 #include "src/posts/post_dates.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
@@ -27,12 +28,25 @@ TEST(PostDates, KeepTheirClockTimeAsWritten) {
       {"2024-01-05 10:00:00 +0100", "2024-01-05T10:00"},  // As Jekyll writes it.
       {"2024-01-05 10:00:00 -05:30", "2024-01-05T10:00"},
       {"2024-01-05 10:00:00", "2024-01-05T10:00"},
+      // The forms that Hugo, Jekyll and the sites' own JavaScript take as well.
+      {"2023-08-26 00:00:00+0000", "2023-08-26T00:00"},
+      {"2024-01-05T10:00:00+0100", "2024-01-05T10:00"},
+      {"2024-05-01T09:30+02:00", "2024-05-01T09:30"},
+      {"2024-01-05 10:00 +0100", "2024-01-05T10:00"},
+      {"2024-05-01T09:30:00.5", "2024-05-01T09:30"},
+      {"2024-05-01 9:30 UTC", "2024-05-01T09:30"},
+      {"2022-7-8", "2022-07-08"},
+      {"Jul 08 2022", "2022-07-08"},
+      {"July 8, 2022", "2022-07-08"},
+      {"8 july 2022", "2022-07-08"},
+      {"Fri, 08 Jul 2022 10:00:00 +0000", "2022-07-08T10:00"},
+      {"Sep 1 2023 18:45", "2023-09-01T18:45"},
   };
-  for (const auto& [text, moment] : cases) EXPECT_EQ(shown(parse_post_date(text)), moment);
-  for (auto text : {"", "2024", "01/05/2024", "2023-02-29", "2024-05-01T24:00", "2024-05-01T09:30+02:00",
-                    "2024-05-01T09:30:00.5", "2024-05-01T09:30:00.Z", "2024-05-01T09:30:00+2",
-                    "2024-01-05 10:00:00 +01", "2024-01-05 10:00:00 +2400", "2024-01-05 10:00:00  +0100",
-                    "2024-01-05T10:00:00+0100", "2024-01-05 10:00 +0100"}) {
+  for (const auto& [text, moment] : cases) EXPECT_EQ(shown(parse_post_date(text)), moment) << text;
+  for (auto text : {"", "2024", "01/05/2024", "2023-02-29", "2024-05-01T24:00", "2024-05-01T09:30:00.Z",
+                    "2024-05-01T09:30:00+2", "2024-01-05 10:00:00 +01", "2024-01-05 10:00:00 +2400",
+                    "2024-01-05 10:00:00  +0100", "2024-05-01T9", "2024-05-01-hello", "Jul 2022",
+                    "Jul 32 2022", "Jul 08 22", "Jul 08 0000", "Ju 08 2022", "Feb 30 2024", "Jul 08 2022 soon", "soon"}) {
     EXPECT_EQ(parse_post_date(text), std::nullopt) << text;
   }
   EXPECT_LT(parse_post_date("2024-05-01"), parse_post_date("2024-05-01T00:00"));
@@ -51,6 +65,44 @@ TEST(PostDates, TheTimeOfDayComesFromTheFirstKeyThatHasOne) {
   for (const auto& [keys, moment] : cases) {
     EXPECT_EQ(shown(post_publish_moment(parse_front_matter("---\n" + keys + "\n---\n"))), moment) << keys;
   }
+}
+
+TEST(PostDates, AreReadWhereTheSitesGeneratorReadsThem) {
+  struct Case {
+    Preset preset;
+    const char* filename;
+    const char* keys;
+    const char* text;
+    const char* moment;
+  };
+  const Case cases[] = {
+      {Preset::astro, "a.md", "pubDate: 'Jul 08 2022'", "Jul 08 2022", "2022-07-08"},
+      {Preset::astro, "a.md", "published: 2022-09-05", "2022-09-05", "2022-09-05"},
+      {Preset::astro, "a.md", "pubDatetime: 2022-09-23T15:22:00Z", "2022-09-23T15:22:00Z", "2022-09-23T15:22"},
+      {Preset::astro, "a.md", "date: soon\npublishDate: 2023-08-12", "2023-08-12", "2023-08-12"},
+      {Preset::astro, "a.md", "date: soon", "soon", "none"},
+      {Preset::astro, "a.md", "published: true", "", "none"},
+      {Preset::hugo, "a.md", "Date: 2023-08-26 00:00:00+0000", "2023-08-26 00:00:00+0000", "2023-08-26T00:00"},
+      {Preset::hugo, "a.md", "publishDate: 2023-01-02\nlastmod: 2024-01-01", "2023-01-02", "2023-01-02"},
+      {Preset::hugo, "2023-01-02-a.md", "title: A", "", "none"},
+      {Preset::jekyll, "2016-05-20-welcome-to-jekyll.md", "title: W", "2016-05-20", "2016-05-20"},
+      {Preset::jekyll, "2016-05-20-a.md", "date: 2016-05-21 10:00:00 +0200", "2016-05-21 10:00:00 +0200",
+       "2016-05-21T10:00"},
+      {Preset::jekyll, "a.md", "pubDate: 2020-01-01", "", "none"},
+      {Preset::docusaurus, "2021-08-26-welcome/index.md", "title: W", "2021-08-26", "2021-08-26"},
+      {Preset::eleventy, "2021-02-30-a.md", "title: A", "", "none"},
+      {Preset::zola, "2021-02-03_a.md", "title: A", "2021-02-03", "2021-02-03"},
+  };
+  for (const auto& [preset, filename, keys, text, moment] : cases) {
+    const auto date = read_post_date(parse_front_matter(fmt::format("---\n{}\n---\n", keys)), filename,
+                                     post_dating({.preset = preset}));
+    EXPECT_EQ(date.text, text) << keys;
+    EXPECT_EQ(shown(date.moment), moment) << keys;
+  }
+  // A name's date counts where the site's settings say its names carry one.
+  const auto own = post_dating({.preset = Preset::inkharbour, .date_in_filename = true});
+  EXPECT_EQ(read_post_date({}, "2024-05-01-a.md", own).text, "2024-05-01");
+  EXPECT_EQ(read_post_date({}, "2024-05-01-a.md", post_dating({.preset = Preset::inkharbour})).text, "");
 }
 
 TEST(PostDates, AreWrittenInTheStyleOfTheOldValue) {
@@ -83,6 +135,10 @@ TEST(PostDates, AnArgumentWithAnOffsetIsTheInstantItNames) {
       {"0001-01-01T00:00:00+23:59", "none"},
   };
   for (const auto& [text, moment] : cases) EXPECT_EQ(shown(parse_date_argument(text)), moment) << text;
+  // Read as a post's date would be, the offset would be dropped and the clock time kept.
+  for (const auto* text : {"2026-10-16T09:00Z", "2026-10-16 09:00:00+0000", "Oct 16 2026 09:00 +0000"}) {
+    EXPECT_NE(shown(parse_date_argument(text)), "2026-10-16T09:00") << text;
+  }
   EXPECT_EQ(format_local_date_time(parse_publish_time_argument("2026-11-02T09:00:00Z").value()),
             "2026-11-02T10:00");
   EXPECT_EQ(format_local_date_time(parse_publish_time_argument(" 2026-11-02 ").value()), "2026-11-02T00:00");

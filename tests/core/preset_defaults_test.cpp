@@ -102,6 +102,17 @@ TEST(PresetDefaults, FollowTheFirstPost) {
   EXPECT_FALSE(astro.bundles);
 }
 
+TEST(PresetDefaults, NameNewPostsByTheirDateWhereEveryPostIsNamedSo) {
+  const test::Files dated{{"blog/2019-05-28-first.md", "---\n"}, {"blog/2021-08-26-welcome/index.md", "---\n"}};
+  EXPECT_TRUE(defaults_for(Preset::docusaurus, dated).date_in_filename);
+  auto mixed = dated;
+  mixed.emplace_back("blog/later.md", "---\n");
+  EXPECT_FALSE(defaults_for(Preset::docusaurus, mixed).date_in_filename);
+  EXPECT_TRUE(defaults_for(Preset::eleventy, {{"posts/2020-01-01-a.md", "---\n"}}).date_in_filename);
+  // Hugo reads no date from a name unless its settings say so.
+  EXPECT_FALSE(defaults_for(Preset::hugo, {{"content/posts/2020-01-01-a.md", "---\n"}}).date_in_filename);
+}
+
 TEST(PresetDefaults, CanKeepTheFolders) {
   ProjectConfig config{.content_paths = ContentPaths{{{"fr", {"todo", "done"}}}}};
   const auto site = test::make_folder("site", {{"done/a.md", "+++\n"}, {"posts/a.md", "---\n"}});

@@ -14,7 +14,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 const std::string kDraft = "---\ntitle: Hello\nstatus: draft\ndate: 2026-10-01\n---\nText.\n";
-const std::string kPublished = "---\ntitle: Hello\nstatus: \"published\"\ndate: \"2026-11-02\"\n---\nText.\n";
+// A bare date stays bare: the site's YAML reader takes it for a date, and a quoted one for a text.
+const std::string kPublished = "---\ntitle: Hello\nstatus: \"published\"\ndate: 2026-11-02\n---\nText.\n";
 
 class Publish : public testing::Test {
  protected:
@@ -67,6 +68,26 @@ TEST_F(Publish, ChangesOnlyTheKeysThatThePostOrTheSiteUses) {
   }
 }
 
+TEST_F(Publish, DatesThePostUnderTheKeyItsSiteReads) {
+  config.preset = Preset::astro;
+  keep_drafts_by_flag();
+  // The site's posts, which a draft without a date follows.
+  test::write(queue / "old.md", "---\ntitle: Old\npubDatetime: 2022-09-23T15:22:00Z\n---\nText.\n");
+  const struct {
+    std::string before, after;
+  } cases[] = {
+      {"---\ntitle: A\npubDate: 'Jul 08 2022'\ndraft: true\n---\n",
+       "---\ntitle: A\npubDate: \"2026-11-02\"\ndraft: false\n---\n"},
+      {"---\ntitle: A\npublished: 2026-10-01T08:00:00Z\ndraft: true\n---\n",
+       "---\ntitle: A\npublished: 2026-11-02T09:30:00+00:00\ndraft: false\n---\n"},
+      {"---\ntitle: A\ndraft: true\n---\n", "---\ntitle: A\ndraft: false\npubDatetime: 2026-11-02\n---\n"},
+  };
+  for (const auto& [before, after] : cases) {
+    add_draft("a.md", before);
+    EXPECT_EQ(test::read(must(publish("a.md")).path), after);
+  }
+}
+
 TEST_F(Publish, PutsTheDateIntoANameThatHasNone) {
   config.date_in_filename = true;
   for (const char* name : {"hello.md", "today.md", "2026-01-02-old.md"}) add_draft(name);
@@ -78,7 +99,7 @@ TEST_F(Publish, PutsTheDateIntoANameThatHasNone) {
 
   EXPECT_THAT(test::files_in(blog), ElementsAre("2026-01-02-old.md", "2026-10-16-hello.md",
                                                 "2026-10-16-hello.social.json", "2026-11-02-today.md"));
-  EXPECT_THAT(test::read(blog / "2026-10-16-hello.md"), testing::HasSubstr("date: \"2026-10-16"));
+  EXPECT_THAT(test::read(blog / "2026-10-16-hello.md"), testing::HasSubstr("date: 2026-10-16T09:00:00"));
   EXPECT_THAT(load_plan(site).drafts, IsEmpty());
 }
 

@@ -28,7 +28,7 @@ TEST_F(SchedulePost, ATimeWithAnOffsetIsTheInstantItNames) {
                 ["publish_at"],
             "2099-10-16T11:00");
   must(site.call("set_date", R"({"filename":"spring.md","date":"2026-10-16T09:00:00Z"})"));
-  EXPECT_THAT(read(en("blog/spring.md")), testing::HasSubstr("date: \"2026-10-16T11:00:00+02:00\""));
+  EXPECT_THAT(read(en("blog/spring.md")), testing::HasSubstr("date: 2026-10-16T11:00:00+02:00\n"));
 }
 
 TEST_F(SchedulePost, PutsANetworkDraftOnTheCalendarAndTakesItOff) {
@@ -102,6 +102,12 @@ TEST_F(SetDate, WritesTheDateInThePostsOwnStyle) {
     EXPECT_EQ(must(site.call("set_date", arguments)), Json({{"post", en(file)}, {"date", date}}));
     EXPECT_THAT(read(en(file)), testing::HasSubstr(date));
   }
+}
+
+TEST_F(SetDate, GoesUnderTheKeyThatDatesThePost) {
+  write(en("blog/astro.md"), "---\ntitle: A\npubDate: 2022-07-08\n---\nText\n");
+  EXPECT_EQ(must(site.call("set_date", R"({"filename":"astro.md","date":"2025-12-24"})"))["date"], "2025-12-24");
+  EXPECT_EQ(read(en("blog/astro.md")), "---\ntitle: A\npubDate: 2025-12-24\n---\nText\n");
 }
 
 TEST_F(SetDate, ATimeThatSummerTimeSkipsHasAnOffsetToo) {

@@ -30,7 +30,10 @@ TEST(EditorFields, OnlyWhatChangedIsWritten) {
       {"---\ntitle: T\ndate: 2026-01-31\n---\n", [](auto& f) { f = {.description = "d", .date = "soon"}; },
        "---\ntitle: \"\"\ndate: 2026-01-31\ndescription: \"d\"\n---\n\nnew"},
       {"---\ndate: 2026-01-31\n---\n", [](auto& f) { f.date = "2026-03-05 14:30"; },
-       "---\ndate: \"2026-03-05 14:30\"\n---\n\nnew"},
+       "---\ndate: 2026-03-05 14:30\n---\n\nnew"},
+      // The date goes where the post keeps it.
+      {"---\npubDate: 'Jul 08 2022'\n---\n", [](auto& f) { f.date = "2026-03-05"; },
+       "---\npubDate: \"2026-03-05\"\n---\n\nnew"},
       {"---\ntags:\n  - a\n---\n", [](auto& f) { f.tags = ""; }, "---\ntags: []\n---\n\nnew"},
       {"+++\ntitle = 'T'\n+++\n", [](auto& f) { f.tags = " news,, web "; },
        "+++\ntitle = 'T'\ntags = [\"news\", \"web\"]\n+++\n\nnew"},

@@ -128,11 +128,13 @@ TEST_F(EditorRows, ADateThatDoesNotReadIsNotWrittenAndTheFieldSaysWhy) {
   EXPECT_THAT(complaint(), ElementsAre("Not saved: write it as 2026-01-31 or 2026-01-31 14:30"));
   EXPECT_THAT(test::read(tides), HasSubstr("date: 2026-10-01\n"));
 
-  for (const std::string_view reads : {"2026-03-05", "2026-03-05 14:30", "2026-03-05T14:30:00+02:00", ""}) {
+  // Hugo's own form too.
+  for (const std::string_view reads :
+       {"2026-03-05", "2026-03-05 14:30", "2026-03-05T14:30:00+02:00", "2023-08-26 00:00:00+0000", ""}) {
     date.fill(reads);
     page->advance(kAutosave);
     EXPECT_THAT(complaint(), testing::IsEmpty()) << reads;
-    EXPECT_THAT(test::read(tides), HasSubstr(fmt::format("date: \"{}\"\n", reads)));
+    EXPECT_THAT(test::read(tides), HasSubstr(reads.empty() ? "date: \"\"\n" : fmt::format("date: {}\n", reads)));
   }
 }
 

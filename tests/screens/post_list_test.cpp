@@ -115,6 +115,17 @@ TEST_F(PostListTest, AFailedDeleteIsReportedAndChangesNothing) {
   EXPECT_TRUE(row("Lisbon").has_class("selected"));
 }
 
+class PostListDatesTest : public ScreenTest {};
+
+TEST_F(PostListDatesTest, ShowEachDateAsTheDayAndTimeItNamesWhateverItsForm) {
+  const Path site = make_site({{"b/hugo.md", yaml_post("title: Hugo\ndate: 2023-08-26 00:00:00+0000")},
+                               {"b/astro.md", yaml_post("title: Astro\npubDate: 'Jul 08 2022'")},
+                               {"b/odd.md", yaml_post("title: Odd\ndate: someday")}},
+                              {.content_paths = ContentPaths{{{"en", {"q", "b"}}}}, .preset = Preset::generic});
+  launch_on(site);
+  EXPECT_THAT(page->texts(".post-item-date"), ElementsAre("2023-08-26 00:00", "2022-07-08", "someday"));
+}
+
 TEST(PostListGrowth, ALongListShowsAScreenfulFirstAndThenEveryPost) {
   test::Files files;
   for (int number = 0; number < 500; ++number)

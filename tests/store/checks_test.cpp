@@ -88,6 +88,25 @@ TEST(CheckPost, AnEmptyFileOnASiteWithoutDefaultTags) {
   EXPECT_EQ(checks.size(), 3u);
 }
 
+TEST(CheckPost, AMarkerThatTheSitesBuildDemandsHoldsThePostBack) {
+  const Path site = test::make_folder("docs", {{"docusaurus.config.ts", "blog: {onUntruncatedBlogPosts: \"throw\"}"}});
+  const ProjectConfig docusaurus{.preset = Preset::docusaurus};
+  const auto problems = [&](std::string body, const ProjectConfig& config) {
+    return problem_messages(check_post({.content = yaml_post("title: T", body)}, site, config));
+  };
+  const std::string text = repeat("word ", 150);
+  EXPECT_THAT(problems(text, docusaurus),
+              testing::ElementsAre("The site's build fails a post without a truncation marker "
+                                   "(onUntruncatedBlogPosts is \"throw\"): put <!-- truncate --> after its "
+                                   "opening paragraph."));
+  for (const auto* marked : {"<!--truncate-->", "<!-- truncate -->", "{/* truncate */}"}) {
+    EXPECT_THAT(problems(text + "\n\n" + marked, docusaurus), testing::IsEmpty()) << marked;
+  }
+  EXPECT_THAT(problems(text, {.preset = Preset::hugo}), testing::IsEmpty());
+  test::write(site / "docusaurus.config.ts", "blog: {onUntruncatedBlogPosts: 'warn'}");
+  EXPECT_THAT(problems(text, docusaurus), testing::IsEmpty());
+}
+
 TEST(MarkdownLinks, AreFoundAsCommonMarkReadsThemOutsideCode) {
   EXPECT_THAT(
       markdown_links("[a]( one \"Title\") and ![b](two)\n[open](never\n[![c](three)](four)\n"

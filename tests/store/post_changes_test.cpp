@@ -19,7 +19,7 @@ TEST(PostChanges, EachChangeLeavesTheRestOfTheFileAlone) {
   must(save_post_body(post, "\n\nNew"));
   must(set_post_date(post, false, *parse_post_date("2024-05-01"), Format::toml));
   EXPECT_EQ(test::read(post),
-            "---\n# mine\ndate: \"2024-05-01T00:00:00+00:00\"\nurl: \"https://example.org/2\"\n---\nNew");
+            "---\n# mine\ndate: 2024-05-01T00:00:00+00:00\nurl: \"https://example.org/2\"\n---\nNew");
 
   test::write(post, "Bare");
   must(set_post_date(post, true, *parse_post_date("2024-05-01T09:30"), Format::toml));

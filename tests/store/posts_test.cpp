@@ -144,6 +144,36 @@ TEST(LoadSitePosts, OrdersBlogPostsUndatedFirstThenByDateText) {
               ElementsAre("a.md", "b.md", "d.md", "a2.md", "c.md"));
 }
 
+TEST(LoadSitePosts, AJekyllSiteIsReadAsJekyllReadsIt) {
+  const Path site = make_site({{"_posts/2016-05-20-welcome-to-jekyll.md", yaml_post("layout: post")},
+                               {"_posts/2017-01-02-second.md", yaml_post("title: Second")},
+                               {"_posts/2015-03-04-moved.md", yaml_post("date: 2018-01-01 10:00:00 +0100")},
+                               {"_posts/no-date-iOS-notes.md", yaml_post("layout: post")}},
+                              {.content_paths = ContentPaths{{{"en", {"_drafts", "_posts"}}}}, .preset = Preset::jekyll});
+
+  const auto published = load_site_posts(site).blog.at("en").published;
+  // Newest first, by the date that the name gives where the front matter has none.
+  EXPECT_THAT(filenames(published), ElementsAre("no-date-iOS-notes.md", "2015-03-04-moved.md",
+                                                "2017-01-02-second.md", "2016-05-20-welcome-to-jekyll.md"));
+  std::vector<std::string> shown;
+  for (const auto& post : published) shown.push_back(post.title + " | " + post.date);
+  EXPECT_THAT(shown, ElementsAre("No Date Ios Notes | ", "Moved | 2018-01-01 10:00:00 +0100",
+                                 "Second | 2017-01-02", "Welcome To Jekyll | 2016-05-20"));
+}
+
+TEST(LoadSitePosts, OrdersDatesByTheMomentTheyNameWhateverTheirForm) {
+  const Path site = make_site({{"blog/a.md", yaml_post("pubDate: 'Jul 08 2022'")},
+                               {"blog/b.md", yaml_post("pubDate: 2022-07-15")},
+                               {"blog/c.md", yaml_post("pubDate: 2022-07-08T10:00:00Z")},
+                               {"blog/d.md", yaml_post("pubDate: soon")},
+                               {"blog/e.md", yaml_post("title: E")}},
+                              {.content_paths = ContentPaths{{{"en", {"blog", "blog"}}}},
+                               .preset = Preset::astro,
+                               .drafts = Drafts::flag});
+  EXPECT_THAT(filenames(load_site_posts(site).blog.at("en").published),
+              ElementsAre("e.md", "b.md", "c.md", "a.md", "d.md"));
+}
+
 TEST(LoadSitePosts, AFolderLargeEnoughForSeveralThreadsComesOutWholeAndInOrder) {
   test::Files files;
   std::vector<std::string> titles;

@@ -81,8 +81,8 @@ ToolOutcome set_date(const Json& arguments) {
   TRY(set_post_date(path, /*short_form=*/post.kind.has_value(), *moment, post.config.front_matter));
 
   const auto front_matter = parse_front_matter(platform::read_text(path).value_or(""));
-  return Json{{"post", platform::path_text(path)},
-              {"date", base::or_null(front_matter_text(front_matter, "date"))}};
+  const auto key = post_date_key(front_matter, any_post_dating()).value_or("date");
+  return Json{{"post", platform::path_text(path)}, {"date", base::or_null(front_matter_text(front_matter, key))}};
 }
 
 }  // namespace inkharbour::mcp

@@ -56,7 +56,7 @@ struct PostItemProps {
 
 Node post_dates(const Post& post, bool queued) {
   const bool has_stage = queued && post.stage != Stage::draft;
-  return div(cls("post-item-date"), post.date,
+  return div(cls("post-item-date"), shown_post_date(post),
              has_stage ? span(cls("stage-badge"), kStageLabels[post.stage]) : nothing,
              post.publish_at ? span(cls("schedule-badge"), title("Published automatically then"),
                                     "⏱ " + format_post_date(*post.publish_at))

@@ -21,7 +21,7 @@ using namespace webui;
 
 Node meta_line(const Post& post) {
   return div(cls("preview-meta"), span(cls("preview-lang-badge"), base::to_upper(post.lang)),
-             span(cls("preview-date"), post.date),
+             span(cls("preview-date"), shown_post_date(post)),
              span(cls("status-badge", post.status == "published" ? "published" : "draft"), post.status));
 }
 
