@@ -11,6 +11,7 @@
 #include "src/screens/channels/labels.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
+#include "src/screens/layout/floating_notice.h"
 #include "src/screens/status_line.h"
 #include "src/site/network_rules.h"
 #include "webui/webui.h"
@@ -145,11 +146,10 @@ Node SocialItem(const SocialItemProps& props) {
              props.queued ? queue_actions(row) : nothing);
 }
 
-Node social_rows(const Workspace& workspace, const std::vector<NetworkPost>& posts, bool queued) {
-  const AppState& app = workspace.app;
+Node social_rows(const AppState& app, const Signal<std::string>& notice,
+                 const std::vector<NetworkPost>& posts, bool queued) {
   return each(posts, [&](const NetworkPost& post) {
-    return component(SocialItem,
-                     {post, app, workspace.layout.notice, is_selected_network_post(app, post.path), queued})
+    return component(SocialItem, {post, app, notice, is_selected_network_post(app, post.path), queued})
         .key(post.path);
   });
 }
@@ -158,6 +158,8 @@ Node social_rows(const Workspace& workspace, const std::vector<NetworkPost>& pos
 
 Node SocialList(const ChannelProps& props) {
   const auto lang = use_signal<std::string>();
+  // The list's own: what it says of this network's posts is no news on another tab.
+  const auto notice = use_signal<std::string>();
 
   const AppState& app = props.workspace.app;
   const SitePosts& site = app.posts.read();
@@ -165,14 +167,17 @@ Node SocialList(const ChannelProps& props) {
       network_posts_for_lang(site, props.network, effective_lang(lang.read(), site.langs));
   return div(cls("panel panel-left"), component(LangTabs, {site.langs, lang}),
              div(cls("section-label"), fmt::format("Queue ({})", queue.size())),
-             social_rows(props.workspace, queue, true),
+             social_rows(app, notice, queue, true),
              div(cls("section-label section-label-published"), fmt::format("Posted ({})", posted.size())),
-             social_rows(props.workspace, posted, false),
+             social_rows(app, notice, posted, false),
              queue.empty() && posted.empty()
                  ? p(cls("empty-hint"),
                      fmt::format("No {} posts yet: write one, and it waits here until you post it.",
                                  kNetworkLabels[props.network]))
-                 : nothing);
+                 : nothing,
+             notice.read().empty() ? nothing
+                                   : div(cls("list-foot"), notice_box("list-notice", notice.read(),
+                                                                      [notice] { notice.set(""); })));
 }
 
 }  // namespace inkharbour
