@@ -229,7 +229,7 @@ window.webui = (() => {
 
   // Tooltips are drawn in the page, which keeps them inside the window; the toolkit's own run off its
   // edge. One waits for the pointer to rest on an element. A click often changes the page under the
-  // pointer, so after a press none shows until the pointer moves on to another element.
+  // pointer, so after a press none shows until the pointer moves.
   const tooltip = {element: null, owner: null, timer: 0, x: 0, y: 0, held: false};
 
   function hideTooltip() {
@@ -256,6 +256,7 @@ window.webui = (() => {
   }
 
   function showTooltip() {
+    tooltip.timer = 0;
     const owner = tooltip.owner;
     const text = owner?.isConnected ? owner.getAttribute('title') : '';
     if (!text) return hideTooltip();
@@ -277,9 +278,12 @@ window.webui = (() => {
     tooltip.x = event.clientX;
     tooltip.y = event.clientY;
     const owner = event.target.closest?.('[title]') ?? null;
-    if (owner === tooltip.owner) return;
-    hideTooltip();
-    tooltip.owner = owner;
+    if (owner !== tooltip.owner) {
+      hideTooltip();
+      tooltip.owner = owner;
+    } else if (tooltip.timer || (tooltip.element && !tooltip.element.hidden)) {
+      return;
+    }
     if (owner?.getAttribute('title') && !tooltip.held) tooltip.timer = setTimeout(showTooltip, 600);
   }
 
