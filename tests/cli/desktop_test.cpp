@@ -328,6 +328,18 @@ TEST_F(RealWindow, ANetworkPostIsSavedWithEveryKeyTypedBeforeSaveDraft) {
   }
 }
 
+TEST_F(RealWindow, APublishTimeTypedAtFullSpeedIsTheOneStored) {
+  const Path plan = site_ / ".inkharbour/plan.json";
+  start();
+  click(90, 260);   // The first draft, tides.md.
+  click(430, 393);  // Publish on, empty.
+  type("2031-12-29 07:41");
+  key("Return");
+  EXPECT_TRUE(
+      eventually([&] { return platform::is_file(plan) && test::read(plan).contains("\"en/tides.md\""); }));
+  EXPECT_THAT(test::read(plan), HasSubstr("\"publish_at\": \"2031-12-29T07:41\""));
+}
+
 TEST_F(RealWindow, ATooltipStaysAwayFromWhatItsClickChanged) {
   // Feedback finds no browser, which the list says.
   test::fake_program("xdg-open", "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3");
