@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/calendar.h"
 #include "platform/clock.h"
 #include "src/posts/post_changes.h"
 #include "src/publishing/publish.h"
@@ -51,7 +52,7 @@ Attr on_row_action(const SharedRow& row, void (*action)(const Row&)) {
 }
 
 void open_posted_form(const Row& row) {
-  row.posted_at.set(format_local_date_time(platform::local_now()));
+  row.posted_at.set(base::format_date_time(platform::local_now(), "%Y-%m-%d %H:%M"));
   row.status.set("");
   row.marking.set(true);
 }
@@ -111,16 +112,19 @@ Node queue_buttons(const SharedRow& row) {
 
 Node posted_form(const SharedRow& row) {
   const std::string_view name = kNetworkLabels[row->post.network];
-  return div(cls("post-item-actions mark-posted"), stop_propagation(EventType::click),
-             input(type("datetime-local"), title(fmt::format("When it went out on {}", name)),
-                   bind_value(row->posted_at)),
-             input(type("url"), cls("posted-url"), placeholder("Its address (optional)"),
-                   title(fmt::format("Where the post is on {}, to open it from the library", name)),
-                   bind_value(row->posted_url)),
-             button(cls("btn-micro btn-publish"), disabled(!parse_post_date(row->posted_at.read())),
-                    on_row_action(row, mark_network_post_posted), "Save"),
-             button(cls("btn-micro"), on_row_action(row, close_posted_form), "Cancel"),
-             status_line(row->status));
+  return div(
+      cls("post-item-actions mark-posted"), stop_propagation(EventType::click),
+      // Plain text, taken as typed: the toolkit's own date and time field turned typed digits
+      // into another time.
+      input(type("text"), cls("posted-at"), placeholder("YYYY-MM-DD HH:MM"), attr("spellcheck", "false"),
+            title(fmt::format("When it went out on {}, as 2025-03-04 09:05", name)),
+            bind_value(row->posted_at)),
+      input(type("url"), cls("posted-url"), placeholder("Its address (optional)"),
+            title(fmt::format("Where the post is on {}, to open it from the library", name)),
+            bind_value(row->posted_url)),
+      button(cls("btn-micro btn-publish"), disabled(!parse_post_date(row->posted_at.read())),
+             on_row_action(row, mark_network_post_posted), "Save"),
+      button(cls("btn-micro"), on_row_action(row, close_posted_form), "Cancel"), status_line(row->status));
 }
 
 Node queue_actions(const SharedRow& row) {
