@@ -110,9 +110,8 @@ TEST_F(SocialListTest, DeletingTakesTheMediaAndTheSelectionAlongOrSaysWhyNot) {
   EXPECT_EQ(app.selected_network_post.peek(), std::nullopt);
   const Path deleted = site / ".inkharbour/deleted/content/en/x/queue";
   EXPECT_THAT(test::files_in(deleted), ElementsAre("a.md", "a.png"));
-  EXPECT_EQ(
-      page->find(".list-foot .notice-text").text(),
-      "Moved “Launch” to the site's .inkharbour/deleted/content/en/x/queue/a.md, as the Trash could not take it.");
+  EXPECT_EQ(page->find(".list-foot .notice-text").text(),
+            "Moved “Launch” to the site's .inkharbour/deleted/, as the Trash could not take it.");
   EXPECT_FALSE(page->has(".floating-notice"));
   page->find_text("Blog", ".hearth-tab").click();
   EXPECT_FALSE(page->has(".list-notice")) << "the X tab's notice is no news on the blog's";
