@@ -21,6 +21,14 @@ class EditorRows : public EditorTest {
   Entry planned() { return plan_draft_entry(load_plan(site), "en", "tides.md"); }
 };
 
+TEST_F(EditorRows, EachPostOpensInAScrollingBoxOfItsOwn) {
+  // A new box is at its top, wherever the last post's was scrolled to.
+  const auto box = page->find(".editor-post");
+  open("Winds");
+  EXPECT_FALSE(box.in_page());
+  EXPECT_EQ(page->find(".editor-post").find_text("Title", "label").parent().find("input").value(), "Winds");
+}
+
 TEST_F(EditorRows, WordsAndMinutesFollowTheText) {
   const auto words = [](size_t count) { return base::join(std::vector<std::string>(count, "a"), " "); };
   const std::pair<std::string, std::string> cases[] = {{"", "0 words · 1 min read"},
