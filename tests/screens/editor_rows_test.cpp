@@ -104,6 +104,16 @@ TEST_F(EditorRows, APublishTimeIsTakenWholeAsTypedOrRefusedWithItsForm) {
   EXPECT_EQ(time.value(), "2026-12-30 07:05");
 }
 
+TEST_F(EditorRows, ATimeLeftTypedInTheFieldIsStoredWhenThePostCloses) {
+  field("Publish on").type("2026-12-29 07:41");
+  open("Winds");
+  EXPECT_EQ(planned().publish_at, "2026-12-29T07:41");
+
+  field("Publish on").type("2026-11-01 07:41");  // a time that has passed is not stored
+  open("Tides");
+  EXPECT_EQ(plan_draft_entry(load_plan(site), "en", "winds.md"), Entry{});
+}
+
 TEST_F(EditorRows, ThePickerGivesADayAndKeepsTheTypedTime) {
   const auto open_picker = [&] {
     page->find(".schedule-row button[title=\"Pick the day from a calendar\"]").click();
