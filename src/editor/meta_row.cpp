@@ -166,6 +166,13 @@ Node editor_meta_row(const MetaRowProps& props) {
                         use_signal<std::optional<std::chrono::year_month>>()};
   const std::string& refused = typed.refused.read();
   const PostRowProps& post = props.post;
+  // A whole time still in the field when the editor goes, with its window or for another post, is the
+  // one the user sees there: it is stored, as leaving the field would.
+  use_drop([post, text = typed.text] {
+    const auto moment = parse_local_date_time(base::trim(text.peek().value_or("")));
+    if (!moment || moment->date.year() < std::chrono::year(1000) || !check_time_to_come(*moment)) return;
+    (void)change_post_plan(post, [&](Entry& entry) { entry.publish_at = format_local_date_time(*moment); });
+  });
   const auto& publish_at = props.planned.publish_at;
   const std::string planned = publish_at.value_or("");
   const auto& picker_month = typed.picker.read();

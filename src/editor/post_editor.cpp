@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "base/unicode.h"
 #include "hearthframe/src/ui/picker.h"
 #include "src/editor/editor_rows.h"
 #include "src/editor/editor_tools.h"
@@ -41,7 +42,12 @@ Node field_inputs(const Workspace& workspace, const EditorFields& fields) {
       div(cls("field"), label("Title"), input(bound(&EditorFields::title))),
       div(cls("field"), label("Description"), textarea(attr("rows", "2"), bound(&EditorFields::description))),
       div(cls("meta-row"),
-          div(cls("field"), label("Date"), input(placeholder("2026-01-31"), bound(&EditorFields::date)),
+          // As wide as its value, which may carry a time and an offset.
+          div(cls("field meta-date"), label("Date"),
+              input(
+                  placeholder("2026-01-31"),
+                  attr("size", std::to_string(std::clamp<size_t>(base::char_count(fields.date) + 1, 11, 32))),
+                  bound(&EditorFields::date)),
               date_field_reads(fields.date)
                   ? nothing
                   : p(cls("field-error"), "Not saved: write it as 2026-01-31 or 2026-01-31 14:30")),
@@ -113,13 +119,14 @@ Node OpenPost(const Workspace& workspace) {
   const auto& post = workspace.app.selected_post.read();
   const bool is_draft = post && post->draft;
   const PostRowProps row{workspace, edited.site, edited.lang, edited.filename};
-  return fragment(field_inputs(workspace, fields),
-                  is_draft ? component(editor_meta_row, {row, {post->stage, post->publish_at}}) : nothing,
-                  toolbar(workspace, body, picker_open),
-                  is_draft ? nothing : component(editor_crosspost_row, row),
-                  component(editor_checks_row, workspace), component(FormatBar, editor.status),
-                  body_area(workspace, body), editor_footer(workspace, edited.unsaved()),
-                  picker_open.read() ? image_picker(editor, fields, picker_open) : nothing);
+  // Its own scrolling box, made anew with each post, so that a post opens at its top. The findings come
+  // after the text, which then begins within the first screenful.
+  return div(cls("editor-post"), field_inputs(workspace, fields),
+             is_draft ? component(editor_meta_row, {row, {post->stage, post->publish_at}}) : nothing,
+             toolbar(workspace, body, picker_open), is_draft ? nothing : component(editor_crosspost_row, row),
+             component(FormatBar, editor.status), body_area(workspace, body),
+             component(editor_checks_row, workspace), editor_footer(workspace, edited.unsaved()),
+             picker_open.read() ? image_picker(editor, fields, picker_open) : nothing);
 }
 
 }  // namespace

@@ -172,13 +172,13 @@ Result<Discarded> delete_network_post_file(const Path& site, const ProjectConfig
 
 std::string describe_deletion(std::string_view title, const Discarded& where) {
   if (!where.kept_at) return fmt::format("Moved “{}” to the Trash.", title);
-  // Said from the site's folder: the whole path would fill the notice.
+  // It keeps its place below the site's folder, so the folder says enough; the whole path would fill the
+  // notice.
   const std::string kept_at = path_text(*where.kept_at);
-  const size_t inside = kept_at.rfind("/.inkharbour/deleted/");
-  if (inside == kept_at.npos)
+  if (!kept_at.contains("/.inkharbour/deleted/")) {
     return fmt::format("Moved “{}” to {}, as the Trash could not take it.", title, kept_at);
-  return fmt::format("Moved “{}” to the site's {}, as the Trash could not take it.", title,
-                     std::string_view(kept_at).substr(inside + 1));
+  }
+  return fmt::format("Moved “{}” to the site's .inkharbour/deleted/, as the Trash could not take it.", title);
 }
 
 }  // namespace inkharbour

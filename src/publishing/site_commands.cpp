@@ -53,9 +53,15 @@ std::optional<CommandRun> run_site_command(const platform::Path& site, std::stri
   CommandRun run{.command = std::string(command),
                  .output = output ? message_of(*output) : output.error().full(),
                  .ok = output && output->succeeded()};
+  // The code is often all a script says, and tells a failure from a crash.
+  if (output && !run.ok && !output->stopped) {
+    run.output = run.output.empty() ? fmt::format("exit code {}", output->exit_code)
+                                    : fmt::format("exit code {}: {}", output->exit_code, run.output);
+  }
   if (output && output->stopped) {
     run.stopped = true;
-    run.output = fmt::format("{} didn't finish within {} and was stopped", command, time_limit_text(time_limit));
+    run.output =
+        fmt::format("{} didn't finish within {} and was stopped", command, time_limit_text(time_limit));
   }
   return run;
 }

@@ -13,7 +13,8 @@ namespace inkharbour {
 
 struct CommandRun {
   std::string command;  ///< As configured, trimmed.
-  std::string output;   ///< Standard error, else standard output, shortened to a message.
+  /// Standard error, else standard output, shortened to a message; after "exit code N: " for a failure.
+  std::string output;
   bool ok = false;
   bool stopped = false;  ///< It ran out of time; `output` says so.
 

@@ -7,8 +7,8 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "src/site/app_config.h"
 #include "src/hearth.h"
+#include "src/site/app_config.h"
 #include "tests/support/fake_server.h"
 #include "tests/support/mcp_client.h"
 #include "tests/support/program.h"
@@ -108,7 +108,8 @@ TEST(Desktop, StacksTheBannersUnderTheHeaderAndAsksAtTheBottom) {
   const test::VirtualDisplay display;
   test::FakeServer maker;
   maker.on("GET", "/latest.json", test::Reply{.body = R"({"version": "0.1.62"})"});
-  maker.on("GET", "/downloads/notice.json", test::Reply{.body = R"({"id": "n1", "text": "News from {app}"})"});
+  maker.on("GET", "/downloads/notice.json",
+           test::Reply{.body = R"({"id": "n1", "text": "News from {app}"})"});
   test::set_env("TOVELUND_SITE_URL", maker.url());
   test::set_env("TOVELUND_UPDATE_URL", maker.url("/latest.json"));
   test::set_env("GTK_THEME", "Adwaita");
@@ -151,7 +152,8 @@ class RealWindow : public testing::Test {
 
   /// At a point of the window's inside, laid out at its first size.
   void click(int x, int y) {
-    output_of({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click", "1"});
+    output_of(
+        {"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click", "1"});
   }
   void type(const std::string& text) { output_of({"xdotool", "type", "--delay", "0", text}); }
   void key(const std::string& keys) { output_of({"xdotool", "key", keys}); }
@@ -171,6 +173,15 @@ class RealWindow : public testing::Test {
     std::string text;
     for (int round = 1; text.size() < 300; ++round) text += " " + typed_in_round(round);
     return text;
+  }
+
+  /// The page draws a tooltip dark, under the pointer and inside the window: here, Feedback's, over the
+  /// light toolbar under the header.
+  bool tooltip_shown() {
+    const Path shot = test::sandbox() / "tooltip.png";
+    output_of({"import", "-window", window_, "PNG24:" + shot.string()});
+    return std::stod(output_of(
+               {"convert", shot, "-crop", "380x14+880+48", "-format", "%[fx:mean]", "info:"})) < 0.45;
   }
 
   static std::string typed_in_round(int round) {
@@ -203,8 +214,10 @@ TEST_F(RealWindow, TheEditorSavesEveryKeyTypedBeforeAClickOnAnotherPost) {
     (round % 2 ? tides_text : lichens_text) += " " + typed_in_round(round);
     click(90, round % 2 ? 338 : 260);
   }
-  EXPECT_TRUE(eventually([&] { return test::read(tides) == tides_text && test::read(lichens) == lichens_text; }))
-      << test::read(tides) << test::read(lichens);
+  EXPECT_TRUE(eventually([&] {
+    return test::read(tides) == tides_text && test::read(lichens) == lichens_text;
+  })) << test::read(tides)
+      << test::read(lichens);
 }
 
 TEST_F(RealWindow, TheEditorSavesEveryKeyTypedBeforeTheWindowManagerClosesTheWindow) {
@@ -315,13 +328,16 @@ TEST_F(RealWindow, ANetworkPostIsSavedWithEveryKeyTypedBeforeSaveDraft) {
   }
 }
 
-/// The toolkit shows a tooltip in a window of its own, which the window manager leaves alone.
-bool tooltip_shown() {
-  return output_of({"sh", "-c",
-                    "for window in $(xdotool search --onlyvisible --name ''); do xwininfo -id $window | awk "
-                    "'/Width:/ { w = $2 } /Height:/ { h = $2 } /Override Redirect State: yes/ { if (w > 1 && h > 1) "
-                    "print \"tooltip\" }'; done"})
-      .contains("tooltip");
+TEST_F(RealWindow, APublishTimeTypedAtFullSpeedIsTheOneStored) {
+  const Path plan = site_ / ".inkharbour/plan.json";
+  start();
+  click(90, 260);   // The first draft, tides.md.
+  click(430, 393);  // Publish on, empty.
+  type("2031-12-29 07:41");
+  key("Return");
+  EXPECT_TRUE(
+      eventually([&] { return platform::is_file(plan) && test::read(plan).contains("\"en/tides.md\""); }));
+  EXPECT_THAT(test::read(plan), HasSubstr("\"publish_at\": \"2031-12-29T07:41\""));
 }
 
 TEST_F(RealWindow, ATooltipStaysAwayFromWhatItsClickChanged) {
@@ -331,11 +347,11 @@ TEST_F(RealWindow, ATooltipStaysAwayFromWhatItsClickChanged) {
   move_pointer(700, 300);
   std::this_thread::sleep_for(1s);
   click(1228, 21);
-  // Past the toolkit's delay for tooltips.
+  // Past the page's delay for tooltips.
   std::this_thread::sleep_for(2500ms);
   EXPECT_FALSE(tooltip_shown());
   move_pointer(1222, 22);
-  EXPECT_TRUE(eventually(tooltip_shown)) << "the pointer moved: its tooltip is due";
+  EXPECT_TRUE(eventually([&] { return tooltip_shown(); })) << "the pointer moved: its tooltip is due";
 }
 
 class DesktopWithoutDisplay : public testing::Test {

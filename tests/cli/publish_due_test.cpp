@@ -8,8 +8,8 @@
 #include "base/text.h"
 #include "platform/environment.h"
 #include "platform/files.h"
-#include "src/site/app_config.h"
 #include "src/publishing/plan.h"
+#include "src/site/app_config.h"
 #include "src/site/site_settings.h"
 #include "tests/support/program.h"
 #include "tests/support/results.h"
@@ -90,8 +90,9 @@ TEST(PublishDue, RunsTheSitesCommands) {
       {"touch built", "test -f built", true, 0, "Published a.md; touch built ran. Deployed."},
       {"  ", "true", true, 0, "Published a.md. Deployed."},
       {"", "", true, 0, "Published a.md."},
-      {"echo no >&2; false", "true", true, 1, "Published a.md, but echo no >&2; false failed: no"},
-      {"", "printf %0601d 0; false", true, 1, "Published a.md. The deploy failed: " + zeros},
+      {"echo no >&2; false", "true", true, 1,
+       "Published a.md, but echo no >&2; false failed: exit code 1: no"},
+      {"", "printf %0601d 0; false", true, 1, "Published a.md. The deploy failed: exit code 1: " + zeros},
   };
   int count = 0;
   for (const auto& c : cases) {
@@ -154,8 +155,8 @@ TEST(PublishDue, PublishesNothingOfASiteWhoseSettingsOrPlanCannotBeRead) {
     EXPECT_EQ(run.out, "");
     EXPECT_THAT(run.err, StartsWith(fmt::format("nothing was published: {}/{} can't be read: {}",
                                                 site.string(), c.file, c.problem)));
-    EXPECT_THAT(test::files_in(site), ElementsAre(".inkharbour/plan.json", "content/en/queue/a.md",
-                                                  "inkharbour.yaml", "wip/a.md"));
+    EXPECT_THAT(test::files_in(site),
+                ElementsAre(".inkharbour/plan.json", "content/en/queue/a.md", "inkharbour.yaml", "wip/a.md"));
     EXPECT_EQ(test::read(site / ".inkharbour/plan.json"), c.plan);
 
     test::write(site / "inkharbour.yaml", settings);
@@ -200,7 +201,8 @@ TEST(PublishDue, NeverPublishesAFileThatIsNoDraft) {
 TEST(PublishDue, HoldsBackADraftThatCannotBeRead) {
   const std::string broken = "---\ntitle: Tides: the sequel\ndraft: false\n---\nText.\n";
   const Path site = test::make_folder(
-      "site", {{"hugo.toml", ""}, {"content/posts/broken.md", broken}, {"content/posts/latin1.md", "caf\xe9"}});
+      "site",
+      {{"hugo.toml", ""}, {"content/posts/broken.md", broken}, {"content/posts/latin1.md", "caf\xe9"}});
   must(plan_schedule_draft(site, "en", "broken.md", kPast));
   must(plan_schedule_draft(site, "en", "latin1.md", kPast));
 
@@ -227,14 +229,16 @@ TEST(PublishDue, StopsACommandThatRunsOutOfTimeAndLetsGoOfTheSite) {
   test::set_env("INKHARBOUR_COMMAND_TIME_LIMIT", "1");
   const Path site = site_with_due_draft(
       "site", "publish_command: sleep 100000\ndeploy_command: touch deployed\ndeploy_after_publish: true\n");
-  expect_run({site}, {1, "en/a.md: Published a.md, but sleep 100000 didn't finish within 1 second and was "
-                         "stopped\n"});
+  expect_run({site}, {1,
+                      "en/a.md: Published a.md, but sleep 100000 didn't finish within 1 second and was "
+                      "stopped\n"});
   EXPECT_FALSE(exists(site / "deployed"));
 
   // Once stopped, it holds the site's publishing no longer.
   add_draft(site, "b.md", kDraft, kPast);
-  expect_run({site}, {1, "en/b.md: Published b.md, but sleep 100000 didn't finish within 1 second and was "
-                         "stopped\n"});
+  expect_run({site}, {1,
+                      "en/b.md: Published b.md, but sleep 100000 didn't finish within 1 second and was "
+                      "stopped\n"});
 }
 
 /// A run of publish-due that the test can signal, started with a shell's preparations.
@@ -380,7 +384,8 @@ TEST(PublishDue, NamesTheUsersSettingsWhenTheyCannotBeRead) {
     command.insert(command.end(), arguments.begin(), arguments.end());
     const auto run = test::run_inkharbour(command);
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_THAT(run.err, StartsWith("inkharbour publish-due: " + app_config_path().string() + " can't be read: "));
+    EXPECT_THAT(run.err,
+                StartsWith("inkharbour publish-due: " + app_config_path().string() + " can't be read: "));
   }
   expect_run({site}, {0, "en/a.md: Published a.md.\n"});
 }

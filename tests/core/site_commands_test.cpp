@@ -23,7 +23,9 @@ TEST(SiteCommand, RunsInTheSiteAndTellsWhatItSaid) {
       test::make_folder("site", {{"600", repeated("é", 600)}, {"601", repeated("é", 600) + "z"}});
   const CommandRun cases[] = {
       {"true", "", true},
-      {"echo out; echo ' err ' >&2; exit 3", "err", false},
+      {"echo out; echo ' err ' >&2; exit 3", "exit code 3: err", false},
+      {"exit 4", "exit code 4", false},
+      {"kill -9 $$", "exit code 137", false},
       {"echo out; echo ' ' >&2", "out", true},
       {"cat", "", true},
       {R"(printf 'a\377b')", "a\uFFFDb", true},
@@ -38,8 +40,8 @@ TEST(SiteCommand, RunsInTheSiteAndTellsWhatItSaid) {
 TEST(SiteCommand, ACommandThatTakesTooLongIsStopped) {
   EXPECT_EQ(run_site_command(test::sandbox(), " sleep 100000 ", std::chrono::seconds(1)),
             (CommandRun{.command = "sleep 100000",
-                         .output = "sleep 100000 didn't finish within 1 second and was stopped",
-                         .stopped = true}));
+                        .output = "sleep 100000 didn't finish within 1 second and was stopped",
+                        .stopped = true}));
 }
 
 TEST(SiteCommand, TheTimeLimitIsHalfAnHourUnlessTheEnvironmentSetsIt) {

@@ -150,7 +150,13 @@ TEST_F(LibraryViewTest, ARowListsFourFilesAndCountsTheRestAndTheMissing) {
   talk.files = {{existing("a.mov"), Role::source}, {"/gone/b.mp4", Role::video},
                 {existing("c.png"), Role::image},  {existing("d.srt"), Role::captions},
                 {"/gone/e.txt", Role::text},       {existing("f.bin"), Role::other}};
-  show({talk, {.id = "idea", .app = "library", .notes = "Film at dawn"}});
+  Item picture{.id = "pic",
+               .app = "ambrosel",
+               .kind = Kind::image,
+               .title = "pic",
+               .status = Status::ready,
+               .files = {{existing("p.png"), Role::image}}};
+  show({talk, {.id = "idea", .app = "library", .notes = "Film at dawn"}, picture});
 
   EXPECT_THAT(row("talk").texts(".hearth-lib-meta > span"),
               ElementsAre("Ambrosel", "2026-11-05", "Recording: a.mov", "Video: b.mp4", "Picture: c.png",
@@ -160,6 +166,7 @@ TEST_F(LibraryViewTest, ARowListsFourFilesAndCountsTheRestAndTheMissing) {
   EXPECT_THAT(row("idea").texts(".hearth-lib-meta > span"), ElementsAre("Added by hand", ""));
   EXPECT_EQ(row("idea").find(".hearth-lib-notes").text(), "Film at dawn");
   EXPECT_THAT(row("idea").texts(".hearth-lib-actions > button"), ElementsAre("Remove"));
+  EXPECT_THAT(row("pic").texts(".hearth-lib-actions > button"), ElementsAre("Open", "Show"));
 
   test::must(platform::remove_file(talk.files[0].path));
   click("Ready");

@@ -45,27 +45,28 @@ TEST_F(PublishPost, TheNoteSaysHowThePublishCommandWent) {
             "build ran; the post goes live with the site's next deploy.");
   fake_program("build", "echo no theme >&2; exit 1");
   EXPECT_EQ(must(site.call("publish_post", R"({"filename":"rough/index.md","force":true})"))["note"],
-            "The post is published, but build failed: no theme");
+            "The post is published, but build failed: exit code 1: no theme");
 }
 
 TEST_F(PublishPost, ADraftThatCannotBeReadIsFoundButNeverPublished) {
   const std::string broken = "---\ntitle: Tides: the sequel\ndraft: true\n---\nSome text.\n";
   site.folder = make_folder(
-      "flagged",
-      {{"inkharbour.yaml", "preset: hugo\ndrafts: flag\ncontent_paths: {langs: {en: {queue: posts, blog: posts}}}\n"},
-       {"posts/broken.md", broken}});
+      "flagged", {{"inkharbour.yaml",
+                   "preset: hugo\ndrafts: flag\ncontent_paths: {langs: {en: {queue: posts, blog: posts}}}\n"},
+                  {"posts/broken.md", broken}});
   const std::string problem =
       "Its front matter can't be read: mapping values are not allowed in this context at line 2 column 13.";
 
   const auto listed = must(site.call("list_posts", "{}"))["posts"]["en"];
   EXPECT_EQ(listed["queue"][0]["filename"], "broken.md");
   EXPECT_EQ(listed["published"], Json::array());
-  expect_refusals("publish_post",
-                  {{R"({"filename":"broken.md"})", held_back(problem)},
-                   {R"({"filename":"broken.md","force":true})",
-                    (site.folder / "posts/broken.md").string() +
-                        ": its front matter can't be read: mapping values are not allowed in this context at line "
-                        "2 column 13"}});
+  expect_refusals(
+      "publish_post",
+      {{R"({"filename":"broken.md"})", held_back(problem)},
+       {R"({"filename":"broken.md","force":true})",
+        (site.folder / "posts/broken.md").string() +
+            ": its front matter can't be read: mapping values are not allowed in this context at line "
+            "2 column 13"}});
   EXPECT_EQ(read(site.folder / "posts/broken.md"), broken);
 }
 

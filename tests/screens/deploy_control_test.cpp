@@ -56,14 +56,15 @@ TEST_F(Deploy, ASavedCommandIsShownAndItsFailureReported) {
   EXPECT_FALSE(page->has(".deploy-command"));
 
   deploy_now().click();
-  EXPECT_EQ(notice(), "The deploy failed: no host");
+  EXPECT_EQ(notice(), "The deploy failed: exit code 1: no host");
   EXPECT_FALSE(toolbar_button().disabled());
 }
 
 TEST_F(Deploy, ALongFailureKeepsItsLinesAndCanBeDismissed) {
   open_dialog_with("printf 'usage: deploy [options]\\n  -n  dry run\\n  -v  verbose\\n' >&2; exit 2");
   deploy_now().click();
-  EXPECT_EQ(notice(), "The deploy failed: usage: deploy [options]\n  -n  dry run\n  -v  verbose");
+  EXPECT_EQ(notice(),
+            "The deploy failed: exit code 2: usage: deploy [options]\n  -n  dry run\n  -v  verbose");
   page->find(".list-notice .notice-close").click();
   EXPECT_FALSE(page->has(".list-notice"));
 }

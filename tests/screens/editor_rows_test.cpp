@@ -21,6 +21,14 @@ class EditorRows : public EditorTest {
   Entry planned() { return plan_draft_entry(load_plan(site), "en", "tides.md"); }
 };
 
+TEST_F(EditorRows, EachPostOpensInAScrollingBoxOfItsOwn) {
+  // A new box is at its top, wherever the last post's was scrolled to.
+  const auto box = page->find(".editor-post");
+  open("Winds");
+  EXPECT_FALSE(box.in_page());
+  EXPECT_EQ(page->find(".editor-post").find_text("Title", "label").parent().find("input").value(), "Winds");
+}
+
 TEST_F(EditorRows, WordsAndMinutesFollowTheText) {
   const auto words = [](size_t count) { return base::join(std::vector<std::string>(count, "a"), " "); };
   const std::pair<std::string, std::string> cases[] = {{"", "0 words · 1 min read"},
@@ -94,6 +102,16 @@ TEST_F(EditorRows, APublishTimeIsTakenWholeAsTypedOrRefusedWithItsForm) {
   time.press("Enter");
   EXPECT_EQ(planned().publish_at, "2026-12-30T07:05");
   EXPECT_EQ(time.value(), "2026-12-30 07:05");
+}
+
+TEST_F(EditorRows, ATimeLeftTypedInTheFieldIsStoredWhenThePostCloses) {
+  field("Publish on").type("2026-12-29 07:41");
+  open("Winds");
+  EXPECT_EQ(planned().publish_at, "2026-12-29T07:41");
+
+  field("Publish on").type("2026-11-01 07:41");  // a time that has passed is not stored
+  open("Tides");
+  EXPECT_EQ(plan_draft_entry(load_plan(site), "en", "winds.md"), Entry{});
 }
 
 TEST_F(EditorRows, ThePickerGivesADayAndKeepsTheTypedTime) {

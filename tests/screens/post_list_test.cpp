@@ -111,7 +111,10 @@ TEST_F(PostListTest, AFailedDeleteIsReportedAndChangesNothing) {
   row("Lisbon").click();
   remove(site / "q/guide.md");
   row("Lisbon").find_text("✕").click();
-  EXPECT_EQ(page->find(".list-notice .notice-text").text(), "Couldn't delete: No such file or directory");
+  // Under the rows, where it moves none of them.
+  EXPECT_EQ(page->find(".list-foot .list-notice .notice-text").text(),
+            "Couldn't delete: No such file or directory");
+  EXPECT_FALSE(page->find(".list-head").has(".list-notice"));
   EXPECT_TRUE(row("Lisbon").has_class("selected"));
 }
 

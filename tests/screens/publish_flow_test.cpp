@@ -72,7 +72,7 @@ TEST_F(PublishFlow, AFailureIsShownAndTheDraftCanBeTriedAgain) {
 
 TEST_F(PublishFlow, ProblemsHoldADraftBackUntilItIsPublishedAnyway) {
   publish_button("Rough").click();
-  EXPECT_THAT(page->texts(".held > *"),
+  EXPECT_THAT(page->texts(".list-foot .held > *"),
               ElementsAre("“Rough” isn't ready:", "· It still says “TODO”.",
                           "· The image gone.png isn't in the site.", "Fix itPublish anyway"));
   EXPECT_THAT(loaded_drafts(), ElementsAre("Ready", "Rough"));

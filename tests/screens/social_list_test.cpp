@@ -12,7 +12,7 @@ class SocialListTest : public ChannelTest {
  protected:
   SocialListTest() { test::set_clock("2025-03-04T09:05:30"); }
   std::vector<std::string> sections() { return page->texts(".section-label"); }
-  webui::Element date_field() { return page->find("input[type=datetime-local]"); }
+  webui::Element date_field() { return page->find(".posted-at"); }
 };
 
 TEST_F(SocialListTest, ListsOneLanguageWithDatesAndMedia) {
@@ -43,10 +43,13 @@ TEST_F(SocialListTest, MarkingAsPostedRecordsTheMomentAndTheAddress) {
   put_post("x/queue/a.md", "topic: Launch");
   show("x", "Launch");
   press("Mark as posted…");
-  EXPECT_EQ(date_field().value(), "2025-03-04T09:05");
+  EXPECT_EQ(date_field().value(), "2025-03-04 09:05");
+  for (const char* unread : {"", "2025-03-03 18", "03.03.2025 18:30"}) {
+    date_field().fill(unread);
+    EXPECT_TRUE(page->find(".mark-posted .btn-publish").disabled()) << unread;
+  }
   date_field().fill("");
-  EXPECT_TRUE(page->find(".mark-posted .btn-publish").disabled());
-  date_field().fill("2025-03-03T18:30");
+  date_field().type("2025-03-03 18:30");  // key by key, as a person types
   page->find(".posted-url").fill("  https://x.com/ann/1 ");
   press("Save");
 
@@ -107,8 +110,11 @@ TEST_F(SocialListTest, DeletingTakesTheMediaAndTheSelectionAlongOrSaysWhyNot) {
   EXPECT_EQ(app.selected_network_post.peek(), std::nullopt);
   const Path deleted = site / ".inkharbour/deleted/content/en/x/queue";
   EXPECT_THAT(test::files_in(deleted), ElementsAre("a.md", "a.png"));
-  EXPECT_EQ(page->find(".floating-notice span").text(),
-            "Moved “Launch” to the site's .inkharbour/deleted/content/en/x/queue/a.md, as the Trash could not take it.");
+  EXPECT_EQ(page->find(".list-foot .notice-text").text(),
+            "Moved “Launch” to the site's .inkharbour/deleted/, as the Trash could not take it.");
+  EXPECT_FALSE(page->has(".floating-notice"));
+  page->find_text("Blog", ".hearth-tab").click();
+  EXPECT_FALSE(page->has(".list-notice")) << "the X tab's notice is no news on the blog's";
 }
 
 }  // namespace

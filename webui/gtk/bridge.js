@@ -227,7 +227,78 @@ window.webui = (() => {
     }
   }
 
+  // Tooltips are drawn in the page, which keeps them inside the window; the toolkit's own run off its
+  // edge. One waits for the pointer to rest on an element. A click often changes the page under the
+  // pointer, so after a press none shows until the pointer moves.
+  const tooltip = {element: null, owner: null, timer: 0, x: 0, y: 0, held: false};
+
+  function hideTooltip() {
+    clearTimeout(tooltip.timer);
+    tooltip.timer = 0;
+    if (tooltip.element) tooltip.element.hidden = true;
+  }
+
+  function tooltipElement() {
+    if (tooltip.element) return tooltip.element;
+    const element = document.createElement('div');
+    element.className = 'webui-tooltip';
+    element.setAttribute('role', 'tooltip');
+    element.hidden = true;
+    Object.assign(element.style, {
+      position: 'fixed', zIndex: '2147483647', pointerEvents: 'none', boxSizing: 'border-box',
+      maxWidth: 'min(460px, calc(100vw - 8px))', padding: '5px 8px', borderRadius: '4px',
+      background: 'rgba(24, 24, 24, .94)', color: '#fff', font: '12px/1.4 system-ui, sans-serif',
+      whiteSpace: 'pre-wrap', overflowWrap: 'anywhere', boxShadow: '0 2px 8px rgba(0, 0, 0, .3)',
+    });
+    // Beside the body, whose children are the program's.
+    document.documentElement.append(element);
+    return tooltip.element = element;
+  }
+
+  function showTooltip() {
+    tooltip.timer = 0;
+    const owner = tooltip.owner;
+    const text = owner?.isConnected ? owner.getAttribute('title') : '';
+    if (!text) return hideTooltip();
+    const element = tooltipElement();
+    element.textContent = text;
+    element.style.left = element.style.top = '0px';
+    element.hidden = false;
+    const margin = 4;
+    const {width, height} = element.getBoundingClientRect();
+    const room = {x: document.documentElement.clientWidth, y: document.documentElement.clientHeight};
+    const below = tooltip.y + 20;
+    const top = below + height + margin <= room.y ? below : tooltip.y - height - 8;
+    element.style.left = `${Math.max(margin, Math.min(tooltip.x - width / 2, room.x - width - margin))}px`;
+    element.style.top = `${Math.max(margin, Math.min(top, room.y - height - margin))}px`;
+  }
+
+  function followPointer(event) {
+    if (event.clientX !== tooltip.x || event.clientY !== tooltip.y) tooltip.held = false;
+    tooltip.x = event.clientX;
+    tooltip.y = event.clientY;
+    const owner = event.target.closest?.('[title]') ?? null;
+    if (owner !== tooltip.owner) {
+      hideTooltip();
+      tooltip.owner = owner;
+    } else if (tooltip.timer || (tooltip.element && !tooltip.element.hidden)) {
+      return;
+    }
+    if (owner?.getAttribute('title') && !tooltip.held) tooltip.timer = setTimeout(showTooltip, 600);
+  }
+
+  function holdTooltip() {
+    hideTooltip();
+    tooltip.held = true;
+  }
+
   remember(ROOT, document.body);
+  for (const type of ['mouseover', 'mousemove']) document.addEventListener(type, followPointer, true);
+  for (const type of ['mousedown', 'keydown', 'wheel']) window.addEventListener(type, holdTooltip, true);
+  document.documentElement.addEventListener('mouseleave', () => {
+    hideTooltip();
+    tooltip.owner = null;
+  });
   window.addEventListener('keydown', countKey, true);
   for (const type of ['pointerdown', 'mousedown', 'pointerup', 'mouseup']) window.addEventListener(type, countButton, true);
   for (const type of EVENTS) document.addEventListener(type, report, true);

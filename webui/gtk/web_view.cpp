@@ -98,21 +98,10 @@ void WebView::connect_signals() {
       });
   g_signal_connect(view_, "context-menu", G_CALLBACK(trim_context_menu), nullptr);
 
-  // A click often changes the page, and WebKit then asks for the tooltip under the pointer again, which
-  // would stand over the click's result. So none shows until the pointer moves.
-  connect(view_, "button-press-event", this, [](GtkWidget*, GdkEventButton* press, WebView* self) -> gboolean {
-    self->tooltip_held_at_ = {press->x_root, press->y_root};
-    return false;
-  });
-  connect(view_, "motion-notify-event", this, [](GtkWidget*, GdkEventMotion* motion, WebView* self) -> gboolean {
-    if (self->tooltip_held_at_ && *self->tooltip_held_at_ != std::pair(motion->x_root, motion->y_root)) {
-      self->tooltip_held_at_.reset();
-    }
-    return false;
-  });
+  // The bridge draws the tooltips, inside the window.
   connect(view_, "query-tooltip", this,
-          [](GtkWidget* view, int, int, gboolean, GtkTooltip*, WebView* self) -> gboolean {
-            if (self->tooltip_held_at_) g_signal_stop_emission_by_name(view, "query-tooltip");
+          [](GtkWidget* view, int, int, gboolean, GtkTooltip*, WebView*) -> gboolean {
+            g_signal_stop_emission_by_name(view, "query-tooltip");
             return false;
           });
 }

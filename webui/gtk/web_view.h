@@ -36,7 +36,6 @@ class WebView {
   WebKitWebView* view_;
   bool navigated_ = false;
   Paths dragged_files_;
-  std::optional<std::pair<double, double>> tooltip_held_at_;  ///< Where the pointer was pressed.
 };
 
 }  // namespace webui::gtk

@@ -49,7 +49,8 @@ struct RowProps {
 
 Node heading(const Row& row, const Item& item) {
   const auto open = [=] {
-    open_item_file_or_say(row.view.app, item, row.view.on_open, [row](const Result<>& opened) { row.report(opened); });
+    open_item_file_or_say(row.view.app, item, row.view.on_open,
+                          [row](const Result<>& opened) { row.report(opened); });
   };
   return div(cls("hearth-lib-title"), span(cls("hearth-lib-kind"), item_kind_label(item)),
              button(cls("hearth-lib-name"), title("Open in " + item_origin_label(item.app)),
@@ -116,12 +117,16 @@ Node item_actions(const Row& row, const Item& item) {
   const File* file = main_file_of_item(item);
   const auto on_file = [&](Result<> (*use)(const Path&)) {
     return [row, use, path = file->path] {
-      open_in_background([use, path] { return use(path); }, [row](const Result<>& done) { row.report(done); });
+      open_in_background([use, path] { return use(path); },
+                         [row](const Result<>& done) { row.report(done); });
     };
   };
   const bool removable = item.app == kLibraryApp || item.status == Status::planned;
+  // Only a recording plays; a picture or a text opens.
+  const bool plays =
+      file && std::ranges::count(std::array{Role::source, Role::video, Role::clip, Role::audio}, file->role);
   return div(cls("hearth-lib-actions"),
-             file ? action("Play", "Open the file", on_file(open_folder)) : nothing,
+             file ? action(plays ? "Play" : "Open", "Open the file", on_file(open_folder)) : nothing,
              item.url ? action("Online", *item.url,
                                [row, url = *item.url] {
                                  open_in_background([url] { return open_url(url); },

@@ -1,6 +1,5 @@
 #include "src/screens/blog/post_list.h"
 
-
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -14,8 +13,8 @@
 #include "src/screens/blog/post_search.h"
 #include "src/screens/blog/publish_flow.h"
 #include "src/screens/helpers.h"
-#include "src/screens/layout/floating_notice.h"
 #include "src/screens/lang_tabs.h"
+#include "src/screens/layout/floating_notice.h"
 #include "webui/webui.h"
 
 namespace inkharbour {
@@ -199,16 +198,23 @@ Node PostList(const Workspace& workspace) {
   return div(
       cls("panel panel-left"), component(LangTabs, {workspace.app.posts.read().langs, workspace.layout.lang}),
       div(cls("list-head"),
-          div(cls("list-filters"), input(type("search"), placeholder("Search posts…"), bind_value(search_text)),
+          div(cls("list-filters"),
+              input(type("search"), placeholder("Search posts…"), bind_value(search_text)),
               tag_select(tags, tag_filter)),
-          site_problem_notice(workspace),
-          notice.empty() ? nothing
-                         : notice_box("list-notice", notice, [cell = workspace.layout.notice] { cell.set(""); }),
-          held_notice(workspace, held)),
+          site_problem_notice(workspace)),
       div(cls("section-label"), heading("Drafts", matches.drafts.size())),
       post_rows(workspace, held, first(matches.drafts, rows), selection.read(), true),
       div(cls("section-label section-label-published"), heading("Published", matches.published.size())),
-      post_rows(workspace, held, first(matches.published, rows), selection.read(), false));
+      post_rows(workspace, held, first(matches.published, rows), selection.read(), false),
+      // Under the rows and over them when the list is long, so that a notice moves no row from under the
+      // pointer, and stays in view however far down the Publish button that brought it up was.
+      notice.empty() && !held.read()
+          ? nothing
+          : div(cls("list-foot"),
+                notice.empty()
+                    ? nothing
+                    : notice_box("list-notice", notice, [cell = workspace.layout.notice] { cell.set(""); }),
+                held_notice(workspace, held)));
 }
 
 }  // namespace inkharbour

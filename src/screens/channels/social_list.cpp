@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/calendar.h"
 #include "platform/clock.h"
 #include "src/posts/post_changes.h"
 #include "src/publishing/publish.h"
@@ -11,6 +12,7 @@
 #include "src/screens/channels/labels.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
+#include "src/screens/layout/floating_notice.h"
 #include "src/screens/status_line.h"
 #include "src/site/network_rules.h"
 #include "webui/webui.h"
@@ -50,7 +52,7 @@ Attr on_row_action(const SharedRow& row, void (*action)(const Row&)) {
 }
 
 void open_posted_form(const Row& row) {
-  row.posted_at.set(format_local_date_time(platform::local_now()));
+  row.posted_at.set(base::format_date_time(platform::local_now(), "%Y-%m-%d %H:%M"));
   row.status.set("");
   row.marking.set(true);
 }
@@ -110,16 +112,19 @@ Node queue_buttons(const SharedRow& row) {
 
 Node posted_form(const SharedRow& row) {
   const std::string_view name = kNetworkLabels[row->post.network];
-  return div(cls("post-item-actions mark-posted"), stop_propagation(EventType::click),
-             input(type("datetime-local"), title(fmt::format("When it went out on {}", name)),
-                   bind_value(row->posted_at)),
-             input(type("url"), cls("posted-url"), placeholder("Its address (optional)"),
-                   title(fmt::format("Where the post is on {}, to open it from the library", name)),
-                   bind_value(row->posted_url)),
-             button(cls("btn-micro btn-publish"), disabled(!parse_post_date(row->posted_at.read())),
-                    on_row_action(row, mark_network_post_posted), "Save"),
-             button(cls("btn-micro"), on_row_action(row, close_posted_form), "Cancel"),
-             status_line(row->status));
+  return div(
+      cls("post-item-actions mark-posted"), stop_propagation(EventType::click),
+      // Plain text, taken as typed: the toolkit's own date and time field turned typed digits
+      // into another time.
+      input(type("text"), cls("posted-at"), placeholder("YYYY-MM-DD HH:MM"), attr("spellcheck", "false"),
+            title(fmt::format("When it went out on {}, as 2025-03-04 09:05", name)),
+            bind_value(row->posted_at)),
+      input(type("url"), cls("posted-url"), placeholder("Its address (optional)"),
+            title(fmt::format("Where the post is on {}, to open it from the library", name)),
+            bind_value(row->posted_url)),
+      button(cls("btn-micro btn-publish"), disabled(!parse_post_date(row->posted_at.read())),
+             on_row_action(row, mark_network_post_posted), "Save"),
+      button(cls("btn-micro"), on_row_action(row, close_posted_form), "Cancel"), status_line(row->status));
 }
 
 Node queue_actions(const SharedRow& row) {
@@ -145,11 +150,10 @@ Node SocialItem(const SocialItemProps& props) {
              props.queued ? queue_actions(row) : nothing);
 }
 
-Node social_rows(const Workspace& workspace, const std::vector<NetworkPost>& posts, bool queued) {
-  const AppState& app = workspace.app;
+Node social_rows(const AppState& app, const Signal<std::string>& notice,
+                 const std::vector<NetworkPost>& posts, bool queued) {
   return each(posts, [&](const NetworkPost& post) {
-    return component(SocialItem,
-                     {post, app, workspace.layout.notice, is_selected_network_post(app, post.path), queued})
+    return component(SocialItem, {post, app, notice, is_selected_network_post(app, post.path), queued})
         .key(post.path);
   });
 }
@@ -158,6 +162,8 @@ Node social_rows(const Workspace& workspace, const std::vector<NetworkPost>& pos
 
 Node SocialList(const ChannelProps& props) {
   const auto lang = use_signal<std::string>();
+  // The list's own: what it says of this network's posts is no news on another tab.
+  const auto notice = use_signal<std::string>();
 
   const AppState& app = props.workspace.app;
   const SitePosts& site = app.posts.read();
@@ -165,14 +171,17 @@ Node SocialList(const ChannelProps& props) {
       network_posts_for_lang(site, props.network, effective_lang(lang.read(), site.langs));
   return div(cls("panel panel-left"), component(LangTabs, {site.langs, lang}),
              div(cls("section-label"), fmt::format("Queue ({})", queue.size())),
-             social_rows(props.workspace, queue, true),
+             social_rows(app, notice, queue, true),
              div(cls("section-label section-label-published"), fmt::format("Posted ({})", posted.size())),
-             social_rows(props.workspace, posted, false),
+             social_rows(app, notice, posted, false),
              queue.empty() && posted.empty()
                  ? p(cls("empty-hint"),
                      fmt::format("No {} posts yet: write one, and it waits here until you post it.",
                                  kNetworkLabels[props.network]))
-                 : nothing);
+                 : nothing,
+             notice.read().empty() ? nothing
+                                   : div(cls("list-foot"), notice_box("list-notice", notice.read(),
+                                                                      [notice] { notice.set(""); })));
 }
 
 }  // namespace inkharbour

@@ -132,8 +132,8 @@ Node MainLayout(const AppState& app) {
                 {fragment(component(SiteSwitcher, workspace), tab_buttons(app.tab, tabs, current),
                           span(cls("hearth-spacer")), repurpose_button(workspace.layout), reload_button(app),
                           settings.blog ? component(DeployControl, workspace) : nothing)}),
-      has_notice_line(current) ? nothing : component(FloatingNotice, workspace.layout.notice),
       component(Panels, {workspace, tab_content(workspace, site, current)}),
+      has_notice_line(current) ? nothing : component(FloatingNotice, workspace.layout.notice),
       app.settings_open.read() ? component(SettingsModal, app).key("settings-" + site) : nothing,
       workspace.layout.connect_open.read() ? component(McpModal, workspace.layout.connect_open) : nothing,
       workspace.layout.repurpose_open.read() ? component(RepurposeModal, workspace) : nothing);

@@ -15,6 +15,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+constexpr std::string_view kLongTitle =
+    "Runs rsync -avz --delete public/ deploy@server.example.com:/var/www/example.com/htdocs/blog/ && "
+    "curl -fsS -X POST https://hooks.example.com/deploy/finished/notify-the-team-channel, after asking";
+
 void say(const std::string& line) {
   fmt::print("{}\n", line);
   std::fflush(stdout);
@@ -45,8 +49,8 @@ Task<> xdotool(std::string arguments) {
 /// The click must not overtake the keys, which the page gets one at a time.
 Task<> type_and_click_at_once() {
   for (int round = 1; round <= 3; ++round) {
-    std::string typed = fmt::format("round {} of keys that the click must not overtake, typed at full speed",
-                                    round);
+    std::string typed =
+        fmt::format("round {} of keys that the click must not overtake, typed at full speed", round);
     AWAIT(xdotool("mousemove 110 60 click 1 key ctrl+a type --delay 0 '" + typed +
                   "' && xdotool mousemove 110 25 click 1"));
     AWAIT(wait_until(fmt::format("count.textContent === 'Clicked {}'", round + 1)));
@@ -75,6 +79,17 @@ Task<> paste_picture() {
   AWAIT(report("picture", "return pasted"));
 }
 
+/// The button's right end is near the window's; its tooltip is long.
+Task<> tooltip_stays_inside() {
+  AWAIT(xdotool("mousemove 490 25 mousemove 495 26"));
+  AWAIT(wait_until("document.querySelector('.webui-tooltip')?.hidden === false"));
+  AWAIT(report("tooltip", R"(const box = document.querySelector('.webui-tooltip').getBoundingClientRect();
+    return [document.querySelector('.webui-tooltip').textContent.length,
+            box.left >= 0 && box.right <= innerWidth && box.top > 25 && box.bottom <= innerHeight])"));
+  AWAIT(xdotool("key shift"));
+  AWAIT(wait_until("document.querySelector('.webui-tooltip').hidden"));
+}
+
 Task<> work_the_window(Signal<std::string> text) {
   AWAIT(wait_until("innerWidth === 600 && document.visibilityState === 'visible'"));
   AWAIT(report("rendered",
@@ -101,6 +116,8 @@ Task<> work_the_window(Signal<std::string> text) {
   text.set("Oh, " + text.peek());
   AWAIT(wait_until("field.value.startsWith('Oh, ')"));
   AWAIT(report("caret after a change before it", "return [field.value, field.selectionStart]"));
+
+  AWAIT(tooltip_stays_inside());
 
   AWAIT(report("thrown", "throw new Error('no')"));
   std::string unparsed = AWAIT(ask("return ("));
@@ -139,19 +156,20 @@ Node Demo(const bool& by_hand) {
     }
     clicks.set(clicks.peek() + 1);
   };
-  return fragment(style_sheet("body { margin: 10px 100px } body > :not(style) { display: block; margin: 0; "
-                              "box-sizing: border-box; width: 400px; height: 40px }"),
-                  button(id("count"), on_click(count_click), fmt::format("Clicked {}", clicks.read())),
-                  input(id("field"), autofocus(), bind_value(text)),
-                  textarea(prevent_default(EventType::dragover), prevent_default(EventType::drop),
-                           on_drop(say_files), placeholder("Drop files here")),
-                  label("Choose files", input(type("file"), flag("hidden"), multiple(),
-                                              attr("accept", ".png"), on_change(say_files))),
-                  button("Choose a folder", on_click([] { spawn(say_folder()); })),
-                  select(id("choice"), value("b"), option("a"), option("b")), p(id("echo"), text.read()),
-                  svg(element("rect", attr("width", "20"), attr("height", "20"))),
-                  div(id("preview"),
-                      raw_html("<a href='https://example.com/' onclick='x()'>link</a><script>x()</script>")));
+  return fragment(
+      style_sheet("body { margin: 10px 100px } body > :not(style) { display: block; margin: 0; "
+                  "box-sizing: border-box; width: 400px; height: 40px }"),
+      button(id("count"), title(kLongTitle), on_click(count_click), fmt::format("Clicked {}", clicks.read())),
+      input(id("field"), autofocus(), bind_value(text)),
+      textarea(prevent_default(EventType::dragover), prevent_default(EventType::drop), on_drop(say_files),
+               placeholder("Drop files here")),
+      label("Choose files",
+            input(type("file"), flag("hidden"), multiple(), attr("accept", ".png"), on_change(say_files))),
+      button("Choose a folder", on_click([] { spawn(say_folder()); })),
+      select(id("choice"), value("b"), option("a"), option("b")), p(id("echo"), text.read()),
+      svg(element("rect", attr("width", "20"), attr("height", "20"))),
+      div(id("preview"),
+          raw_html("<a href='https://example.com/' onclick='x()'>link</a><script>x()</script>")));
 }
 
 }  // namespace
