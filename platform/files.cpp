@@ -112,6 +112,15 @@ void remove_stale_temporaries(const Path& folder) {
   }
 }
 
+void remove_stale_temporaries_in(const Path& folder, int depth) {
+  remove_stale_temporaries(folder);
+  if (depth == 0) return;
+  for (const auto& entry : folder_entries(folder)) {
+    if (entry.is_folder && !entry.is_link && !entry.name.starts_with('.') && entry.name != "node_modules")
+      remove_stale_temporaries_in(folder / entry.name, depth - 1);
+  }
+}
+
 /// Where a write to `path` should land: the file behind a link rather than the link.
 Path behind_link(const Path& path) {
   std::error_code error;
@@ -285,6 +294,10 @@ std::vector<Result<>> write_files(std::span<const FileWrite> files) {
   }
   for (const Path& folder : folders) sync_folder(folder);
   return outcomes;
+}
+
+void remove_stale_temporaries_below(const Path& folder, int depth) {
+  remove_stale_temporaries_in(folder, depth);
 }
 
 Result<> append_to_file(const Path& path, std::string_view bytes) {

@@ -46,6 +46,11 @@ struct FileWrite {
 /// filled, then all are flushed, then each is renamed into place, then each folder is flushed once.
 /// Thousands of new files so cost a few flushes rather than two each. Gives each file's outcome.
 std::vector<Result<>> write_files(std::span<const FileWrite> files);
+/// Removes the temporary files that write_file left, in processes that no longer run, in the folder and
+/// the folders below it, `depth` deep (not through links, nor into hidden folders or node_modules). A write does it
+/// only in its own folder, so whoever opens a folder of the user's calls this, rather than leave them
+/// until something is written there.
+void remove_stale_temporaries_below(const Path& folder, int depth = 6);
 /// Adds the bytes at the end of the file, which is created when missing. Only for a log of lines that
 /// readers take line by line; every other file is written with write_file.
 Result<> append_to_file(const Path& path, std::string_view bytes);

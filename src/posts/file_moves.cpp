@@ -4,11 +4,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
 
 #include "base/json.h"
 #include "platform/trash.h"
 #include "src/posts/post_names.h"
 #include "src/publishing/plan.h"
+#include "src/posts/post_addresses.h"
+#include "src/site/site_settings.h"
 
 namespace inkharbour {
 namespace {
@@ -303,7 +308,35 @@ Result<std::vector<Discarded>> run_file_moves(const Path& site, const FileMoves&
   return outcome;
 }
 
+/// What writers that were killed left of their temporary files, in the folders of the site's own files and
+/// its posts' folders: once in a while, as more may have been killed since.
+void remove_stale_site_temporaries(const Path& site) {
+  static std::mutex mutex;
+  static std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> swept;
+  const auto now = std::chrono::steady_clock::now();
+  {
+    const std::scoped_lock lock(mutex);
+    const auto [found, first] = swept.try_emplace(site.native(), now);
+    if (!first && now - found->second < std::chrono::minutes(10)) return;
+    found->second = now;
+  }
+  const ProjectConfig config = load_project_config(site);
+  std::set<Path> folders = {inkharbour_folder(site),
+                            platform::join_inside(site, site_images_location(config, site).folder)};
+  for (const auto& lang : site_languages(config.content_paths)) {
+    const auto [queue, blog] = language_folders(config, site, lang);
+    folders.insert({queue, blog});
+    for (const Network network : kNetworks) {
+      const auto [network_queue, posted] = network_folders(config, site, network, lang);
+      folders.insert({network_queue, posted});
+    }
+  }
+  platform::remove_stale_temporaries_below(site, 0);
+  for (const Path& folder : folders) platform::remove_stale_temporaries_below(folder);
+}
+
 std::vector<FinishedMoves> finish_file_moves(const Path& site) {
+  remove_stale_site_temporaries(site);
   if (records_in(site).empty()) return {};
   const Path file = inkharbour_folder(site) / "posts.lock";
   const auto lock = platform::lock_file(file);

@@ -284,6 +284,45 @@ TEST(CutOff, AQueuedPostComesWithItsTeasersOrNotAtAll) {
   EXPECT_GT(cuts, 2);
 }
 
+// A writer that was killed leaves its temporary file; whichever mode opens the site or the library next
+// removes it, without waiting for a write into that folder.
+TEST(CutOff, TheNextRunRemovesTheTemporaryFilesOfKilledWriters) {
+  const auto ended = must(platform::run_program({"/bin/sh", "-c", "echo $$"})).out;
+  const std::string gone = fmt::format(".{}-0.tmp", std::stoi(ended));
+  const Path library = test::sandbox() / "library";
+  const std::vector<Path> left = {kSite / gone,
+                                  kSite / ".inkharbour" / gone,
+                                  kSite / ".inkharbour/moves" / gone,
+                                  kSite / "content/en/queue" / gone,
+                                  kSite / "content/en/queue/trip" / gone,
+                                  kSite / "content/en/blog" / gone,
+                                  kSite / "content/en/x/queue" / gone,
+                                  library / gone};
+  const auto leave = [&] {
+    fs::remove_all(kSite);
+    fs::remove_all(library);
+    test::write(kSite / "inkharbour.yaml", "preset: inkharbour\n");
+    test::write(kSite / "content/en/queue/trip/index.md", yaml_post("title: Trip", "Trip text."));
+    for (const Path& file : left) test::write(file, "half");
+  };
+  const auto remaining = [&] {
+    std::vector<std::string> names;
+    for (const Path& file : left)
+      if (fs::exists(file)) names.push_back(file.parent_path().string());
+    return names;
+  };
+  for (const Command& command :
+       {Command{{"publish-due", kSite}}, Command{{"mcp"}, mcp_calls({{"list_posts", "{}"}})}}) {
+    leave();
+    const auto ran = run(command);
+    EXPECT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+    EXPECT_THAT(remaining(), ElementsAre(library.string())) << command.arguments[0];
+  }
+  leave();
+  const auto listed = run({{"mcp"}, mcp_calls({{"list_media", "{}"}})});
+  EXPECT_FALSE(fs::exists(library / gone)) << listed.out << listed.err;
+}
+
 TEST(CutOff, MarkingANetworkPostAsPostedTakesItsMediaAlong) {
   const Path x = kSite / "content/en/x";
   const int cuts = cut_at_every_change({

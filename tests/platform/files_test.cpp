@@ -174,6 +174,22 @@ TEST(Files, AWriteRemovesWhatCrashedWritersLeftInItsFolder) {
   EXPECT_THAT(test::files_in(folder), ElementsAre(running, ".notes.tmp", "12-3.tmp", "f", "other/" + gone));
 }
 
+TEST(Files, OpeningAFolderRemovesWhatCrashedWritersLeftBelowIt) {
+  const auto ended = must(run_program({"/bin/sh", "-c", "echo $$"})).out;
+  const std::string gone = fmt::format(".{}-0.tmp", std::stoi(ended));
+  const std::string running = fmt::format(".{}-999.tmp", ::getpid());
+  const Path folder = test::sandbox() / "posts";
+  const Path elsewhere = test::sandbox() / "elsewhere";
+  for (const Path& sub : {folder / "2026/05/trip", folder / ".hidden", elsewhere}) fs::create_directories(sub);
+  fs::create_directory_symlink(elsewhere, folder / "link");
+  for (const Path& file : {folder / gone, folder / "2026/05/trip" / gone, folder / running, folder / ".hidden" / gone,
+                           elsewhere / gone})
+    std::ofstream(file) << "half";
+  remove_stale_temporaries_below(folder);
+  EXPECT_THAT(test::files_in(folder), ElementsAre(running, ".hidden/" + gone));
+  EXPECT_TRUE(fs::exists(elsewhere / gone)) << "not through a link";
+}
+
 /// Whether another thread's `take` waits for as long as `held` is held, and then gets the lock.
 bool waits_for(FileLock& held, const std::function<Result<FileLock>()>& take) {
   std::atomic<bool> taken = false;

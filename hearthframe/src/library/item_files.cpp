@@ -81,6 +81,8 @@ std::vector<Item> list_library_items(const Path& folder, const IdSet& skipped) {
   std::unordered_set<std::string> skipped_names(skipped.size());
   for (const auto& id : skipped) skipped_names.insert(item_file_name(id));
 
+  // Those of apps that were killed while writing would otherwise stay until the next write.
+  platform::remove_stale_temporaries_below(folder, 0);
   std::vector<Path> files;
   for (const auto& entry : platform::folder_entries(folder)) {
     if (is_item_file(entry) && !skipped_names.contains(entry.name)) files.push_back(folder / entry.name);
