@@ -66,6 +66,7 @@ Result<Path> resolve_site_folder(const Json& arguments) {
     return fail(fmt::format("{} is not a folder (an absolute path)", *folder));
   }
   Path resolved = site_folder_path(site);
+  TRY(check_site_folder(site));
   // The defaults in their place would lead every tool to other folders and another schedule.
   TRY(check_site_files(resolved));
   return resolved;

@@ -119,6 +119,12 @@ std::string no_site_reason(std::optional<std::string_view> argument) {
 
 int publish_due(std::optional<std::string_view> argument) {
   const auto sites = sites_named_by(argument);
+  for (const std::string& site : sites) {
+    if (auto can_be = check_site_folder(site); !can_be) {
+      std::cerr << "inkharbour publish-due: " << can_be.error().full() << '\n';
+      return 2;
+    }
+  }
   if (sites.empty()) {
     std::cerr << "inkharbour publish-due: " << no_site_reason(argument) << '\n';
     return 2;

@@ -19,7 +19,12 @@ AppState load_app_state(const hearthframe::ThemeState& theme) {
   auto config = load_app_config(platform::KeyringPrompt::allowed);
   // Settings of old may name the open site through a link, or with "..".
   if (config.project_path) config.project_path = site_folder_path(*config.project_path);
+  // Settings of old may name a folder that can't be a site: the window then opens none.
+  Result<> can_be;
+  if (config.project_path) can_be = check_site_folder(*config.project_path);
+  if (!can_be) config.project_path.reset();
   const AppState app{.config = Signal(std::move(config)), .theme = theme};
+  if (!can_be) app.open_error.set("Couldn't open the last site: " + can_be.error().full());
   app.tab.set(parse_tab(app.config.peek().last_tab));
   reload_posts(app);
   return app;
@@ -54,7 +59,7 @@ Node AppView(const AppState& app) {
 
   return fragment(style_sheet(main_stylesheet()), component(hearthframe::Banners, {}),
                   app.config.read().project_path ? component(MainLayout, app) : component(SetupScreen, app),
-                  component(SaveError, app.save_error));
+                  component(SaveError, app.save_error), component(SaveError, app.open_error));
 }
 
 }  // namespace inkharbour

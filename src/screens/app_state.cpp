@@ -20,6 +20,8 @@ void change_app_config(const AppState& app, const std::function<void(AppConfig&)
   // open site is named by its real folder there too, as when the window read it (load_app_state).
   auto updated = update_app_config([&](AppConfig& config) {
     if (config.project_path) config.project_path = site_folder_path(*config.project_path);
+    // One that can't be a site is not opened (load_app_state), so it is not kept either.
+    if (config.project_path && !check_site_folder(*config.project_path)) config.project_path.reset();
     change(config);
   });
   if (updated) {

@@ -31,6 +31,7 @@ struct AppState {
   webui::Signal<std::optional<NetworkPost>> selected_network_post;
   hearthframe::ThemeState theme;
   webui::Signal<std::string> save_error;  ///< Why settings could not be saved; shown over any screen.
+  webui::Signal<std::string> open_error;  ///< Why a folder was not opened as a site; the same.
 
   bool operator==(const AppState&) const = default;
 };

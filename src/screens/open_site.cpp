@@ -14,6 +14,11 @@ void start_afresh(const AppState& app) {
 }
 
 void open_site(const AppState& app, const std::string& folder) {
+  if (auto can_be = check_site_folder(folder); !can_be) {
+    app.open_error.set("Couldn't open it: " + can_be.error().full());
+    return;
+  }
+  app.open_error.set("");
   change_app_config(app,
                     [&](AppConfig& config) { remember_recent_project(config, site_folder_path(folder)); });
   start_afresh(app);

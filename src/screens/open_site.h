@@ -12,7 +12,8 @@ namespace inkharbour {
 /// Reads the open site's posts anew, with none of them selected.
 void start_afresh(const AppState& app);
 
-/// Makes the folder the open site, whether or not it has a settings file.
+/// Makes the folder the open site, whether or not it has a settings file. The file system's root and the
+/// home folder are refused, saying why.
 void open_site(const AppState& app, const std::string& folder);
 /// Takes the open site off the known ones and opens the next, if there is one.
 void forget_open_site(const AppState& app);

@@ -6,6 +6,7 @@
 #include "platform/environment.h"
 #include "src/hearth.h"
 #include "src/screens/open_site.h"
+#include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 #include "webui/webui.h"
 
@@ -23,7 +24,9 @@ std::optional<std::string> default_social_folder() {
 
 void open_social_folder(const AppState& app, const Signal<std::string>& setup_status,
                         const std::string& folder) {
-  if (const auto made = create_site_config(folder)) {
+  if (auto can_be = check_site_folder(folder); !can_be) {
+    setup_status.set(can_be.error().full());
+  } else if (const auto made = create_site_config(folder)) {
     open_site(app, folder);
   } else {
     setup_status.set(fmt::format("Couldn't make {}: {}", folder, made.error().full()));

@@ -242,7 +242,8 @@ std::vector<std::string> known_projects(const AppConfig& config) {
   const auto offer = [&](const std::string& stored) {
     // Settings of old may name one site in several ways.
     const std::string folder = site_folder_path(stored);
-    if (!contains(known, folder) && platform::is_folder(folder)) known.push_back(folder);
+    if (!contains(known, folder) && platform::is_folder(folder) && check_site_folder(folder))
+      known.push_back(folder);
   };
   if (config.project_path) offer(*config.project_path);
   std::ranges::for_each(config.recent_projects, offer);

@@ -69,7 +69,8 @@ void apply_account_changes(AppConfig& config, const Accounts& found, const Accou
 void remember_recent_project(AppConfig& config, std::string folder);
 /// When the folder was the open site, the next known one opens in its place, or none.
 void forget_recent_project(AppConfig& config, std::string folder);
-/// The open site and the recent ones, each once and by its real path, as far as their folders exist.
+/// The open site and the recent ones, each once and by its real path, as far as their folders exist and
+/// can be sites.
 std::vector<std::string> known_projects(const AppConfig& config);
 
 }  // namespace inkharbour

@@ -2,12 +2,25 @@
 
 #include <fmt/core.h>
 
+#include "platform/environment.h"
 #include "src/posts/post_addresses.h"
 #include "src/site/site_folders.h"
 
 namespace inkharbour {
 
 Path site_folder_path(const Path& folder) { return folder.empty() ? folder : platform::real_path(folder); }
+
+Result<> check_site_folder(const Path& folder) {
+  const Path real = platform::real_path(folder);
+  const auto why = [&](std::string_view what) {
+    return fail(fmt::format("{} is {}, which can't be a site: choose the site's own folder",
+                            platform::path_text(folder), what));
+  };
+  if (real == real.root_path()) return why("the file system's root");
+  const auto home = platform::home_folder();
+  if (home && real == platform::real_path(*home)) return why("your home folder");
+  return {};
+}
 
 platform::Enclosure site_enclosure(const ProjectConfig& config, const Path& site) {
   std::vector<Path> folders{site};

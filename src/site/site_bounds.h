@@ -18,6 +18,10 @@ using platform::Path;
 /// settings): its real path, so that a site reached by a link or by ".." is the same site.
 Path site_folder_path(const Path& folder);
 
+/// Fails, saying why, for a folder that cannot be a site: the file system's root and the user's home
+/// folder hold far more than a site, and its settings, plan and posts would be filed among everything else.
+Result<> check_site_folder(const Path& folder);
+
 /// The site's real folder and the real folders that its settings name, which may be links the user
 /// made on purpose: each language's queue and blog folder, the images folder and the network posts'
 /// folders.

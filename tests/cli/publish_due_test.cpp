@@ -62,6 +62,21 @@ Names planned(const Path& site) {
   return keys;
 }
 
+TEST(PublishDue, RefusesTheRootAndTheHomeFolderAsSites) {
+  const std::string home = platform::home_folder()->string();
+  const auto refusal = [](const std::string& folder, std::string_view what) {
+    return fmt::format(
+        "inkharbour publish-due: {} is {}, which can't be a site: choose the site's own folder\n", folder,
+        what);
+  };
+  expect_run({"/"}, {2, "", refusal("/", "the file system's root")});
+  expect_run({home}, {2, "", refusal(home, "your home folder")});
+  // Nor when the settings name it, as earlier versions could leave them.
+  must(update_app_config([&](AppConfig& config) { config.project_path = home; }));
+  expect_run({}, {2, "", refusal(home, "your home folder")});
+  EXPECT_FALSE(platform::path_exists(Path(home) / ".inkharbour"));
+}
+
 TEST(PublishDue, PublishesWhatIsDueEarliestFirst) {
   const Path site = site_with_due_draft("site");
   test::write(site / "content/en/queue/a.social.json", "{}");

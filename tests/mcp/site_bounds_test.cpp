@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "platform/environment.h"
 #include "tests/mcp/site_test.h"
 #include "tests/support/library_items.h"
 
@@ -11,6 +12,36 @@ using base::Json;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+
+TEST(SiteFolders, TheRootAndTheHomeFolderAreRefusedAsSites) {
+  const Path home = *platform::home_folder();
+  fs::create_directory_symlink(home, sandbox() / "home-link");
+  const std::pair<std::string, std::string> refused[] = {
+      {"/", "/ is the file system's root"},
+      {home.string(), home.string() + " is your home folder"},
+      {home.string() + "/", home.string() + "/ is your home folder"},
+      {(sandbox() / "home-link").string(), (sandbox() / "home-link").string() + " is your home folder"},
+  };
+  for (const auto& [folder, error] : refused) {
+    for (const char* tool : {"queue_post", "list_posts", "project"}) {
+      const Json arguments = {
+          {"project", folder}, {"title", "Fresh"}, {"summary", "New."}, {"body", "Text."}};
+      EXPECT_EQ(error_of(call_tool(tool, arguments)),
+                error + ", which can't be a site: choose the site's own folder")
+          << tool << " " << folder;
+    }
+  }
+  for (const char* name : {"inkharbour.yaml", ".inkharbour", "content"}) {
+    EXPECT_FALSE(fs::exists(Path("/") / name)) << name;
+    EXPECT_FALSE(fs::exists(home / name)) << name;
+  }
+  // A folder in either is a site.
+  const Path site = make_folder("home/blog");
+  const auto queued = call_tool(
+      "queue_post",
+      {{"project", site}, {"lang", "en"}, {"title", "Fresh"}, {"summary", "New."}, {"body", "Text."}});
+  EXPECT_TRUE(queued) << error_of(queued);
+}
 
 /// A site with links that lead out of it, to files that must stay as they are.
 class SiteLinks : public McpSiteTest {

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "src/site/site_settings.h"
 #include "tests/screens/fixture.h"
 
@@ -93,6 +95,33 @@ TEST_F(SetupScreen, StaysWhenTheFolderCannotBeMade) {
   EXPECT_EQ(page->find(".setup-social .status-msg").text(),
             "Couldn't make " + social_folder.string() + ": Not a directory");
   EXPECT_EQ(load_app_config().project_path, std::nullopt);
+}
+
+TEST_F(SetupScreen, NeitherTheRootNorTheHomeFolderIsOpenedAsASite) {
+  const Path home = test::sandbox() / "home";
+  const auto refusal = [](const std::string& folder, std::string_view what) {
+    return fmt::format("{} is {}, which can't be a site: choose the site's own folder", folder, what);
+  };
+  launch();
+  for (const auto& [folder, what] :
+       {std::pair{Path("/"), "the file system's root"}, {home, "your home folder"}}) {
+    page->find_text("Open a site's folder").click();
+    page->answer_folder_dialog(folder);
+    EXPECT_TRUE(page->has(".setup-screen"));
+    EXPECT_EQ(page->find(".save-error span").text(), "Couldn't open it: " + refusal(folder, what));
+    page->find_text("…in another folder").click();
+    page->answer_folder_dialog(folder);
+    EXPECT_EQ(page->find(".setup-social .status-msg").text(), refusal(folder, what));
+  }
+  EXPECT_EQ(load_app_config().project_path, std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(home / "inkharbour.yaml"));
+
+  // Nor is one that the settings name, as earlier versions could leave them.
+  launch({.project_path = home});
+  EXPECT_TRUE(page->has(".setup-screen"));
+  EXPECT_EQ(page->find(".save-error span").text(),
+            "Couldn't open the last site: " + refusal(home, "your home folder"));
+  EXPECT_FALSE(std::filesystem::exists(home / ".inkharbour"));
 }
 
 TEST_F(SetupScreen, WithoutAHomeTheUserPicksTheSocialFolder) {
