@@ -471,7 +471,8 @@ namespace {
 
 /// A lock that this thread holds: of the whole file, or of the bytes `first` to `last`.
 struct HeldLock {
-  Path path;
+  /// The file's device and inode: one file has many spellings ("sub/x.lock", "./sub/x.lock", links).
+  std::pair<dev_t, ino_t> file;
   std::optional<std::pair<uint32_t, uint32_t>> bytes;
   std::weak_ptr<const void> lock;
 };
@@ -492,9 +493,13 @@ Result<Descriptor> open_lock_file(const Path& path) {
 /// Locks of bytes are held by the open file, as flock's are, so that threads of one process wait for
 /// each other too.
 Result<FileLock> wait_for_lock(const Path& path, std::optional<std::pair<uint32_t, uint32_t>> bytes) {
+  auto file = TRY(open_lock_file(path));
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) return system_failure();
+  const std::pair identity{status.st_dev, status.st_ino};
   auto& held = held_locks();
   for (const auto& entry : held) {
-    if (entry.path != path || entry.bytes.has_value() != bytes.has_value()) continue;
+    if (entry.file != identity || entry.bytes.has_value() != bytes.has_value()) continue;
     if (!bytes) return entry.lock.lock();
     const bool within = entry.bytes->first <= bytes->first && bytes->second <= entry.bytes->second;
     if (within) return entry.lock.lock();
@@ -503,7 +508,6 @@ Result<FileLock> wait_for_lock(const Path& path, std::optional<std::pair<uint32_
       return fail("some of these locks are held already");
   }
 
-  auto file = TRY(open_lock_file(path));
   if (bytes) {
     struct flock range = {.l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = bytes->first,
                           .l_len = bytes->second - bytes->first + 1};
@@ -512,7 +516,7 @@ Result<FileLock> wait_for_lock(const Path& path, std::optional<std::pair<uint32_
     return system_failure();
   }
   FileLock lock = std::make_shared<Descriptor>(std::move(file));
-  held.push_back({path, bytes, lock});
+  held.push_back({identity, bytes, lock});
   return lock;
 }
 

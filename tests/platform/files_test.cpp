@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "platform/process.h"
@@ -223,6 +224,27 @@ TEST(Files, ALockIsWaitedForAndTakenAgainByItsHolder) {
   EXPECT_TRUE(waits_for(several, [] { return lock_file_part("folder/lock", 6); }));
   auto one = must(lock_file_part("folder/lock", 12));
   EXPECT_TRUE(waits_for(one, [] { return lock_file_parts("folder/lock", 11, 20); }));
+}
+
+TEST(Files, ALockIsKnownByItsFileHoweverItsPathIsWritten) {
+  fs::create_directories("sub");
+  fs::create_directory_symlink("sub", "link");
+  // In a thread of its own, so that a lock that waits for itself fails the test rather than hang it.
+  std::promise<std::vector<bool>> outcome;
+  auto taken = outcome.get_future();
+  std::thread([&outcome] {
+    std::vector<bool> same;
+    const auto held = must(lock_file("sub/x.lock"));
+    const auto part = must(lock_file_part("sub/p.lock", 3));
+    for (const Path& spelling : {Path("./sub/x.lock"), Path("sub//x.lock"), Path("link/x.lock"),
+                                 fs::absolute("sub/../sub/x.lock")}) {
+      same.push_back(must(lock_file(spelling)) == held);
+    }
+    same.push_back(must(lock_file_part("./link/p.lock", 3)) == part);
+    outcome.set_value(same);
+  }).detach();
+  ASSERT_EQ(taken.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "a lock waited for itself";
+  EXPECT_THAT(taken.get(), testing::Each(true));
 }
 
 TEST(Trash, TakesAFileOrAFolderAndSaysWhereItCannot) {
