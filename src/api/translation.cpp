@@ -135,7 +135,8 @@ Result<Path> translate_post(const ModelAccess& access, const Path& site, const P
       TRY(with_context(translated_text(config, source, translation, target_lang), platform::path_text(post.path)));
   // The name may have been taken while the model was writing.
   const auto written = platform::write_file(draft, text, {.create_folders = true, .keep_existing = true});
-  if (!written) return platform::path_exists(draft) ? taken : fail(written.error());
+  if (!written)
+    return platform::path_exists(draft) ? taken : fail(written.error().context(platform::path_text(draft)));
   return draft;
 }
 

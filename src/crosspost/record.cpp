@@ -80,7 +80,8 @@ Result<> record_crosspost(const Path& site, std::string_view lang, std::string_v
   const auto lock = TRY(lock_record(site));
   auto record = TRY(try_load_crossposts(site));
   record.posts[post_key(lang, filename)][target] = copy;
-  return platform::write_file(record_path(site), record_text(record), {.create_folders = true});
+  return with_context(platform::write_file(record_path(site), record_text(record), {.create_folders = true}),
+                      platform::path_text(record_path(site)));
 }
 
 Result<> crossposts_rename_language(const Path& site, const std::string& old_code,
@@ -90,7 +91,8 @@ Result<> crossposts_rename_language(const Path& site, const std::string& old_cod
   auto record = TRY(try_load_crossposts(site));
   if (record.posts.empty()) return {};
   rename_language_in_keys(record.posts, old_code, new_code);
-  return platform::write_file(record_path(site), record_text(record));
+  return with_context(platform::write_file(record_path(site), record_text(record)),
+                      platform::path_text(record_path(site)));
 }
 
 }  // namespace inkharbour

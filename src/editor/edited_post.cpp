@@ -137,7 +137,8 @@ Result<> catch_up_with_file(EditedPost& edited) {
 Result<> write_edited_post(EditedPost& edited) {
   TRY(catch_up_with_file(edited));
   std::string text = TRY(edited_text(edited));
-  if (text != edited.file_text) TRY(platform::write_file(edited.path, text));
+  if (text != edited.file_text)
+    TRY(with_context(platform::write_file(edited.path, text), platform::path_text(edited.path)));
   edited.file_text = std::move(text);
   edited.saved_inputs = edited.inputs;
   edited.save_count = edited.edit_count;
@@ -147,7 +148,8 @@ Result<> write_edited_post(EditedPost& edited) {
 Result<Path> keep_unsaved_copy(const EditedPost& edited) {
   const Path folder = TRY(app_data_folder()) / "unsaved";
   const Path copy = free_post_path(folder, post_slug_from_file_name(edited.filename), "md");
-  TRY(platform::write_file(copy, typed_text(edited), {.create_folders = true, .keep_existing = true}));
+  TRY(with_context(platform::write_file(copy, typed_text(edited), {.create_folders = true, .keep_existing = true}),
+                   platform::path_text(copy)));
   return copy;
 }
 

@@ -66,7 +66,7 @@ Result<Path> keep_pasted_image(std::string_view mime_type, std::string_view byte
   const Path folder = TRY(app_data_folder()) / "inkharbour-pasted";
   const Path file = folder / base::format_date_time(platform::local_now(), "pasted-%Y%m%d-%H%M%S.")
                                  .append(pasted_extension(mime_type));
-  TRY(platform::write_file(file, bytes, {.create_folders = true}));
+  TRY(with_context(platform::write_file(file, bytes, {.create_folders = true}), platform::path_text(file)));
   return file;
 }
 

@@ -298,7 +298,7 @@ Result<std::vector<Discarded>> run_file_moves(const Path& site, const FileMoves&
   const Path record = new_record_path(site);
   TRY(with_context(platform::write_file(record, base::pretty_json(record_json(site, moves)),
                                         {.create_folders = true, .keep_existing = true}),
-                   "couldn't note what " + moves.what + " does"));
+                   fmt::format("couldn't note what {} does in {}", moves.what, path_text(record))));
   auto [outcome, settled] = perform(site, moves);
   if (settled) {
     (void)drop_record(record);

@@ -118,7 +118,8 @@ Result<> save_plan(const Plan& plan, const Path& site) {
   for (Network network : kNetworks) {
     if (!plan.of(network).empty()) file[std::string(kNetworkNames[network])] = entries_json(plan.of(network));
   }
-  return platform::write_file(path, base::pretty_json(file), {.create_folders = true});
+  return with_context(platform::write_file(path, base::pretty_json(file), {.create_folders = true}),
+                      platform::path_text(path));
 }
 
 Entry plan_draft_entry(const Plan& plan, std::string_view lang, std::string_view filename) {

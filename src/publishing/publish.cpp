@@ -191,7 +191,7 @@ Result<PublishOutcome> publish_post_file(const Path& site, std::string_view lang
   // Noted first, so that a run cut off between the move and the commands leaves them for the next one.
   const Path note = commands_due_note(site);
   const bool noted = has_site_commands(config) && !platform::path_exists(note);
-  if (noted) TRY(platform::write_file(note, "", {.create_folders = true}));
+  if (noted) TRY(with_context(platform::write_file(note, "", {.create_folders = true}), platform::path_text(note)));
   auto placed = place_post(site, lang, filename, config, moment);
   if (!placed) {
     if (noted) (void)platform::remove_file(note);

@@ -128,7 +128,7 @@ Result<> create_site_config(const Path& folder) {
   config.linkedin_dir = "linkedin";
   config.blog = false;
   config.preset = Preset::inkharbour;
-  return platform::write_file(path, write_project_config_yaml(config));
+  return with_context(platform::write_file(path, write_project_config_yaml(config)), platform::path_text(path));
 }
 
 std::string read_site_name(const Path& site) {

@@ -219,9 +219,9 @@ TEST_F(EditorSaving, AFailedSaveIsShownHoldsBackPublishingAndCanBeRepeated) {
     body().type("!");
     page->advance(kAutosave);
     EXPECT_EQ(status(), "Unsaved changes…");
-    EXPECT_EQ(page->find(".editor-error").text(), "Couldn't save: Permission denied");
+    EXPECT_EQ(page->find(".editor-error").text(), "Couldn't save: " + tides.string() + ": Permission denied");
     row("Tides").find(".btn-publish").click();
-    EXPECT_EQ(notice(), "Couldn't save: Permission denied");
+    EXPECT_EQ(notice(), "Couldn't save: " + tides.string() + ": Permission denied");
     EXPECT_FALSE(exists(published_tides));
   }
   save_button().click();
@@ -260,7 +260,7 @@ TEST_F(EditorSaving, TextThatCannotBeSavedOnLeavingIsKeptElsewhere) {
   body().type("!");
   open("Winds");
   const Path copy = unsaved_folder / "tides.md";
-  EXPECT_EQ(notice(), "Couldn't save: Permission denied. Your text is kept in " + copy.string());
+  EXPECT_EQ(notice(), "Couldn't save: " + tides.string() + ": Permission denied. Your text is kept in " + copy.string());
   EXPECT_THAT(test::read(copy), EndsWith("High water.!"));
   EXPECT_EQ(body().value(), "Westerly.");
   EXPECT_FALSE(page->has(".editor-error"));

@@ -59,7 +59,8 @@ std::string item_file_name(std::string_view id) {
 
 Result<> write_item_file(const Path& folder, const Item& item) {
   const auto text = TRY(write_item_json(item));
-  return platform::write_file(folder / item_file_name(item.id), text, {.create_folders = true});
+  const Path file = folder / item_file_name(item.id);
+  return with_context(platform::write_file(file, text, {.create_folders = true}), platform::path_text(file));
 }
 
 Result<Item> load_item_from(const Path& folder, std::string_view id) {

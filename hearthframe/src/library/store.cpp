@@ -213,7 +213,7 @@ std::vector<Result<Item>> merge_items(const Path& folder, std::vector<Item> item
     }
     const auto stored = platform::write_files(files);
     for (size_t w = 0; w < written.size(); ++w) {
-      if (!stored[w]) outcomes[written[w]] = fail(stored[w].error());
+      if (!stored[w]) outcomes[written[w]] = fail(stored[w].error().context(platform::path_text(files[w].path)));
     }
   }
   return outcomes;
