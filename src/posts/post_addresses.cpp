@@ -8,11 +8,14 @@
 #include "src/posts/frontmatter.h"
 #include "src/posts/post_dates.h"
 #include "src/posts/post_files.h"
+#include "src/posts/generator_routes.h"
+#include "src/site/preset_defaults.h"
 
 namespace inkharbour {
 
 std::string site_address(const ProjectConfig& config) {
-  return std::string(base::trim_end(base::trim(config.site_url), "/"));
+  const auto own = base::trim(config.site_url);
+  return std::string(base::trim_end(own.empty() ? std::string_view(config.generator.site_url) : own, "/"));
 }
 
 ImagesLocation site_images_location(const ProjectConfig& config, const Path& site) {
@@ -35,9 +38,17 @@ ImagesLocation site_images_location(const ProjectConfig& config, const Path& sit
   return {"images", "/images"};
 }
 
+
+bool follows_generator_routes(const ProjectConfig& config) {
+  const auto own = base::trim(config.post_url);
+  return own.empty() || (config.preset && own == stock_post_url(*config.preset));
+}
+
 std::string expand_post_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
                             std::optional<base::Date> date) {
-  std::string url(config.post_url.empty() ? kDefaultPostUrl : config.post_url);
+  std::string url(config.post_url);
+  if (base::is_blank(url) && config.preset) url = stock_post_url(*config.preset);
+  if (base::is_blank(url)) url = kDefaultPostUrl;
   const auto fill = [&](std::string_view placeholder, std::string_view value) {
     url = base::replace_all(url, placeholder, value);
   };
@@ -64,6 +75,11 @@ bool may_have_slug(std::string_view text) {
 
 std::string post_public_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
                             std::string_view text, std::optional<base::Date> date) {
+  if (follows_generator_routes(config)) {
+    if (const auto path = generator_post_path(config, lang, filename, parse_front_matter(text), date)) {
+      return site_address(config) + *path;
+    }
+  }
   const auto slug =
       may_have_slug(text) ? front_matter_text(parse_front_matter(text), "slug").value_or("") : std::string();
   if (base::is_blank(slug)) return expand_post_url(config, lang, filename, date);

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/post_addresses.h"
+#include "src/site/generator_settings.h"
 #include "src/site/site_detection.h"
 #include "src/site/site_folders.h"
 #include "src/posts/post_files.h"
@@ -55,6 +56,10 @@ std::optional<Generator> generator_of(Preset preset) {
       return Generator{{"posts", "_posts", "blog", "articles", "content"}, "{site_url}/blog/{slug}"};
   }
   return std::nullopt;
+}
+
+bool knows_routes(std::optional<Preset> preset) {
+  return preset != Preset::next && preset != Preset::generic && preset != Preset::inkharbour;
 }
 
 /// Serves TOML and YAML alike: `key = "value"` or `key: value`.
@@ -116,7 +121,12 @@ ContentPaths shared_folder(const Generator& generator, const Path& site, std::st
   return found;
 }
 
-ContentPaths search_content_folders(const Generator& generator, const Path& site) {
+/// The folder the site's configuration declares comes first, then those the generator's sites usually have.
+ContentPaths search_content_folders(const Generator& generator, const Path& site, std::string_view declared) {
+  if (!declared.empty()) {
+    if (auto found = folder_per_language(generator, site, declared); !found.langs.empty()) return found;
+    return shared_folder(generator, site, declared);
+  }
   for (const auto folder : generator.post_folders) {
     if (auto found = folder_per_language(generator, site, folder); !found.langs.empty()) return found;
     if (platform::is_folder(site / folder)) return shared_folder(generator, site, folder);
@@ -151,7 +161,10 @@ void follow_first_post(ProjectConfig& config, const Path& site) {
 
 void apply_generator(ProjectConfig& config, const Generator& generator, const Path& site,
                      ContentFolders folders) {
-  if (folders == ContentFolders::search) config.content_paths = search_content_folders(generator, site);
+  if (folders == ContentFolders::search) {
+    const auto declared = config.preset ? read_generator_settings(site, *config.preset).posts_folder : "";
+    config.content_paths = search_content_folders(generator, site, declared);
+  }
   config.drafts = generator.drafts_folder.empty() ? Drafts::flag : Drafts::folder;
   config.front_matter = generator.front_matter;
   config.extension = "md";
@@ -159,7 +172,8 @@ void apply_generator(ProjectConfig& config, const Generator& generator, const Pa
   config.title_heading = false;
   config.date_in_filename = generator.date_in_filename;
   config.publish_command.clear();
-  config.post_url = generator.post_url;
+  // Where Inkharbour knows the generator's routes it follows them, and a template would only hide them.
+  config.post_url = knows_routes(config.preset) ? "" : std::string(generator.post_url);
   // Out of the generator's sight, or it would build pages of the network posts.
   config.linkedin_dir = ".inkharbour/linkedin";
   follow_first_post(config, site);
@@ -182,6 +196,11 @@ void apply_own_layout(ProjectConfig& config, const Path& site, ContentFolders fo
 }
 
 }  // namespace
+
+std::string_view stock_post_url(Preset preset) {
+  const auto generator = generator_of(preset);
+  return generator ? generator->post_url : std::string_view();
+}
 
 ContentPaths default_content_paths() {
   return {.langs = {{"en", {.queue = "content/en/queue", .blog = "content/en/blog"}}}};

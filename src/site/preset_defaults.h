@@ -8,6 +8,10 @@ namespace inkharbour {
 /// English alone, in the program's own layout.
 ContentPaths default_content_paths();
 
+/// The address template that a generator's sites usually have, which earlier versions wrote into the
+/// settings of each; empty for the program's own layout.
+std::string_view stock_post_url(Preset preset);
+
 enum class ContentFolders { search, keep };
 
 /// Resets every setting that depends on the generator, looking into the site for its post folders,

@@ -12,6 +12,7 @@ TEST_F(ProjectTool, DescribesTheSite) {
     "author": "Mara", "blog": true, "default_tags": ["sea"], "framework": "Inkharbour folders",
     "model": "China", "model_key_set": false, "networks": ["linkedin", "x", "instagram"], "other_sites": [],
     "publish_command": "", "site_name": "Tide Notes", "site_url": "https://tides.example",
+    "site_url_from": null, "blog_problem": null,
     "social_teasers": true, "title_heading": true, "writing_brief": "Write plainly.",
     "languages": {
       "en": {"drafts": 2, "published": 1, "linkedin_drafts": 0, "linkedin_published": 0, "x_drafts": 1,

@@ -214,7 +214,8 @@ TEST_F(Settings, ChoosingAGeneratorFillsInItsDefaultsAndWhatIsTypedAfterwardsWin
   EXPECT_EQ(window().find("select").value(), "jekyll");
   EXPECT_EQ(field("Built with").find(".settings-hint").text(), "drafts in _drafts, published in _posts");
   EXPECT_EQ(box("After publishing, run").value(), "");
-  EXPECT_EQ(box("A post's address").value(), "{site_url}/{year}/{month}/{day}/{slug}.html");
+  // Jekyll's own permalinks, unless the user writes a template.
+  EXPECT_EQ(box("A post's address").value(), "");
   EXPECT_EQ(box("Images").value(), "assets/images");
 
   box("A post's address").fill("{site_url}/{slug}");

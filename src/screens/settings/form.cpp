@@ -152,6 +152,8 @@ SettingsForm load_settings_form(const AppConfig& config) {
   return {.site_folder = site,
           .site_file_readable = check_project_config(site),
           .single_language = languages.size() == 1,
+          .generator_site_url = settings.generator.site_url,
+          .generator_site_url_file = settings.generator.site_url_file,
           .region = Signal(config.provider.region),
           .accounts = Signal(config.crosspost),
           .site_name = Signal(found.site_name),
