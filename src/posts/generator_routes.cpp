@@ -275,7 +275,8 @@ std::optional<std::string> docusaurus_path(const ProjectConfig& config, std::str
   const std::string route = config.generator.route.value_or("blog");
   if (const auto slug = trimmed_text(fields, "slug"); !slug.empty()) return clean_path(route + "/" + slug);
   std::string relative(filename);
-  if (const auto dot = relative.rfind('.'); dot != std::string::npos && dot > relative.rfind('/'))
+  if (const auto dot = relative.rfind('.');
+      dot != std::string::npos && (relative.rfind('/') == std::string::npos || dot > relative.rfind('/')))
     relative.resize(dot);
   if (relative.ends_with("/index")) relative.resize(relative.size() - 6);
   // A date in the name, 2021-08-26-welcome or 2021/08/26/welcome, becomes folders of the address.

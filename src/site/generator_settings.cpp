@@ -275,7 +275,8 @@ void read_docusaurus(Reader& reader, GeneratorSettings& settings) {
   const auto blog = js_object_member(code, "blog");
   if (!blog) return;
   if (*blog == "false") {
-    settings.posts_folder_problem = fmt::format("{} turns the site's blog off (blog: false)", found->first);
+    settings.posts_folder_problem =
+        fmt::format("{} turns the site's blog off (blog: false), so it would build no post", found->first);
     return;
   }
   if (const auto path = js_string_member(*blog, "path")) settings.posts_folder = folder_text(*path);
@@ -406,7 +407,9 @@ void read_astro(Reader& reader, GeneratorSettings& settings) {
   const auto blog = blog_collection(collections);
   if (!blog || blog->folder.empty()) {
     settings.posts_folder_problem =
-        fmt::format("Inkharbour can't tell which folder of {} holds the site's posts", content->first);
+        fmt::format("Inkharbour can't tell which of the collections in {} holds the site's posts: name one blog "
+                    "or posts, with its folder written out (glob({{ base: \"./…\" }}))",
+                    content->first);
     return;
   }
   settings.posts_folder = blog->folder;
@@ -479,7 +482,7 @@ GeneratorSettings read_generator_settings(const Path& site, Preset preset) {
 
 Result<> check_posts_folder(const ProjectConfig& config) {
   if (config.generator.posts_folder_problem.empty()) return {};
-  return fail(config.generator.posts_folder_problem + ": name the folder in the site's configuration plainly");
+  return fail(config.generator.posts_folder_problem);
 }
 
 std::string without_js_comments(std::string_view code) {
