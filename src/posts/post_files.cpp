@@ -56,10 +56,11 @@ std::vector<std::string> names_of(const std::vector<platform::FolderEntry>& entr
 
 /// The posts among `entries`, the folder's entries below `prefix` ("" or "section/"), which `listed_at`
 /// of `listed` holds. A folder with an index file is a bundle; any other is looked into while `levels`
-/// lasts, but for those that generators keep to themselves (.git, _includes).
+/// lasts, but for those that generators keep to themselves (.git, _includes), as are files within it
+/// whose name begins with _.
 void scan_entries(PostFileListing& listing, const Path& folder, const platform::Enclosure* within,
                   const std::vector<platform::FolderEntry>& entries, const std::string& prefix, uint32_t listed_at,
-                  int levels) {
+                  int levels, bool every_page) {
   // Only an entry that is a link can lead elsewhere than its folder.
   const auto is_inside = [&](const platform::FolderEntry& entry, const auto& path) {
     listing.has_links |= entry.is_link;
@@ -85,15 +86,17 @@ void scan_entries(PostFileListing& listing, const Path& folder, const platform::
         listing.listed_beside.push_back(listing.listed.size());
         any = true;
       }
-      if (any) {
+      if (any && !every_page) {
         listing.listed.push_back(names_of(*files));
       } else if (levels > 0 && !entry.name.starts_with('.') && !entry.name.starts_with('_')) {
         const auto at = static_cast<uint32_t>(listing.listed.size());
         listing.listed.push_back(names_of(*files));
-        scan_entries(listing, folder, within, *files, inside + "/", at, levels - 1);
+        scan_entries(listing, folder, within, *files, inside + "/", at, levels - 1, every_page);
+      } else if (any) {
+        listing.listed.push_back(names_of(*files));
       }
     } else if (is_markdown_name(entry.name) && !entry.name.starts_with("index.") &&
-               !entry.name.starts_with("_index.")) {
+               !entry.name.starts_with(prefix.empty() ? "_index." : "_")) {
       listing.files.push_back(inside);
       listing.listed_beside.push_back(listed_at);
     }
@@ -107,8 +110,15 @@ PostFileListing scan_post_files(const Path& folder, const platform::Enclosure* w
   const auto entries = open_post_folder(listing, folder, within);
   if (!entries) return listing;
   listing.listed.push_back(names_of(*entries));
-  scan_entries(listing, folder, within, *entries, "", 0, sections == Sections::nested ? kDeepestSection : 0);
+  scan_entries(listing, folder, within, *entries, "", 0, sections == Sections::flat ? 0 : kDeepestSection,
+               sections == Sections::every_page);
   return listing;
+}
+
+Sections sections_of(const ProjectConfig& config) {
+  if (config.drafts != Drafts::flag) return Sections::flat;
+  const auto preset = config.preset.value_or(Preset::generic);
+  return preset == Preset::hugo || preset == Preset::zola ? Sections::nested : Sections::every_page;
 }
 
 std::optional<std::string_view> strip_markdown_extension(std::string_view name) {

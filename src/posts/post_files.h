@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/open_folder.h"
+#include "src/site/project_config.h"
 
 namespace inkharbour {
 
@@ -17,7 +18,12 @@ using platform::Path;
 
 /// Whether posts may lie in folders within the folder (Hugo's sections, a post in a folder of its own), as
 /// on sites that flag their drafts, where the generator builds every page of the folder.
-enum class Sections { flat, nested };
+/// With `every_page`, a bundle's other Markdown files are posts too, as the generators that have no
+/// bundles build them (Astro, Eleventy, Docusaurus); for Hugo and Zola they are the bundle's own.
+enum class Sections { flat, nested, every_page };
+
+/// How the site's generator finds its posts in a blog folder.
+Sections sections_of(const ProjectConfig& config);
 
 /// The folder's Markdown files and its bundles' index files, sorted by path; with `nested`, those of its
 /// folders too, but for `_index` files, which are lists, and folders whose name begins with . or _.

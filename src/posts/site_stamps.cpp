@@ -57,7 +57,7 @@ std::vector<FileStamp> site_file_stamps(const Path& site) {
     }
     // Where posts lie within sections, a change deep down shows in no folder above it.
     if (config.drafts == Drafts::flag) {
-      for (auto& post : list_post_files(folder, nullptr, Sections::nested)) {
+      for (auto& post : list_post_files(folder, nullptr, sections_of(config))) {
         if (post.parent_path() != folder && !is_bundle_index_name(platform::file_name_of(post)))
           add_stamp(stamps, std::move(post));
       }

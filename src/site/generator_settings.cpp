@@ -273,7 +273,14 @@ void read_docusaurus(Reader& reader, GeneratorSettings& settings) {
   const auto base = js_string_member(code, "baseUrl", true);
   if (url) take_site_url(settings, *url, base.value_or(""), found->first);
   const auto blog = js_object_member(code, "blog");
-  if (!blog) return;
+  if (!blog) {
+    // The options may be written in another file; only a folder of the usual name tells where posts go.
+    if (reader.entries("blog").empty()) {
+      settings.posts_folder_problem = fmt::format(
+          "Inkharbour can't tell the blog's folder: {} names none, and the site has no blog folder", found->first);
+    }
+    return;
+  }
   if (*blog == "false") {
     settings.posts_folder_problem =
         fmt::format("{} turns the site's blog off (blog: false), so it would build no post", found->first);
@@ -361,14 +368,20 @@ bool is_post_parameter(std::string_view name) {
 }
 
 /// The folder below src/pages of the page that shows each post of the collection: a file such as
-/// posts/[slug].astro or posts/[...slug]/index.astro that asks for the collection. None when no such
+/// posts/[slug].astro or posts/[...slug]/index.astro that asks for the collection, else one in a folder
+/// named like it (blog, posts) whose posts it may get through a helper of the site's. None when no such
 /// page is found, or it lies below another of the address's parameters.
 std::optional<std::string> astro_route(Reader& reader, std::string_view collection) {
-  const auto asks = [&](std::string_view file) {
+  const auto asks = [&](const std::string& file) {
     const auto code = reader.text(file).value_or("");
     return code.contains(fmt::format("getCollection(\"{}\"", collection)) ||
            code.contains(fmt::format("getCollection('{}'", collection));
   };
+  const auto named_like = [&](std::string_view folder) {
+    const auto name = folder.substr(folder.rfind('/') + 1);
+    return name == collection || name == fmt::format("{}s", collection) || name == "blog" || name == "posts";
+  };
+  std::optional<std::string> by_name;
   std::vector<std::string> folders{""};
   for (size_t depth = 0; depth < 3; ++depth) {
     std::vector<std::string> deeper;
@@ -376,19 +389,23 @@ std::optional<std::string> astro_route(Reader& reader, std::string_view collecti
       const auto below = folder.empty() ? std::string("src/pages") : "src/pages/" + folder;
       for (const auto& entry : reader.entries(below)) {
         const auto inside = folder.empty() ? entry.name : folder + "/" + entry.name;
+        std::optional<std::string> page;
         if (entry.is_file) {
           const auto stem = base::strip_suffix(entry.name, ".astro");
-          if (stem && is_post_parameter(*stem) && asks(below + "/" + entry.name)) return folder;
+          if (stem && is_post_parameter(*stem)) page = below + "/" + entry.name;
         } else if (entry.is_folder && is_post_parameter(entry.name)) {
-          if (asks(below + "/" + entry.name + "/index.astro")) return folder;
+          page = below + "/" + entry.name + "/index.astro";
         } else if (entry.is_folder && !entry.name.starts_with('[') && !entry.name.starts_with('_')) {
           deeper.push_back(inside);
         }
+        if (!page) continue;
+        if (asks(*page)) return folder;
+        if (!by_name && !folder.empty() && named_like(folder)) by_name = folder;
       }
     }
     folders = std::move(deeper);
   }
-  return std::nullopt;
+  return by_name;
 }
 
 void read_astro(Reader& reader, GeneratorSettings& settings) {

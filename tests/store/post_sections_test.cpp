@@ -39,6 +39,19 @@ TEST(PostSections, OnAFlagSiteEveryPageOfTheFolderIsAPostButListsAndBundlePages)
   EXPECT_EQ(blog_posts_for_lang(load_site_posts(site), "en").published.size(), 5u);
 }
 
+TEST(PostSections, GeneratorsWithoutBundlesBuildEveryPageOfABundlesFolder) {
+  auto config = flag_config();
+  config.preset = Preset::astro;
+  const Path site = make_site({{"posts/markdown-elements/index.md", yaml_post("title: Elements")},
+                               {"posts/markdown-elements/admonitions.md", yaml_post("title: Admonitions")},
+                               {"posts/markdown-elements/_hidden.md", yaml_post("title: Not a post")},
+                               {"posts/testing/cover-image/index.md", yaml_post("title: Cover")}},
+                              config);
+  EXPECT_THAT(filenames(blog_posts_for_lang(load_site_posts(site), "en").published),
+              testing::UnorderedElementsAre("markdown-elements/index.md", "markdown-elements/admonitions.md",
+                                            "testing/cover-image/index.md"));
+}
+
 TEST(PostSections, AQueueFolderKeepsNoSections) {
   const Path site = make_site({{"content/en/queue/go/channels.md", yaml_post("title: Channels")},
                                {"content/en/queue/trip/index.md", yaml_post("title: Trip")}});
