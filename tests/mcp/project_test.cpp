@@ -64,6 +64,22 @@ TEST_F(ProjectTool, EveryToolThatNeedsTheUsersSettingsNamesThemWhenTheyCannotBeR
   EXPECT_EQ(must(site.call("get_post", R"({"filename":"neap.md"})"))["problem"], nullptr);
 }
 
+TEST(ProjectOfAGeneratorSite, SaysWhereItCannotTellThePostsFolderAndWritesNoPost) {
+  const McpSite site{make_folder("news", {{"docusaurus.config.js",
+                                           "module.exports = { url: 'https://news.example', "
+                                           "presets: [['classic', { blog: false }]] };\n"},
+                                          {"blog/old.md", "---\ntitle: Old\n---\n\nText.\n"}})};
+  const auto project = must(site.call("project"));
+  EXPECT_EQ(project["framework"], "Docusaurus");
+  EXPECT_EQ(project["site_url"], "https://news.example");
+  EXPECT_EQ(project["site_url_from"], "docusaurus.config.js");
+  const std::string problem =
+      "docusaurus.config.js turns the site's blog off (blog: false), so it would build no post";
+  EXPECT_EQ(project["blog_problem"], problem);
+  EXPECT_EQ(error_of(site.call("queue_post", R"({"title":"New","summary":"S","body":"B"})")), problem);
+  EXPECT_EQ(files_in(site.folder / "blog"), std::vector<std::string>{"old.md"});
+}
+
 TEST_F(ProjectTool, FindsTheModelKeyInADotenvFile) {
   write(std::filesystem::current_path() / ".env", "ZURO_API_KEY=secret\n");
   EXPECT_EQ(must(site.call("project"))["model_key_set"], true);

@@ -226,6 +226,20 @@ TEST_F(Settings, ChoosingAGeneratorFillsInItsDefaultsAndWhatIsTypedAfterwardsWin
   EXPECT_EQ(stored().author, "Ada");
 }
 
+TEST_F(Settings, AnEmptySiteAddressShowsTheOneTheSitesConfigurationNames) {
+  open_on({.preset = Preset::hugo}, {{"hugo.toml", "baseURL = 'https://harbour.example/'\n"}});
+  EXPECT_EQ(box("Site address").value(), "");
+  EXPECT_EQ(box("Site address").attribute("placeholder"), "https://harbour.example");
+  EXPECT_EQ(field("Site address").find(".settings-hint").text(),
+            "From the site's configuration (hugo.toml). An address typed here is used instead.");
+
+  box("Site address").fill("https://mine.example");
+  EXPECT_FALSE(field("Site address").has(".settings-hint"));
+  save();
+  EXPECT_EQ(stored().site_url, "https://mine.example");
+  EXPECT_EQ(stored().generator.site_url, "https://harbour.example");
+}
+
 TEST_F(Settings, AnImagesLocationIsStoredOnlyWhenItIsNotTheGenerators) {
   open_on({.preset = Preset::hugo});
   const auto saved_location = [&] {
