@@ -58,10 +58,6 @@ std::optional<Generator> generator_of(Preset preset) {
   return std::nullopt;
 }
 
-bool knows_routes(std::optional<Preset> preset) {
-  return preset != Preset::next && preset != Preset::generic && preset != Preset::inkharbour;
-}
-
 /// Serves TOML and YAML alike: `key = "value"` or `key: value`.
 std::optional<std::string> default_language_in_line(std::string_view line) {
   auto rest = base::strip_prefix(line, "defaultContentLanguage");
@@ -173,7 +169,7 @@ void apply_generator(ProjectConfig& config, const Generator& generator, const Pa
   config.date_in_filename = generator.date_in_filename;
   config.publish_command.clear();
   // Where Inkharbour knows the generator's routes it follows them, and a template would only hide them.
-  config.post_url = knows_routes(config.preset) ? "" : std::string(generator.post_url);
+  config.post_url = knows_generator_routes(config.preset) ? "" : std::string(generator.post_url);
   // Out of the generator's sight, or it would build pages of the network posts.
   config.linkedin_dir = ".inkharbour/linkedin";
   follow_first_post(config, site);
@@ -196,6 +192,10 @@ void apply_own_layout(ProjectConfig& config, const Path& site, ContentFolders fo
 }
 
 }  // namespace
+
+bool knows_generator_routes(std::optional<Preset> preset) {
+  return preset && preset != Preset::next && preset != Preset::generic && preset != Preset::inkharbour;
+}
 
 std::string_view stock_post_url(Preset preset) {
   const auto generator = generator_of(preset);

@@ -12,6 +12,9 @@ ContentPaths default_content_paths();
 /// settings of each; empty for the program's own layout.
 std::string_view stock_post_url(Preset preset);
 
+/// Whether Inkharbour knows how the generator makes a post's address (not Next.js's code, nor a folder's).
+bool knows_generator_routes(std::optional<Preset> preset);
+
 enum class ContentFolders { search, keep };
 
 /// Resets every setting that depends on the generator, looking into the site for its post folders,

@@ -227,17 +227,23 @@ TEST_F(Settings, ChoosingAGeneratorFillsInItsDefaultsAndWhatIsTypedAfterwardsWin
 }
 
 TEST_F(Settings, AnEmptySiteAddressShowsTheOneTheSitesConfigurationNames) {
-  open_on({.preset = Preset::hugo}, {{"hugo.toml", "baseURL = 'https://harbour.example/'\n"}});
+  open_on({.preset = Preset::hugo, .post_url = "{site_url}/posts/{slug}/"},
+          {{"hugo.toml", "baseURL = 'https://harbour.example/'\n"}});
   EXPECT_EQ(box("Site address").value(), "");
   EXPECT_EQ(box("Site address").attribute("placeholder"), "https://harbour.example");
   EXPECT_EQ(field("Site address").find(".settings-hint").text(),
             "From the site's configuration (hugo.toml). An address typed here is used instead.");
+
+  // The template an earlier version wrote counts as none: Hugo's own addresses are used.
+  EXPECT_EQ(box("A post's address").value(), "");
+  EXPECT_EQ(box("A post's address").attribute("placeholder"), "Where the site's generator builds it");
 
   box("Site address").fill("https://mine.example");
   EXPECT_FALSE(field("Site address").has(".settings-hint"));
   save();
   EXPECT_EQ(stored().site_url, "https://mine.example");
   EXPECT_EQ(stored().generator.site_url, "https://harbour.example");
+  EXPECT_EQ(stored().post_url, "{site_url}/posts/{slug}/");
 }
 
 TEST_F(Settings, AnImagesLocationIsStoredOnlyWhenItIsNotTheGenerators) {

@@ -29,6 +29,7 @@ struct SettingsForm {
   /// The site's address as its generator's configuration names it, and the file that does.
   std::string generator_site_url;
   std::string generator_site_url_file;
+  bool generator_routes = false;  ///< Whether an empty template means the generator's own addresses.
 
   // The user's settings.
   webui::Signal<std::string> region;

@@ -72,7 +72,8 @@ Node site_address_field(const SettingsForm& form) {
 Node address_fields(const SettingsForm& form) {
   return fragment(
       site_address_field(form),
-      field("A post's address", text_input(form.post_url, "Where the site's generator builds it"),
+      field("A post's address",
+            text_input(form.post_url, form.generator_routes ? "Where the site's generator builds it" : ""),
             hint("Used in the social teasers, and as the original's address on cross-posted copies. ",
                  code("{site_url}"), " ", code("{lang}"), " ", code("{slug}"), " ", code("{year}"), " ",
                  code("{month}"), " ", code("{day}"), " are filled in.")));
