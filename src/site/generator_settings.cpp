@@ -266,7 +266,6 @@ void read_zola(Reader& reader, GeneratorSettings& settings) {
 void read_docusaurus(Reader& reader, GeneratorSettings& settings) {
   const auto found = reader.first({"docusaurus.config.ts", "docusaurus.config.js", "docusaurus.config.mjs"});
   settings.route = "blog";
-  settings.posts_folder = "blog";
   if (!found) return;
   const auto code = without_js_comments(found->second);
   const auto url = js_string_member(code, "url", true);
@@ -286,7 +285,8 @@ void read_docusaurus(Reader& reader, GeneratorSettings& settings) {
         fmt::format("{} turns the site's blog off (blog: false), so it would build no post", found->first);
     return;
   }
-  if (const auto path = js_string_member(*blog, "path")) settings.posts_folder = folder_text(*path);
+  // The blog's options are here: where they name no folder, Docusaurus reads blog/.
+  settings.posts_folder = folder_text(js_string_member(*blog, "path").value_or("blog"));
   if (const auto route = js_string_member(*blog, "routeBasePath")) settings.route = folder_text(*route);
 }
 
