@@ -106,7 +106,9 @@ ContentPaths folder_per_language(const Generator& generator, const Path& site, s
 
 /// All languages in one folder, translations named like hello.de.md.
 ContentPaths shared_folder(const Generator& generator, const Path& site, std::string_view folder) {
-  const auto posts = list_post_files(site / folder);
+  // Translations may lie within sections only.
+  const auto posts = list_post_files(site / folder, nullptr,
+                                     generator.drafts_folder.empty() ? Sections::nested : Sections::flat);
   ContentPaths found;
   for (const auto& post : posts) {
     if (const auto code = post_file_language_code(post)) found.langs[*code] = generator.paths(folder, *code);
@@ -134,7 +136,7 @@ ContentPaths search_content_folders(const Generator& generator, const Path& site
 void follow_first_post(ProjectConfig& config, const Path& site) {
   const auto first_language = site_languages(config.content_paths).front();
   const Path folder = language_folders(config, site, first_language).published;
-  const auto posts = list_post_files(folder);
+  const auto posts = list_post_files(folder, nullptr, sections_of(config));
   if (posts.empty()) return;
 
   // Generators that date a post by a name like 2024-05-01-hello.md: where every post is named so, a

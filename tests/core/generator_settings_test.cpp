@@ -204,6 +204,25 @@ TEST(GeneratorSettings, JavaScriptIsReadOnlyInItsPlainForms) {
   EXPECT_EQ(js_string_member(code.substr(code.find('{') + 1), "path"), "top");
 }
 
+TEST(GeneratorSettings, AConfigurationCutOffAnywhereSaysNothingOrWhatItHolds) {
+  const std::string config =
+      "// site\nexport default { url: 'https://a.example', blog: { path: \"./news\", x: `t${1}`, y: /'/ },\n"
+      "  /* c */ base: '/b' };\nconst posts = defineCollection({ loader: glob({ base: './content/posts' }) });\n"
+      "export const collections = { posts };\n";
+  for (size_t end = 0; end <= config.size(); ++end) {
+    const auto code = without_js_comments(config.substr(0, end));
+    (void)js_string_member(code, "url", true);
+    if (const auto blog = js_object_member(code, "blog")) (void)js_string_member(*blog, "path");
+    const Path site = test::make_folder("cut", {{"src/content.config.ts", config.substr(0, end)},
+                                                {"docusaurus.config.js", config.substr(0, end)}});
+    (void)read_generator_settings(site, Preset::astro);
+    (void)read_generator_settings(site, Preset::docusaurus);
+    std::filesystem::remove_all(site);
+  }
+  const auto whole = read_site(Preset::astro, {{"src/content.config.ts", config}});
+  EXPECT_EQ(whole.posts_folder, "content/posts");
+}
+
 TEST(GeneratorSettings, TheUsersOwnAddressWinsAndIsNeverReplaced) {
   const Path site = test::make_folder("site", {{"hugo.toml", "baseURL = 'https://hugo.example/'\n"},
                                                {"content/posts/a.md", "+++\ntitle = 'A'\n+++\n"}});

@@ -82,6 +82,10 @@ TEST(PresetDefaults, FindTheLanguages) {
        {{"content/posts/a.md", "---\nlang: it\n---\n"}, {"config.yaml", "default_language: \"es\""}},
        "es:content/posts:content/posts: "},
       {Preset::jekyll, {{"_posts/2024-05-01-a.md", "---\nlanguage: DE\n---\n"}}, "de:_drafts:_posts: "},
+      // Translations within sections only.
+      {Preset::hugo,
+       {{"content/posts/go/_index.md", ""}, {"content/posts/go/a.md", ""}, {"content/posts/go/a.fr.md", ""}},
+       "en:content/posts:content/posts: fr:content/posts:content/posts:fr "},
       {Preset::generic, {{"blog/a.md", "---\nlang: German\nlanguage: de\n---\n"}}, "en:blog:blog: "},
       {Preset::inkharbour, {{"content/fr/drafts/", ""}}, "fr:content/fr/drafts:content/fr/blog: "},
       {Preset::inkharbour, {}, "en:content/en/queue:content/en/blog: "},
