@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -64,19 +66,30 @@ std::string expand_post_url(const ProjectConfig& config, std::string_view lang, 
 
 namespace {
 
-/// Whether the front matter may name a slug. A key can spell the word only with escapes, so without
-/// both there is nothing to parse: the mirror asks this of every published post.
-bool may_have_slug(std::string_view text) {
+/// Whether the front matter may name any of the keys. A key can spell a word only with escapes, so
+/// without both there is nothing to parse: the mirror asks this of every published post.
+bool may_have_any(std::string_view text, std::initializer_list<std::string_view> keys) {
   const auto split = split_front_matter(text);
-  return split && (split->front_matter.contains("slug") || split->front_matter.contains('\\'));
+  if (!split) return false;
+  return split->front_matter.contains('\\') ||
+         std::ranges::any_of(keys, [&](std::string_view key) { return split->front_matter.contains(key); });
+}
+
+bool may_have_slug(std::string_view text) { return may_have_any(text, {"slug"}); }
+
+/// The front matter, where it may hold a key that the generator's address is made of.
+FrontMatterMap route_fields(std::string_view text) {
+  // Hugo's titles, permalinks, paths and categories of the others; the rest only tells a slug.
+  return may_have_any(text, {"slug", "url", "title", "permalink", "path", "categor"}) ? parse_front_matter(text)
+                                                                                      : FrontMatterMap();
 }
 
 }  // namespace
 
 std::string post_public_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
                             std::string_view text, std::optional<base::Date> date) {
-  if (follows_generator_routes(config)) {
-    if (const auto path = generator_post_path(config, lang, filename, parse_front_matter(text), date)) {
+  if (knows_generator_routes(config.preset) && follows_generator_routes(config)) {
+    if (const auto path = generator_post_path(config, lang, filename, route_fields(text), date)) {
       return site_address(config) + *path;
     }
   }
