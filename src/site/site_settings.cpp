@@ -89,8 +89,9 @@ void follow_declared_posts_folder(ProjectConfig& config, const Path& site) {
     if (blog == declared || blog.starts_with(declared + "/")) continue;
     if (platform::is_folder(site / blog)) {
       config.generator.posts_folder_problem = fmt::format(
-          "The site's configuration reads its posts from {}, not from {} where Inkharbour's settings have them",
-          declared, blog);
+          "The site's configuration reads its posts from {}, not from {}, where the content_paths of {} have "
+          "them: name {} there",
+          declared, blog, platform::file_name_of(project_config_path(site)), declared);
       continue;
     }
     if (paths.queue == paths.blog) paths.queue = declared;

@@ -260,8 +260,8 @@ TEST(GeneratorSettings, SettingsAnEarlierVersionWroteFollowTheDeclaredPostsFolde
   // Where the folder the settings name holds posts too, Inkharbour can't tell and says so.
   test::write(site / "src/content/blog/old.md", "---\ntitle: Old\n---\n");
   EXPECT_EQ(test::error_of(check_posts_folder(load_project_config(site))),
-            "The site's configuration reads its posts from content/posts, not from src/content/blog where "
-            "Inkharbour's settings have them");
+            "The site's configuration reads its posts from content/posts, not from src/content/blog, where the "
+            "content_paths of inkharbour.yaml have them: name content/posts there");
 }
 
 }  // namespace
