@@ -29,12 +29,14 @@ Result<Path> find_draft_file(const PostArgs& post) {
 }
 
 std::string post_public_url_of_file(const SiteArgs& args, const Path& post) {
-  auto filename = platform::file_name_of(post);
-  if (is_bundle_index_name(filename)) filename = platform::file_name_of(post.parent_path()) + "/" + filename;
+  const Path folder = post_folder_for(args, std::nullopt, Place::published);
+  auto filename = relative_slash_path(folder, post).value_or(platform::file_name_of(post));
+  if (filename == platform::file_name_of(post) && is_bundle_index_name(filename))
+    filename = platform::file_name_of(post.parent_path()) + "/" + filename;
   const auto text = platform::read_text(post).value_or("");
   const bool is_draft = args.config.drafts == Drafts::flag
                             ? is_flagged_draft(parse_front_matter(text))
-                            : post != post_folder_for(args, std::nullopt, Place::published) / filename;
+                            : post != folder / filename;
   const auto date = is_draft ? std::nullopt : post_own_date(filename, text);
   return post_public_url(args.config, args.lang, filename, text, date);
 }

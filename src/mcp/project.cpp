@@ -6,7 +6,10 @@
 #include "src/api/gateway.h"
 #include "src/site/app_config.h"
 #include "src/site/network_rules.h"
+#include "src/site/generator_settings.h"
 #include "src/site/site_settings.h"
+#include "src/posts/post_addresses.h"
+#include "base/text.h"
 #include "src/posts/posts.h"
 
 namespace inkharbour::mcp {
@@ -53,7 +56,14 @@ ToolOutcome project(const Json& arguments) {
       {"project", platform::path_text(site)},
       {"other_sites", other_sites(settings, site)},
       {"site_name", config.site_name},
-      {"site_url", config.site_url},
+      {"site_url", site_address(config)},
+      // Where the address comes from the generator's own configuration, the file that names it.
+      {"site_url_from", base::is_blank(config.site_url) && !config.generator.site_url.empty()
+                            ? Json(config.generator.site_url_file)
+                            : Json()},
+      {"blog_problem", config.generator.posts_folder_problem.empty()
+                           ? Json()
+                           : Json(check_posts_folder(config).error().full())},
       {"author", config.author},
       {"default_tags", config.default_tags},
       {"writing_brief", config.system_prompt},

@@ -7,6 +7,7 @@
 #include "src/posts/file_moves.h"
 #include "src/posts/post_conventions.h"
 #include "src/posts/post_names.h"
+#include "src/site/generator_settings.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {
@@ -61,6 +62,7 @@ Path NewBlogPost::free_path() const {
 
 Result<NewBlogPost> new_blog_post(const Path& site, std::string_view title, std::string_view description,
                                   std::string_view lang, std::string_view body, const ProjectConfig& config) {
+  TRY(check_posts_folder(config));
   const std::string extension = TRY(post_extension(config, lang));
   std::string slug = slugify_file_name(title);
   // A file called index is its folder's own page, and would never be listed as a post.

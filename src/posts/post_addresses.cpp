@@ -2,17 +2,22 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/post_dates.h"
 #include "src/posts/post_files.h"
+#include "src/posts/generator_routes.h"
+#include "src/site/preset_defaults.h"
 
 namespace inkharbour {
 
 std::string site_address(const ProjectConfig& config) {
-  return std::string(base::trim_end(base::trim(config.site_url), "/"));
+  const auto own = base::trim(config.site_url);
+  return std::string(base::trim_end(own.empty() ? std::string_view(config.generator.site_url) : own, "/"));
 }
 
 ImagesLocation site_images_location(const ProjectConfig& config, const Path& site) {
@@ -35,9 +40,17 @@ ImagesLocation site_images_location(const ProjectConfig& config, const Path& sit
   return {"images", "/images"};
 }
 
+
+bool follows_generator_routes(const ProjectConfig& config) {
+  const auto own = base::trim(config.post_url);
+  return own.empty() || (config.preset && own == stock_post_url(*config.preset));
+}
+
 std::string expand_post_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
                             std::optional<base::Date> date) {
-  std::string url(config.post_url.empty() ? kDefaultPostUrl : config.post_url);
+  std::string url(config.post_url);
+  if (base::is_blank(url) && config.preset) url = stock_post_url(*config.preset);
+  if (base::is_blank(url)) url = kDefaultPostUrl;
   const auto fill = [&](std::string_view placeholder, std::string_view value) {
     url = base::replace_all(url, placeholder, value);
   };
@@ -53,17 +66,33 @@ std::string expand_post_url(const ProjectConfig& config, std::string_view lang, 
 
 namespace {
 
-/// Whether the front matter may name a slug. A key can spell the word only with escapes, so without
-/// both there is nothing to parse: the mirror asks this of every published post.
-bool may_have_slug(std::string_view text) {
+/// Whether the front matter may name any of the keys. A key can spell a word only with escapes, so
+/// without both there is nothing to parse: the mirror asks this of every published post.
+bool may_have_any(std::string_view text, std::initializer_list<std::string_view> keys) {
   const auto split = split_front_matter(text);
-  return split && (split->front_matter.contains("slug") || split->front_matter.contains('\\'));
+  if (!split) return false;
+  return split->front_matter.contains('\\') ||
+         std::ranges::any_of(keys, [&](std::string_view key) { return split->front_matter.contains(key); });
+}
+
+bool may_have_slug(std::string_view text) { return may_have_any(text, {"slug"}); }
+
+/// The front matter, where it may hold a key that the generator's address is made of.
+FrontMatterMap route_fields(std::string_view text) {
+  // Hugo's titles, permalinks, paths and categories of the others; the rest only tells a slug.
+  return may_have_any(text, {"slug", "url", "title", "permalink", "path", "categor"}) ? parse_front_matter(text)
+                                                                                      : FrontMatterMap();
 }
 
 }  // namespace
 
 std::string post_public_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
                             std::string_view text, std::optional<base::Date> date) {
+  if (knows_generator_routes(config.preset) && follows_generator_routes(config)) {
+    if (const auto path = generator_post_path(config, lang, filename, route_fields(text), date)) {
+      return site_address(config) + *path;
+    }
+  }
   const auto slug =
       may_have_slug(text) ? front_matter_text(parse_front_matter(text), "slug").value_or("") : std::string();
   if (base::is_blank(slug)) return expand_post_url(config, lang, filename, date);

@@ -140,7 +140,7 @@ struct ReadContext {
 
 PostFileListing scan_blog_files(const Path& folder, const ProjectConfig& config, std::string_view lang,
                                 const platform::Enclosure& within) {
-  auto listing = scan_post_files(folder, &within);
+  auto listing = scan_post_files(folder, &within, sections_of(config));
   // Languages with suffixes share their folders, so each reads only its own files.
   if (const auto known = known_suffixes(config); !known.empty()) {
     const LangPaths* paths = find_lang_paths(config, lang);

@@ -51,7 +51,7 @@ Result<Path> file_in_queue(const Path& queue, std::string_view filename) {
 
 /// Whether the bundle's folder has no reason to stay once this post is gone.
 bool is_last_post_of_bundle(const Path& file, std::string_view filename) {
-  return is_post_name(filename) && platform::is_file(file) &&
+  return is_post_name(filename) && is_bundle_index_name(platform::file_name_of(file)) && platform::is_file(file) &&
          count_bundle_index_files(file.parent_path()) == 1;
 }
 

@@ -20,9 +20,9 @@ std::optional<std::string_view> language_code_in(std::string_view name) {
 
 }  // namespace
 
-std::vector<Path> list_post_files(const Path& folder, const platform::Enclosure* within) {
+std::vector<Path> list_post_files(const Path& folder, const platform::Enclosure* within, Sections sections) {
   std::vector<Path> posts;
-  for (const auto& file : scan_post_files(folder, within).files) posts.push_back(folder / file);
+  for (const auto& file : scan_post_files(folder, within, sections).files) posts.push_back(folder / file);
   return posts;
 }
 
@@ -42,48 +42,83 @@ std::optional<std::vector<platform::FolderEntry>> open_post_folder(PostFileListi
   return *std::move(entries);
 }
 
-PostFileListing scan_post_files(const Path& folder, const platform::Enclosure* within) {
-  PostFileListing listing;
-  const auto entries = open_post_folder(listing, folder, within);
-  if (!entries) return listing;
+namespace {
+
+/// Sections within sections are rarely deeper; a link that leads back up ends here too.
+constexpr int kDeepestSection = 6;
+
+std::vector<std::string> names_of(const std::vector<platform::FolderEntry>& entries) {
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (const auto& entry : entries) names.push_back(entry.name);
+  return names;
+}
+
+/// The posts among `entries`, the folder's entries below `prefix` ("" or "section/"), which `listed_at`
+/// of `listed` holds. A folder with an index file is a bundle; any other is looked into while `levels`
+/// lasts, but for those that generators keep to themselves (.git, _includes), as are files within it
+/// whose name begins with _.
+void scan_entries(PostFileListing& listing, const Path& folder, const platform::Enclosure* within,
+                  const std::vector<platform::FolderEntry>& entries, const std::string& prefix, uint32_t listed_at,
+                  int levels, bool every_page) {
   // Only an entry that is a link can lead elsewhere than its folder.
   const auto is_inside = [&](const platform::FolderEntry& entry, const auto& path) {
     listing.has_links |= entry.is_link;
     return !within || !entry.is_link || within->holds(path());
   };
-  const auto names_of = [](const std::vector<platform::FolderEntry>& entries) {
-    std::vector<std::string> names;
-    names.reserve(entries.size());
-    for (const auto& entry : entries) names.push_back(entry.name);
-    return names;
-  };
-  listing.listed.push_back(names_of(*entries));
   // Entries come ordered by name, so the files come out ordered component by component.
-  for (const auto& entry : *entries) {
-    if (!is_inside(entry, [&] { return folder / entry.name; })) continue;
+  for (const auto& entry : entries) {
+    const std::string inside = prefix + entry.name;
+    if (!is_inside(entry, [&] { return folder / inside; })) continue;
     if (entry.is_folder) {
-      listing.subfolders.emplace_back(entry.name, listing.folder->version(entry.name));
-      const auto bundle = listing.folder->open_folder(entry.name);
+      if (!prefix.empty() && (entry.name.starts_with('.') || entry.name.starts_with('_'))) continue;
+      listing.subfolders.emplace_back(inside, listing.folder->version(inside));
+      const auto bundle = listing.folder->open_folder(inside);
       if (!bundle) continue;
       const auto files = bundle->entries();
       if (!files) continue;
       bool any = false;
       for (const auto& file : *files) {
         if (!file.is_file || !is_bundle_index_name(file.name) ||
-            !is_inside(file, [&] { return folder / entry.name / file.name; }))
+            !is_inside(file, [&] { return folder / inside / file.name; }))
           continue;
-        listing.files.push_back(entry.name + "/" + file.name);
+        listing.files.push_back(inside + "/" + file.name);
         listing.listed_beside.push_back(listing.listed.size());
         any = true;
       }
-      if (any) listing.listed.push_back(names_of(*files));
+      if (any && !every_page) {
+        listing.listed.push_back(names_of(*files));
+      } else if (levels > 0 && !entry.name.starts_with('.') && !entry.name.starts_with('_')) {
+        const auto at = static_cast<uint32_t>(listing.listed.size());
+        listing.listed.push_back(names_of(*files));
+        scan_entries(listing, folder, within, *files, inside + "/", at, levels - 1, every_page);
+      } else if (any) {
+        listing.listed.push_back(names_of(*files));
+      }
     } else if (is_markdown_name(entry.name) && !entry.name.starts_with("index.") &&
-               !entry.name.starts_with("_index.")) {
-      listing.files.push_back(entry.name);
-      listing.listed_beside.push_back(0);
+               !entry.name.starts_with(prefix.empty() ? "_index." : "_")) {
+      listing.files.push_back(inside);
+      listing.listed_beside.push_back(listed_at);
     }
   }
+}
+
+}  // namespace
+
+PostFileListing scan_post_files(const Path& folder, const platform::Enclosure* within, Sections sections) {
+  PostFileListing listing;
+  const auto entries = open_post_folder(listing, folder, within);
+  if (!entries) return listing;
+  listing.listed.push_back(names_of(*entries));
+  scan_entries(listing, folder, within, *entries, "", 0, sections == Sections::flat ? 0 : kDeepestSection,
+               sections == Sections::every_page);
   return listing;
+}
+
+Sections sections_of(const ProjectConfig& config) {
+  if (config.drafts != Drafts::flag) return Sections::flat;
+  const auto preset = config.preset.value_or(Preset::generic);
+  return preset == Preset::hugo || preset == Preset::zola ? Sections::nested : Sections::every_page;
 }
 
 std::optional<std::string_view> strip_markdown_extension(std::string_view name) {
@@ -113,7 +148,11 @@ bool has_date_prefix(std::string_view name) {
 }
 
 std::string post_slug_from_file_name(std::string_view filename) {
-  if (auto bundle = base::split_once(filename, "/")) return std::string(bundle->first);
+  if (const size_t slash = filename.rfind('/'); slash != std::string_view::npos) {
+    const auto folder = filename.substr(0, slash);
+    if (is_bundle_index_name(filename.substr(slash + 1))) return std::string(folder.substr(folder.rfind('/') + 1));
+    filename.remove_prefix(slash + 1);
+  }
   const size_t dot = filename.rfind('.');
   auto slug = dot == 0 ? filename : filename.substr(0, dot);
   if (auto code = language_code_in(filename)) slug.remove_suffix(code->size() + 1);

@@ -10,14 +10,27 @@
 
 #include "platform/files.h"
 #include "platform/open_folder.h"
+#include "src/site/project_config.h"
 
 namespace inkharbour {
 
 using platform::Path;
 
-/// The folder's Markdown files and its bundles' index files, sorted by path. With `within`, only those
-/// that lie in it: nothing of a folder that does not, and no entry that links out of it.
-std::vector<Path> list_post_files(const Path& folder, const platform::Enclosure* within = nullptr);
+/// Whether posts may lie in folders within the folder (Hugo's sections, a post in a folder of its own), as
+/// on sites that flag their drafts, where the generator builds every page of the folder.
+/// With `every_page`, a bundle's other Markdown files are posts too, as the generators that have no
+/// bundles build them (Astro, Eleventy, Docusaurus); for Hugo and Zola they are the bundle's own.
+enum class Sections { flat, nested, every_page };
+
+/// How the site's generator finds its posts in a blog folder.
+Sections sections_of(const ProjectConfig& config);
+
+/// The folder's Markdown files and its bundles' index files, sorted by path; with `nested`, those of its
+/// folders too, but for `_index` files, which are lists, and folders whose name begins with . or _.
+/// With `within`, only those that lie in it: nothing of a folder that does not, and no entry that links
+/// out of it.
+std::vector<Path> list_post_files(const Path& folder, const platform::Enclosure* within = nullptr,
+                                  Sections sections = Sections::flat);
 
 /// Post files as a listing found them, with the folder kept open and what each file's folder lists, so
 /// that a caller can look at thousands of them, and at the files beside them, without a path walk each.
@@ -26,7 +39,7 @@ std::vector<Path> list_post_files(const Path& folder, const platform::Enclosure*
 struct PostFileListing {
   std::optional<platform::OpenFolder> folder;  ///< None when it cannot be listed.
   std::optional<platform::FileVersion> version;  ///< The folder's.
-  std::vector<std::string> files;              ///< Below the folder, with "/": my-post.md, trip/index.md.
+  std::vector<std::string> files;  ///< Below the folder, with "/": my-post.md, trip/index.md, notes/my-post.md.
   /// The entry names of the folder (first) and of each bundle folder, sorted.
   std::vector<std::vector<std::string>> listed;
   std::vector<uint32_t> listed_beside;  ///< For each file, its folder's place in `listed`.
@@ -38,7 +51,8 @@ struct PostFileListing {
   bool lists_beside(size_t file, std::string_view name) const;
 };
 /// What list_post_files lists.
-PostFileListing scan_post_files(const Path& folder, const platform::Enclosure* within = nullptr);
+PostFileListing scan_post_files(const Path& folder, const platform::Enclosure* within = nullptr,
+                                Sections sections = Sections::flat);
 /// The start of a scan: `listing` gets the folder, opened, and its stamp; its entries, sorted by name,
 /// or none when the folder is not within `within` or cannot be listed.
 std::optional<std::vector<platform::FolderEntry>> open_post_folder(PostFileListing& listing, const Path& folder,
@@ -56,7 +70,8 @@ std::optional<std::string> post_file_language_code(const Path& path);
 std::optional<std::string> post_file_language_code(std::string_view file);
 /// Whether the name begins like 2024-05-01-.
 bool has_date_prefix(std::string_view name);
-/// A bundle's folder name, or the file's stem without language code and leading date.
+/// A bundle's folder name, or the file's stem without language code and leading date (of the last part
+/// of a name within a section).
 std::string post_slug_from_file_name(std::string_view filename);
 
 }  // namespace inkharbour

@@ -95,10 +95,13 @@ Path free_copy_path(const Path& folder, const Path& source, std::string_view fal
 }
 
 bool is_post_name(std::string_view name) {
-  const auto bundle = base::split_once(name, "/");
-  if (!bundle) return is_plain_component(name) && is_markdown_name(name);
-  const auto [folder, file] = *bundle;
-  return is_plain_component(folder) && is_plain_component(file) && is_bundle_index_name(file);
+  const auto parts = base::split(name, "/");
+  if (!std::ranges::all_of(parts, is_plain_component)) return false;
+  const auto file = parts.back();
+  if (parts.size() == 1) return is_markdown_name(file);
+  if (parts.size() == 2 && is_bundle_index_name(file)) return true;
+  // Within sections, on sites that flag their drafts.
+  return parts.size() <= 8 && is_markdown_name(file) && !file.starts_with("_index.") && base::is_valid_utf8(name);
 }
 
 size_t count_bundle_index_files(const Path& folder) {

@@ -30,7 +30,8 @@ Path free_bundle_path(const Path& folder, std::string_view stem);
 Path free_copy_path(const Path& folder, const Path& source, std::string_view fallback_stem,
                     std::set<Path>* chosen = nullptr);
 
-/// Whether a name from outside is that of a post inside its folder: my-post.md, or my-post/index.md.
+/// Whether a name from outside is that of a post inside its folder: my-post.md, my-post/index.md, or
+/// within sections (notes/my-post.md, notes/trip/index.md); never a section's _index.md.
 bool is_post_name(std::string_view name);
 /// More than one means the bundle holds translations.
 size_t count_bundle_index_files(const Path& folder);

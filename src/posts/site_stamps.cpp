@@ -55,6 +55,13 @@ std::vector<FileStamp> site_file_stamps(const Path& site) {
       add_stamp(stamps, folder / entry.name);
       if (entry.is_folder) add_bundle_stamps(stamps, folder / entry.name);
     }
+    // Where posts lie within sections, a change deep down shows in no folder above it.
+    if (config.drafts == Drafts::flag) {
+      for (auto& post : list_post_files(folder, nullptr, sections_of(config))) {
+        if (post.parent_path() != folder && !is_bundle_index_name(platform::file_name_of(post)))
+          add_stamp(stamps, std::move(post));
+      }
+    }
   }
   // The list is all but sorted by now, and comparing paths is dear.
   if (!std::ranges::is_sorted(stamps)) std::ranges::sort(stamps);

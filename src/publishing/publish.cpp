@@ -15,6 +15,7 @@
 #include "src/posts/post_names.h"
 #include "src/posts/teasers.h"
 #include "src/publishing/plan.h"
+#include "src/site/generator_settings.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {
@@ -146,6 +147,10 @@ Result<Path> place_post(const Path& site, std::string_view lang, std::string_vie
                         const ProjectConfig& config, const std::optional<PostMoment>& moment) {
   const auto lock = TRY(lock_post_files(site));
   const PostFolders folders = language_folders(config, site, lang);
+  // Posts within sections are published where they lie; a queue folder keeps no sections.
+  if (folders.queue != folders.published && filename.contains('/') &&
+      (std::ranges::count(filename, '/') > 1 || !is_bundle_index_name(filename.substr(filename.rfind('/') + 1))))
+    return fail(fmt::format("{} is not a post's file name", filename));
   const Path source = TRY(inside_site(config, site, folders.queue / filename));
   TRY(inside_site(config, site, folders.published / filename));
   const std::string draft_text = TRY(with_context(platform::read_text(source), path_text(source)));
@@ -188,6 +193,7 @@ Result<PublishOutcome> publish_post_file(const Path& site, std::string_view lang
                                          const ProjectConfig& config,
                                          const std::optional<PostMoment>& moment) {
   TRY(check_post_name(filename));
+  TRY(check_posts_folder(config));
   // Noted first, so that a run cut off between the move and the commands leaves them for the next one.
   const Path note = commands_due_note(site);
   const bool noted = has_site_commands(config) && !platform::path_exists(note);

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/post_addresses.h"
+#include "src/site/generator_settings.h"
 #include "src/site/site_detection.h"
 #include "src/site/site_folders.h"
 #include "src/posts/post_files.h"
@@ -105,7 +106,9 @@ ContentPaths folder_per_language(const Generator& generator, const Path& site, s
 
 /// All languages in one folder, translations named like hello.de.md.
 ContentPaths shared_folder(const Generator& generator, const Path& site, std::string_view folder) {
-  const auto posts = list_post_files(site / folder);
+  // Translations may lie within sections only.
+  const auto posts = list_post_files(site / folder, nullptr,
+                                     generator.drafts_folder.empty() ? Sections::nested : Sections::flat);
   ContentPaths found;
   for (const auto& post : posts) {
     if (const auto code = post_file_language_code(post)) found.langs[*code] = generator.paths(folder, *code);
@@ -116,7 +119,12 @@ ContentPaths shared_folder(const Generator& generator, const Path& site, std::st
   return found;
 }
 
-ContentPaths search_content_folders(const Generator& generator, const Path& site) {
+/// The folder the site's configuration declares comes first, then those the generator's sites usually have.
+ContentPaths search_content_folders(const Generator& generator, const Path& site, std::string_view declared) {
+  if (!declared.empty()) {
+    if (auto found = folder_per_language(generator, site, declared); !found.langs.empty()) return found;
+    return shared_folder(generator, site, declared);
+  }
   for (const auto folder : generator.post_folders) {
     if (auto found = folder_per_language(generator, site, folder); !found.langs.empty()) return found;
     if (platform::is_folder(site / folder)) return shared_folder(generator, site, folder);
@@ -128,7 +136,7 @@ ContentPaths search_content_folders(const Generator& generator, const Path& site
 void follow_first_post(ProjectConfig& config, const Path& site) {
   const auto first_language = site_languages(config.content_paths).front();
   const Path folder = language_folders(config, site, first_language).published;
-  const auto posts = list_post_files(folder);
+  const auto posts = list_post_files(folder, nullptr, sections_of(config));
   if (posts.empty()) return;
 
   // Generators that date a post by a name like 2024-05-01-hello.md: where every post is named so, a
@@ -151,7 +159,10 @@ void follow_first_post(ProjectConfig& config, const Path& site) {
 
 void apply_generator(ProjectConfig& config, const Generator& generator, const Path& site,
                      ContentFolders folders) {
-  if (folders == ContentFolders::search) config.content_paths = search_content_folders(generator, site);
+  if (folders == ContentFolders::search) {
+    const auto declared = config.preset ? read_generator_settings(site, *config.preset).posts_folder : "";
+    config.content_paths = search_content_folders(generator, site, declared);
+  }
   config.drafts = generator.drafts_folder.empty() ? Drafts::flag : Drafts::folder;
   config.front_matter = generator.front_matter;
   config.extension = "md";
@@ -159,7 +170,8 @@ void apply_generator(ProjectConfig& config, const Generator& generator, const Pa
   config.title_heading = false;
   config.date_in_filename = generator.date_in_filename;
   config.publish_command.clear();
-  config.post_url = generator.post_url;
+  // Where Inkharbour knows the generator's routes it follows them, and a template would only hide them.
+  config.post_url = knows_generator_routes(config.preset) ? "" : std::string(generator.post_url);
   // Out of the generator's sight, or it would build pages of the network posts.
   config.linkedin_dir = ".inkharbour/linkedin";
   follow_first_post(config, site);
@@ -182,6 +194,15 @@ void apply_own_layout(ProjectConfig& config, const Path& site, ContentFolders fo
 }
 
 }  // namespace
+
+bool knows_generator_routes(std::optional<Preset> preset) {
+  return preset && preset != Preset::next && preset != Preset::generic && preset != Preset::inkharbour;
+}
+
+std::string_view stock_post_url(Preset preset) {
+  const auto generator = generator_of(preset);
+  return generator ? generator->post_url : std::string_view();
+}
 
 ContentPaths default_content_paths() {
   return {.langs = {{"en", {.queue = "content/en/queue", .blog = "content/en/blog"}}}};

@@ -8,6 +8,13 @@ namespace inkharbour {
 /// English alone, in the program's own layout.
 ContentPaths default_content_paths();
 
+/// The address template that a generator's sites usually have, which earlier versions wrote into the
+/// settings of each; empty for the program's own layout.
+std::string_view stock_post_url(Preset preset);
+
+/// Whether Inkharbour knows how the generator makes a post's address (not Next.js's code, nor a folder's).
+bool knows_generator_routes(std::optional<Preset> preset);
+
 enum class ContentFolders { search, keep };
 
 /// Resets every setting that depends on the generator, looking into the site for its post folders,

@@ -44,6 +44,25 @@ struct ContentPaths {
   bool operator==(const ContentPaths&) const = default;
 };
 
+/// What the generator's own configuration says about where and how the site is built. Read from the
+/// site's files at each load, never written to Inkharbour's: the user's own settings win over it.
+struct GeneratorSettings {
+  std::string site_url;       ///< Hugo's baseURL, Jekyll's url and baseurl, and so on; empty when none.
+  std::string site_url_file;  ///< The file that names it, below the site.
+  /// Hugo: the address pattern of each section. Jekyll: "posts", the posts' permalink style or pattern.
+  std::map<std::string, std::string, std::less<>> permalinks;
+  bool ugly_urls = false;         ///< Hugo's uglyURLs.
+  bool keeps_path_case = false;   ///< Hugo's disablePathToLower.
+  std::string default_language;   ///< The one language whose addresses carry no language folder.
+  bool default_language_in_subdir = false;
+  std::string content_root;  ///< The folder below which a post's path becomes its address (Hugo, Eleventy).
+  std::optional<std::string> route;  ///< The posts' folder on the site (Docusaurus, an Astro page); none: unknown.
+  std::string posts_folder;          ///< The posts folder the configuration declares, below the site.
+  std::string posts_folder_problem;  ///< Why the site's posts folder can't be told; empty when it can.
+
+  bool operator==(const GeneratorSettings&) const = default;
+};
+
 /// The fields are the file's keys, in the file's order. An empty text means unset.
 struct ProjectConfig {
   std::string site_name;
@@ -71,6 +90,8 @@ struct ProjectConfig {
   std::string images_url;
   bool blog = true;  ///< False for a folder that keeps social posts only.
   std::vector<std::string> hidden_networks;
+  /// Not a key of the file: filled in by load_project_config.
+  GeneratorSettings generator;
 
   bool operator==(const ProjectConfig&) const = default;
 };

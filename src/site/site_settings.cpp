@@ -1,11 +1,14 @@
 #include "src/site/site_settings.h"
 
+#include <fmt/format.h>
+
 #include "base/json.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/yaml.h"
 #include "platform/file_versions.h"
 #include "platform/files.h"
+#include "src/site/generator_settings.h"
 #include "src/site/preset_defaults.h"
 #include "src/site/site_detection.h"
 
@@ -73,7 +76,37 @@ Path project_config_path(const Path& site) {
 
 ProjectConfig default_project_config(const Path& site) { return {.site_name = folder_name(site)}; }
 
-ProjectConfig load_project_config(const Path& site) {
+namespace {
+
+/// Settings that an earlier version wrote name the folder that the generator's sites usually have. Where
+/// the site's configuration declares another, and the one named holds nothing, the declared one is meant;
+/// where both hold posts, Inkharbour can't tell and says so.
+void follow_declared_posts_folder(ProjectConfig& config, const Path& site) {
+  const auto& declared = config.generator.posts_folder;
+  if (declared.empty() || !config.content_paths) return;
+  for (auto& [code, paths] : config.content_paths->langs) {
+    const auto blog = std::string(base::trim(paths.blog, "/"));
+    if (blog == declared || blog.starts_with(declared + "/")) continue;
+    if (platform::is_folder(site / blog)) {
+      config.generator.posts_folder_problem = fmt::format(
+          "The site's configuration reads its posts from {}, not from {}, where the content_paths of {} have "
+          "them: name {} there",
+          declared, blog, platform::file_name_of(project_config_path(site)), declared);
+      continue;
+    }
+    if (paths.queue == paths.blog) paths.queue = declared;
+    paths.blog = declared;
+  }
+}
+
+void take_generator_settings(ProjectConfig& config, const Path& site) {
+  if (!config.preset) return;
+  config.generator = read_generator_settings(site, *config.preset);
+  follow_declared_posts_folder(config, site);
+}
+
+/// The stored settings, with the generator's defaults filled in and written back the first time.
+ProjectConfig stored_or_recognised(const Path& site) {
   const auto path = project_config_path(site);
   const auto stored = read_settings_file(path);
   bool recognised = false;
@@ -88,6 +121,14 @@ ProjectConfig load_project_config(const Path& site) {
   if (!now) return config;
   config = with_generator(now, site, recognised);
   if (recognised) std::ignore = save_project_config(config, site);
+  return config;
+}
+
+}  // namespace
+
+ProjectConfig load_project_config(const Path& site) {
+  auto config = stored_or_recognised(site);
+  take_generator_settings(config, site);
   return config;
 }
 
@@ -115,6 +156,7 @@ Result<ProjectConfig> update_project_config(const Path& site,
   ProjectConfig config = with_generator(stored, site, recognised);
   change(config);
   TRY(save_project_config(config, site));
+  take_generator_settings(config, site);
   return config;
 }
 

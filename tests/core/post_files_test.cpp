@@ -23,7 +23,9 @@ TEST(PostFiles, SlugsLeaveOutDateAndLanguage) {
   const std::pair<const char*, const char*> cases[] = {
       {"2024-05-01-hello.fr.md", "hello"},
       {"my-post.draft.md", "my-post.draft"},
-      {"a/b/index.md", "a"},
+      {"a/b/index.md", "b"},
+      {"notes/2024-05-01-hello.fr.md", "hello"},
+      {"fourthpost/fourthpost.md", "fourthpost"},
       {"2024-05-01-.md", ""},
       {"2024-05-01.md", "2024-05-01"},
       {"post.en-GB.mdx", "post"},

@@ -32,12 +32,13 @@ TEST(PresetDefaults, OfAnEmptySite) {
     Format format = Format::yaml;
   };
   const Case cases[] = {
-      {Preset::hugo, "en:content/posts:content/posts: ", "{site_url}/posts/{slug}/", Format::toml},
-      {Preset::jekyll, "en:_drafts:_posts: ", "{site_url}/{year}/{month}/{day}/{slug}.html"},
-      {Preset::astro, "en:src/content/blog:src/content/blog: ", "{site_url}/blog/{slug}/"},
-      {Preset::eleventy, "en:posts:posts: ", "{site_url}/blog/{slug}/"},
-      {Preset::zola, "en:content/blog:content/blog: ", "{site_url}/blog/{slug}/", Format::toml},
-      {Preset::docusaurus, "en:blog:blog: ", "{site_url}/blog/{slug}"},
+      // No template where Inkharbour follows the generator's own routes.
+      {Preset::hugo, "en:content/posts:content/posts: ", "", Format::toml},
+      {Preset::jekyll, "en:_drafts:_posts: ", ""},
+      {Preset::astro, "en:src/content/blog:src/content/blog: ", ""},
+      {Preset::eleventy, "en:posts:posts: ", ""},
+      {Preset::zola, "en:content/blog:content/blog: ", "", Format::toml},
+      {Preset::docusaurus, "en:blog:blog: ", ""},
       {Preset::next, "en:content/posts:content/posts: ", "{site_url}/blog/{slug}"},
       {Preset::generic, "en:posts:posts: ", "{site_url}/blog/{slug}"},
   };
@@ -81,6 +82,10 @@ TEST(PresetDefaults, FindTheLanguages) {
        {{"content/posts/a.md", "---\nlang: it\n---\n"}, {"config.yaml", "default_language: \"es\""}},
        "es:content/posts:content/posts: "},
       {Preset::jekyll, {{"_posts/2024-05-01-a.md", "---\nlanguage: DE\n---\n"}}, "de:_drafts:_posts: "},
+      // Translations within sections only.
+      {Preset::hugo,
+       {{"content/posts/go/_index.md", ""}, {"content/posts/go/a.md", ""}, {"content/posts/go/a.fr.md", ""}},
+       "en:content/posts:content/posts: fr:content/posts:content/posts:fr "},
       {Preset::generic, {{"blog/a.md", "---\nlang: German\nlanguage: de\n---\n"}}, "en:blog:blog: "},
       {Preset::inkharbour, {{"content/fr/drafts/", ""}}, "fr:content/fr/drafts:content/fr/blog: "},
       {Preset::inkharbour, {}, "en:content/en/queue:content/en/blog: "},

@@ -14,6 +14,11 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 ProjectConfig stored(const Path& file) { return must(parse_project_config_yaml(test::read(file))); }
+/// What the generator's configuration says is read at each load, never stored.
+ProjectConfig as_stored(ProjectConfig config) {
+  config.generator = {};
+  return config;
+}
 
 TEST(SiteSettings, ASiteMadeByHugoIsRecognisedOnce) {
   const Path site = test::sandbox() / "notes";
@@ -25,7 +30,7 @@ TEST(SiteSettings, ASiteMadeByHugoIsRecognisedOnce) {
   EXPECT_EQ(config.drafts, Drafts::flag);
   EXPECT_EQ(config.front_matter, Format::toml);
   EXPECT_EQ(config.content_paths.value().langs.at("en").blog, "content/posts");
-  EXPECT_EQ(stored(site / "inkharbour.yaml"), config);
+  EXPECT_EQ(stored(site / "inkharbour.yaml"), as_stored(config));
 
   const auto edited = test::read(site / "inkharbour.yaml") + "# mine\ntheme: dark\n";
   test::write(site / "inkharbour.yaml", edited);
@@ -45,7 +50,7 @@ TEST(SiteSettings, AnEmptyFileIsFilledInButNotNamed) {
   const auto config = load_project_config(site);
   EXPECT_EQ(config.preset, Preset::hugo);
   EXPECT_EQ(config.site_name, "");
-  EXPECT_EQ(stored(site / "inkharbour.yaml"), config);
+  EXPECT_EQ(stored(site / "inkharbour.yaml"), as_stored(config));
 }
 
 TEST(SiteSettings, OwnFoldersWithoutAPresetAreKept) {
@@ -54,7 +59,7 @@ TEST(SiteSettings, OwnFoldersWithoutAPresetAreKept) {
   const auto config = load_project_config(site);
   EXPECT_EQ(config.preset, Preset::inkharbour);
   EXPECT_EQ(config.content_paths, (ContentPaths{{{"fr", {"q", "b"}}}}));
-  EXPECT_EQ(stored(site / "inkharbour.yaml"), config);
+  EXPECT_EQ(stored(site / "inkharbour.yaml"), as_stored(config));
 }
 
 TEST(SiteSettings, AnUnusableFileIsNeverOverwritten) {

@@ -42,6 +42,23 @@ TEST(SiteStamps, CoverPostFoldersBundleIndexesAndThePlan) {
   EXPECT_NE(site_file_stamps(site), before);
 }
 
+TEST(SiteStamps, CoverPostsWithinSectionsWhereDraftsAreFlagged) {
+  const std::string settings =
+      "preset: hugo\ndrafts: flag\ncontent_paths:\n  langs:\n    en:\n      queue: posts\n      blog: posts\n";
+  const auto site = test::make_folder("site", {{"inkharbour.yaml", settings},
+                                               {"posts/go/channels.md", ""},
+                                               {"posts/go/deep/er/rules.md", ""},
+                                               {"posts/go/deep/er/notes.txt", ""}});
+  const auto before = site_file_stamps(site);
+  touch(site / "posts/go/deep/er/notes.txt");
+  EXPECT_EQ(site_file_stamps(site), before);
+  touch(site / "posts/go/deep/er/rules.md");
+  EXPECT_NE(site_file_stamps(site), before);
+  const auto later = site_file_stamps(site);
+  touch(site / "posts/go/channels.md");
+  EXPECT_NE(site_file_stamps(site), later);
+}
+
 TEST(SiteStamps, SharedFolderIsScannedOnceAndAMissingSiteHasNone) {
   const auto site = test::make_folder("site", {{"inkharbour.yaml", R"(preset: generic
 content_paths:

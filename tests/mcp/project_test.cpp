@@ -12,6 +12,7 @@ TEST_F(ProjectTool, DescribesTheSite) {
     "author": "Mara", "blog": true, "default_tags": ["sea"], "framework": "Inkharbour folders",
     "model": "China", "model_key_set": false, "networks": ["linkedin", "x", "instagram"], "other_sites": [],
     "publish_command": "", "site_name": "Tide Notes", "site_url": "https://tides.example",
+    "site_url_from": null, "blog_problem": null,
     "social_teasers": true, "title_heading": true, "writing_brief": "Write plainly.",
     "languages": {
       "en": {"drafts": 2, "published": 1, "linkedin_drafts": 0, "linkedin_published": 0, "x_drafts": 1,
@@ -61,6 +62,22 @@ TEST_F(ProjectTool, EveryToolThatNeedsTheUsersSettingsNamesThemWhenTheyCannotBeR
   EXPECT_EQ(snapshot(), before);
   // A tool that needs only the site goes on.
   EXPECT_EQ(must(site.call("get_post", R"({"filename":"neap.md"})"))["problem"], nullptr);
+}
+
+TEST(ProjectOfAGeneratorSite, SaysWhereItCannotTellThePostsFolderAndWritesNoPost) {
+  const McpSite site{make_folder("news", {{"docusaurus.config.js",
+                                           "module.exports = { url: 'https://news.example', "
+                                           "presets: [['classic', { blog: false }]] };\n"},
+                                          {"blog/old.md", "---\ntitle: Old\n---\n\nText.\n"}})};
+  const auto project = must(site.call("project"));
+  EXPECT_EQ(project["framework"], "Docusaurus");
+  EXPECT_EQ(project["site_url"], "https://news.example");
+  EXPECT_EQ(project["site_url_from"], "docusaurus.config.js");
+  const std::string problem =
+      "docusaurus.config.js turns the site's blog off (blog: false), so it would build no post";
+  EXPECT_EQ(project["blog_problem"], problem);
+  EXPECT_EQ(error_of(site.call("queue_post", R"({"title":"New","summary":"S","body":"B"})")), problem);
+  EXPECT_EQ(files_in(site.folder / "blog"), std::vector<std::string>{"old.md"});
 }
 
 TEST_F(ProjectTool, FindsTheModelKeyInADotenvFile) {

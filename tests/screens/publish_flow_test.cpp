@@ -110,3 +110,27 @@ TEST_F(PublishFlow, DeletingTheHeldDraftEndsTheHold) {
 
 }  // namespace
 }  // namespace inkharbour
+
+namespace inkharbour {
+namespace {
+
+class SectionsPublishFlow : public ScreenTest {};
+
+TEST_F(SectionsPublishFlow, ADraftWithinASectionOpensAndIsPublishedWhereItLies) {
+  const Path site = make_site({{"posts/go/_index.md", yaml_post("title: Go")},
+                               {"posts/go/tools/rules.md", yaml_post("title: Rules\ndraft: true", "Knots.\n")}},
+                              flag_config());
+  launch_on(site);
+  EXPECT_THAT(loaded_drafts(), ElementsAre("Rules"));
+  page->find_text("Rules", ".post-item-title").click();
+  ASSERT_TRUE(app.selected_post.peek());
+  EXPECT_EQ(app.selected_post.peek()->filename, "go/tools/rules.md");
+
+  page->find_text("Rules", ".post-item-title").parent().find(".btn-publish").click();
+  EXPECT_THAT(page->find(".list-notice .notice-text").text(), testing::StartsWith("Published rules.md"));
+  EXPECT_THAT(loaded_drafts(), testing::IsEmpty());
+  EXPECT_THAT(test::read(site / "posts/go/tools/rules.md"), testing::HasSubstr("draft: false"));
+}
+
+}  // namespace
+}  // namespace inkharbour

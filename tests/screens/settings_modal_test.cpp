@@ -214,7 +214,8 @@ TEST_F(Settings, ChoosingAGeneratorFillsInItsDefaultsAndWhatIsTypedAfterwardsWin
   EXPECT_EQ(window().find("select").value(), "jekyll");
   EXPECT_EQ(field("Built with").find(".settings-hint").text(), "drafts in _drafts, published in _posts");
   EXPECT_EQ(box("After publishing, run").value(), "");
-  EXPECT_EQ(box("A post's address").value(), "{site_url}/{year}/{month}/{day}/{slug}.html");
+  // Jekyll's own permalinks, unless the user writes a template.
+  EXPECT_EQ(box("A post's address").value(), "");
   EXPECT_EQ(box("Images").value(), "assets/images");
 
   box("A post's address").fill("{site_url}/{slug}");
@@ -223,6 +224,26 @@ TEST_F(Settings, ChoosingAGeneratorFillsInItsDefaultsAndWhatIsTypedAfterwardsWin
   EXPECT_TRUE(stored().date_in_filename);
   EXPECT_EQ(stored().post_url, "{site_url}/{slug}");
   EXPECT_EQ(stored().author, "Ada");
+}
+
+TEST_F(Settings, AnEmptySiteAddressShowsTheOneTheSitesConfigurationNames) {
+  open_on({.preset = Preset::hugo, .post_url = "{site_url}/posts/{slug}/"},
+          {{"hugo.toml", "baseURL = 'https://harbour.example/'\n"}});
+  EXPECT_EQ(box("Site address").value(), "");
+  EXPECT_EQ(box("Site address").attribute("placeholder"), "https://harbour.example");
+  EXPECT_EQ(field("Site address").find(".settings-hint").text(),
+            "From the site's configuration (hugo.toml). An address typed here is used instead.");
+
+  // The template an earlier version wrote counts as none: Hugo's own addresses are used.
+  EXPECT_EQ(box("A post's address").value(), "");
+  EXPECT_EQ(box("A post's address").attribute("placeholder"), "Where the site's generator builds it");
+
+  box("Site address").fill("https://mine.example");
+  EXPECT_FALSE(field("Site address").has(".settings-hint"));
+  save();
+  EXPECT_EQ(stored().site_url, "https://mine.example");
+  EXPECT_EQ(stored().generator.site_url, "https://harbour.example");
+  EXPECT_EQ(stored().post_url, "{site_url}/posts/{slug}/");
 }
 
 TEST_F(Settings, AnImagesLocationIsStoredOnlyWhenItIsNotTheGenerators) {

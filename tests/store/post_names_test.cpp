@@ -30,10 +30,11 @@ TEST(PostNames, FilesFoldersAndDanglingLinksAllTakeAName) {
 }
 
 TEST(PostNames, OnlyAMarkdownFileOrABundlesIndexIsAPostsName) {
-  for (const char* name : {"a.md", "a.fr.mdx", "trip/index.md", "trip/index.fr.md"})
+  // Within sections too: notes/a.md, notes/trip/index.md.
+  for (const char* name : {"a.md", "a.fr.mdx", "trip/index.md", "trip/index.fr.md", "notes/a.md", "a/b/index.md"})
     EXPECT_TRUE(is_post_name(name)) << name;
-  for (const char* name : {"", "a.txt", ".a.md", "/a.md", "../index.md", "./index.md", "a\\b.md", "trip/a.md",
-                           "a/b/index.md", "a/index./../b.md"}) {
+  for (const char* name : {"", "a.txt", ".a.md", "/a.md", "../index.md", "./index.md", "a\\b.md", "notes/_index.md",
+                           "notes/.drafts/a.md", "notes/a.txt", "a//b.md", "a/index./../b.md"}) {
     EXPECT_FALSE(is_post_name(name)) << name;
   }
 }

@@ -119,6 +119,8 @@ ToolOutcome get_post(const Json& arguments) {
       {"social", teasers_json(post, path)},
       {"checks", check_entries_json(checks_of(post, path))},
       {"problem", base::or_null(file.problem)},
+      // Where a blog post is built on the site: the page its generator makes of it.
+      {"url", post.kind ? Json() : Json(post_public_url_of_file(post, path))},
   };
 }
 

@@ -143,7 +143,10 @@ SettingsForm load_settings_form(const AppConfig& config) {
       .publish_command = settings.publish_command,
       .deploy_command = settings.deploy_command,
       .deploy_after_publish = settings.deploy_after_publish,
-      .post_url = settings.post_url,
+      // The template an earlier version wrote is the generator's usual one, which its own routes replace.
+      .post_url = knows_generator_routes(settings.preset) && follows_generator_routes(settings)
+                      ? std::string()
+                      : settings.post_url,
       .images_dir = images.folder,
       .images_url = images.url_prefix,
       .language = languages.front(),
@@ -152,6 +155,9 @@ SettingsForm load_settings_form(const AppConfig& config) {
   return {.site_folder = site,
           .site_file_readable = check_project_config(site),
           .single_language = languages.size() == 1,
+          .generator_site_url = settings.generator.site_url,
+          .generator_site_url_file = settings.generator.site_url_file,
+          .generator_routes = knows_generator_routes(settings.preset),
           .region = Signal(config.provider.region),
           .accounts = Signal(config.crosspost),
           .site_name = Signal(found.site_name),

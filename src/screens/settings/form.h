@@ -26,6 +26,10 @@ struct SettingsForm {
   Path site_folder;
   Result<> site_file_readable;  ///< If not, the site's cells below hold mere defaults.
   bool single_language = false;
+  /// The site's address as its generator's configuration names it, and the file that does.
+  std::string generator_site_url;
+  std::string generator_site_url_file;
+  bool generator_routes = false;  ///< Whether an empty template means the generator's own addresses.
 
   // The user's settings.
   webui::Signal<std::string> region;

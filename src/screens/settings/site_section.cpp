@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "src/screens/settings/fields.h"
 
 namespace inkharbour {
@@ -57,10 +58,22 @@ Node name_field(const SettingsForm& form, bool blog) {
                blog ? nothing : hint("Yours or your brand's: the model writes the posts for it."));
 }
 
+/// An empty field takes the address that the site's own configuration names; typing one replaces it.
+Node site_address_field(const SettingsForm& form) {
+  const bool from_site = base::is_blank(form.site_url.read()) && !form.generator_site_url.empty();
+  return field("Site address",
+               text_input(form.site_url, form.generator_site_url.empty() ? "https://example.com"
+                                                                          : form.generator_site_url),
+               from_site ? hint("From the site's configuration (", code(form.generator_site_url_file),
+                                "). An address typed here is used instead.")
+                         : nothing);
+}
+
 Node address_fields(const SettingsForm& form) {
   return fragment(
-      field("Site address", text_input(form.site_url, "https://example.com")),
-      field("A post's address", text_input(form.post_url),
+      site_address_field(form),
+      field("A post's address",
+            text_input(form.post_url, form.generator_routes ? "Where the site's generator builds it" : ""),
             hint("Used in the social teasers, and as the original's address on cross-posted copies. ",
                  code("{site_url}"), " ", code("{lang}"), " ", code("{slug}"), " ", code("{year}"), " ",
                  code("{month}"), " ", code("{day}"), " are filled in.")));
