@@ -170,7 +170,9 @@ Result<> plan_unschedule_draft(const Path& site, std::string_view lang, std::str
 }
 
 Result<> check_time_to_come(const base::LocalDateTime& time) {
-  if (time > platform::local_now()) return {};
+  // The plan keeps the minute: one that has begun has come.
+  const base::LocalDateTime minute{time.date, std::chrono::floor<std::chrono::minutes>(time.time)};
+  if (minute > platform::local_now()) return {};
   return fail("Pick a time to come: a draft scheduled in the past is published right away.");
 }
 

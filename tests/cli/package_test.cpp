@@ -159,6 +159,25 @@ TEST_F(Package, UninstallingRemovesWhatTheProgramMadeAndKeepsTheUsers) {
   EXPECT_FALSE(platform::path_exists(home / ".local/share/tovelund"));
 }
 
+TEST_F(Package, UninstallingKnowsItsOwnInstallHoweverTheHomeFolderIsSpelt) {
+  const Path home = *platform::home_folder();
+  const Path link = test::sandbox() / "home-link";
+  std::filesystem::create_directory_symlink(home, link);
+  // As the installer saw the home folder; uninstall.sh is run by its real path.
+  for (const std::string& spelt : {home.string() + "/", link.string()}) {
+    const auto installing = run({"env", "HOME=" + spelt, "XDG_DATA_HOME=" + spelt + "/.local/share", "sh",
+                                 package / "install.sh"});
+    ASSERT_TRUE(installing.succeeded()) << installing.err;
+    for (const auto& [path, content] : kProgramsFiles) test::write(home / path, content);
+    const auto removing =
+        run({"env", "HOME=" + spelt, "XDG_DATA_HOME=" + spelt + "/.local/share", "sh", installed / "uninstall.sh"});
+    ASSERT_TRUE(removing.succeeded()) << removing.err;
+    EXPECT_THAT(test::files_in(home), ElementsAre()) << spelt;
+    for (const char* folder : {".local/opt", ".local/share/applications", ".local/share/tovelund"})
+      EXPECT_FALSE(platform::path_exists(home / folder)) << spelt << ": " << folder;
+  }
+}
+
 TEST_F(Package, UninstallingOneCopyLeavesAnothersMenuEntry) {
   ASSERT_TRUE(run({"sh", package / "install.sh"}).succeeded());
   const Path other = test::sandbox() / "other";

@@ -125,10 +125,24 @@ TEST_F(UpdatePost, NeverTakesADraftOutOfItsFlag) {
           {R"({"filename":"status.md","content":"---\nstatus: published\n---\nText\n"})", refused},
           {R"({"filename":"toml.md","content":"+++\ndraft = false\n+++\n"})", refused},
       });
+  // Hugo reads draft alone, and builds a post whose only flag is status: draft.
+  const auto dropped = [](std::string_view flag) {
+    return fmt::format(
+        "that would publish the draft wherever the site reads {0} alone, as its front matter "
+        "would no longer have {0}; keep its flag, and publish it with publish_post",
+        flag);
+  };
+  expect_refusals(
+      "update_post",
+      {
+          {R"({"filename":"flag.md","content":"---\nstatus: draft\n---\nNew\n"})", dropped("draft: true")},
+          {R"({"filename":"toml.md","content":"+++\nstatus = \"draft\"\n+++\n"})", dropped("draft: true")},
+          {R"({"filename":"status.md","content":"---\ndraft: true\n---\nNew\n"})", dropped("status: draft")},
+      });
 
   // Any way of keeping the flag is taken, and the body alone never touches it.
   for (const auto& [file, content] : {std::pair{"flag.md", "---\ntitle: Flag\ndraft: true\ntags: [a]\n---\nNew\n"},
-                                      {"flag.md", "---\nstatus: draft\n---\nNew\n"},
+                                      {"flag.md", "---\ndraft: true\nstatus: draft\n---\nNew\n"},
                                       {"toml.md", "+++\ndraft = true\ntags = [\"a\"]\n+++\nNew\n"}}) {
     must(site.call("update_post", {{"filename", file}, {"content", content}}));
     EXPECT_EQ(read(site.folder / "posts" / file), content);

@@ -44,8 +44,9 @@ TEST(LibraryTools, EveryListedToolAnswersAndNoOther) {
 
 TEST(LibraryTools, ErrorsComeInOrderAndChangeNothing) {
   const auto video = test::make_folder("media", {{"a.mp4", ""}}) / "a.mp4";
-  put_items(
-      {recording("take"), {.id = "post", .app = "inkharbour", .kind = Kind::blog, .status = Status::queued}});
+  put_items({recording("take"),
+             {.id = "post", .app = "inkharbour", .kind = Kind::blog, .status = Status::queued},
+             {.id = "idea", .app = "library", .kind = Kind::video, .status = Status::planned}});
   const auto before = load_library_items();
 
   const std::array<std::string, 3> cases[] = {
@@ -69,6 +70,8 @@ TEST(LibraryTools, ErrorsComeInOrderAndChangeNothing) {
       {"fulfil_plan", "{}", "plan is required"},
       {"fulfil_plan", R"({"plan": "take"})", "id is required"},
       {"fulfil_plan", R"({"plan": "take", "id": "post"})", "take isn't a planned idea"},
+      {"fulfil_plan", R"({"plan": "nope", "id": "take"})", "no item nope (list_media gives them)"},
+      {"fulfil_plan", R"({"plan": "idea", "id": "nope"})", "no item nope (list_media gives them)"},
       {"set_media_status", "null", "id is required"},
       {"set_media_status", R"({"id": "x"})", "status is required"},
       {"set_media_status", R"({"id": "x", "status": "Ready"})", "no status Ready"},

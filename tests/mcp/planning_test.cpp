@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "src/publishing/plan.h"
 #include "tests/mcp/site_test.h"
 
@@ -62,6 +63,10 @@ TEST_F(SchedulePost, ABlogDraftsTimeMustBeToComeAsInTheWindow) {
                       {R"({"filename":"neap.md","publish_at":"2020-01-01"})", past},
                       {R"({"filename":"neap.md","publish_at":"2020-01-01T09:00:00+02:00"})", past},
                   });
+  // The plan keeps the minute, which has begun already.
+  const auto later_this_minute = base::format_date_time(platform::local_now(), "%Y-%m-%dT%H:%M:59");
+  const auto arguments = Json{{"filename", "neap.md"}, {"publish_at", later_this_minute}}.dump();
+  expect_refusals("schedule_post", {{arguments.c_str(), past}});
   EXPECT_EQ(inkharbour::load_plan(site.folder).drafts.at("en/neap.md"),
             (inkharbour::Entry{inkharbour::Stage::review, "2099-01-01T09:00"}));
 }

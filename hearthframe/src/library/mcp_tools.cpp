@@ -136,6 +136,9 @@ Result<Json> plan_media(const Json& arguments) {
 Result<Json> fulfil_plan(const Json& arguments) {
   const auto plan = TRY(required_str_arg(arguments, "plan"));
   const auto id = TRY(required_str_arg(arguments, "id"));
+  for (const auto& given : {plan, id}) {
+    if (!load_item(given)) return no_item(given);
+  }
   return library_item_json(TRY(fulfil_plan_item(plan, id)));
 }
 

@@ -59,12 +59,30 @@ Result<std::string> edited_text(const Path& path, std::string_view old_text, con
 }
 
 /// Only publishing turns a draft into a published post: it runs the checks and the site's commands, and
-/// clears the plan's entry. A build of the site would put out a draft edited out of its flag unseen.
-Result<> check_still_a_draft(const PostArgs& post, const std::string& text) {
-  if (post.kind || post.config.drafts != Drafts::flag || is_flagged_draft(read_post_text(text))) return {};
-  return fail(
-      "that would publish the draft, as its front matter would have neither draft: true nor status: draft; "
-      "keep its flag, and publish it with publish_post");
+/// clears the plan's entry. A build of the site would put out a draft edited out of its flag unseen. A
+/// generator reads one of the two flags (Hugo draft alone), so each flag that the draft has stays.
+Result<> check_still_a_draft(const PostArgs& post, const std::string& old_text, const std::string& text) {
+  if (post.kind || post.config.drafts != Drafts::flag) return {};
+  const auto before = read_post_text(old_text);
+  const auto after = read_post_text(text);
+  if (!is_flagged_draft(after)) {
+    return fail(
+        "that would publish the draft, as its front matter would have neither draft: true nor status: draft; "
+        "keep its flag, and publish it with publish_post");
+  }
+  const auto flagged = [](const PostFileText& file) {
+    return std::pair{front_matter_bool(file.front_matter, "draft") == true,
+                     front_matter_text(file.front_matter, "status") == "draft"};
+  };
+  const auto [had_draft, had_status] = flagged(before);
+  const auto [has_draft, has_status] = flagged(after);
+  if ((had_draft && !has_draft) || (had_status && !has_status)) {
+    return fail(fmt::format(
+        "that would publish the draft wherever the site reads {0} alone, as its front matter would no longer "
+        "have {0}; keep its flag, and publish it with publish_post",
+        had_draft && !has_draft ? "draft: true" : "status: draft"));
+  }
+  return {};
 }
 
 }  // namespace
@@ -84,7 +102,7 @@ ToolOutcome update_post(const Json& arguments) {
   Json answer = {{"updated", platform::path_text(path)}};
   if (edit.has_text()) {
     const auto text = TRY(edited_text(path, *old_text, edit));
-    TRY(check_still_a_draft(post, text));
+    TRY(check_still_a_draft(post, *old_text, text));
     TRY(with_context(platform::write_file(path, text), platform::path_text(path)));
   }
   if (edit.media) {
