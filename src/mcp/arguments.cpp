@@ -122,8 +122,7 @@ Result<std::optional<PostMoment>> optional_date_arg(const Json& arguments, std::
   const auto text = optional_str_arg(arguments, name);
   if (!text) return std::nullopt;
   if (const auto moment = parse_date_argument(*text)) return moment;
-  return fail(fmt::format(
-      "{} is a date like 2026-10-16, or with its local time like 2026-10-16T09:00, not {}", name, *text));
+  return fail(fmt::format("{} is {}, not {}", name, kDateArgumentForms, *text));
 }
 
 bool flag_arg(const Json& arguments, std::string_view name) { return base::member(arguments, name) == true; }
