@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "src/posts/library_mirror.h"
 #include "src/posts/posts.h"
 #include "src/publishing/checks.h"
 #include "src/publishing/plan.h"
@@ -101,6 +102,9 @@ DueRun publish_due_posts(const Path& site) {
   }
   // A draft published just now ran them already.
   if (lock && site_commands_due(site)) run.due_commands = run_due_site_commands(site, config);
+  // A cron job's run leaves the library as the window would, which may not be open to mirror it.
+  if (std::ranges::any_of(run.drafts, [](const auto& draft) { return draft.result.has_value(); }))
+    mirror_posts_to_library(site);
   return run;
 }
 

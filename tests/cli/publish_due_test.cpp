@@ -6,11 +6,14 @@
 #include <thread>
 
 #include "base/text.h"
+#include "hearthframe/src/library/item_files.h"
 #include "platform/environment.h"
 #include "platform/files.h"
-#include "src/site/app_config.h"
+#include "src/posts/library_mirror.h"
 #include "src/publishing/plan.h"
+#include "src/site/app_config.h"
 #include "src/site/site_settings.h"
+#include "tests/support/library_items.h"
 #include "tests/support/program.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
@@ -75,6 +78,20 @@ TEST(PublishDue, PublishesWhatIsDueEarliestFirst) {
   EXPECT_THAT(planned(site), ElementsAre("en/later.md"));
 
   expect_run({site}, {0});
+}
+
+TEST(PublishDue, LeavesTheLibraryAsTheWindowWould) {
+  const Path site = site_with_due_draft("site");
+  mirror_posts_to_library(site);
+  const std::string id = "inkharbour:" + site.string() + "::blog::en::a.md";
+  ASSERT_EQ(must(hearthframe::library::load_item_from(test::library_folder(), id)).status,
+            hearthframe::library::Status::queued);
+
+  expect_run({site}, {0, "en/a.md: Published a.md.\n"});
+  const auto item = must(hearthframe::library::load_item_from(test::library_folder(), id));
+  EXPECT_EQ(item.status, hearthframe::library::Status::published);
+  ASSERT_FALSE(item.files.empty());
+  EXPECT_EQ(item.files.front().path, site / "content/en/blog/a.md");
 }
 
 TEST(PublishDue, RunsTheSitesCommands) {
@@ -154,8 +171,8 @@ TEST(PublishDue, PublishesNothingOfASiteWhoseSettingsOrPlanCannotBeRead) {
     EXPECT_EQ(run.out, "");
     EXPECT_THAT(run.err, StartsWith(fmt::format("nothing was published: {}/{} can't be read: {}",
                                                 site.string(), c.file, c.problem)));
-    EXPECT_THAT(test::files_in(site), ElementsAre(".inkharbour/plan.json", "content/en/queue/a.md",
-                                                  "inkharbour.yaml", "wip/a.md"));
+    EXPECT_THAT(test::files_in(site),
+                ElementsAre(".inkharbour/plan.json", "content/en/queue/a.md", "inkharbour.yaml", "wip/a.md"));
     EXPECT_EQ(test::read(site / ".inkharbour/plan.json"), c.plan);
 
     test::write(site / "inkharbour.yaml", settings);
@@ -200,7 +217,8 @@ TEST(PublishDue, NeverPublishesAFileThatIsNoDraft) {
 TEST(PublishDue, HoldsBackADraftThatCannotBeRead) {
   const std::string broken = "---\ntitle: Tides: the sequel\ndraft: false\n---\nText.\n";
   const Path site = test::make_folder(
-      "site", {{"hugo.toml", ""}, {"content/posts/broken.md", broken}, {"content/posts/latin1.md", "caf\xe9"}});
+      "site",
+      {{"hugo.toml", ""}, {"content/posts/broken.md", broken}, {"content/posts/latin1.md", "caf\xe9"}});
   must(plan_schedule_draft(site, "en", "broken.md", kPast));
   must(plan_schedule_draft(site, "en", "latin1.md", kPast));
 
@@ -227,14 +245,16 @@ TEST(PublishDue, StopsACommandThatRunsOutOfTimeAndLetsGoOfTheSite) {
   test::set_env("INKHARBOUR_COMMAND_TIME_LIMIT", "1");
   const Path site = site_with_due_draft(
       "site", "publish_command: sleep 100000\ndeploy_command: touch deployed\ndeploy_after_publish: true\n");
-  expect_run({site}, {1, "en/a.md: Published a.md, but sleep 100000 didn't finish within 1 second and was "
-                         "stopped\n"});
+  expect_run({site}, {1,
+                      "en/a.md: Published a.md, but sleep 100000 didn't finish within 1 second and was "
+                      "stopped\n"});
   EXPECT_FALSE(exists(site / "deployed"));
 
   // Once stopped, it holds the site's publishing no longer.
   add_draft(site, "b.md", kDraft, kPast);
-  expect_run({site}, {1, "en/b.md: Published b.md, but sleep 100000 didn't finish within 1 second and was "
-                         "stopped\n"});
+  expect_run({site}, {1,
+                      "en/b.md: Published b.md, but sleep 100000 didn't finish within 1 second and was "
+                      "stopped\n"});
 }
 
 /// A run of publish-due that the test can signal, started with a shell's preparations.
@@ -380,7 +400,8 @@ TEST(PublishDue, NamesTheUsersSettingsWhenTheyCannotBeRead) {
     command.insert(command.end(), arguments.begin(), arguments.end());
     const auto run = test::run_inkharbour(command);
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_THAT(run.err, StartsWith("inkharbour publish-due: " + app_config_path().string() + " can't be read: "));
+    EXPECT_THAT(run.err,
+                StartsWith("inkharbour publish-due: " + app_config_path().string() + " can't be read: "));
   }
   expect_run({site}, {0, "en/a.md: Published a.md.\n"});
 }
