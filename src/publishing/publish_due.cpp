@@ -11,6 +11,7 @@
 #include "src/publishing/checks.h"
 #include "src/publishing/plan.h"
 #include "src/site/app_config.h"
+#include "src/site/build_rules.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 
@@ -51,6 +52,7 @@ std::vector<std::string> sites_named_by(std::optional<std::string_view> argument
 /// Prints what happened, and gives whether all of it went well.
 bool report(const DueRun& run, std::string_view prefix) {
   bool ok = !run.unreadable;
+  for (const std::string& note : run.notes) std::cout << prefix << note << std::endl;
   for (const FinishedMoves& finished : run.finished) {
     (finished.outcome ? std::cout : std::cerr) << prefix << describe_finished_moves(finished) << std::endl;
     ok = ok && finished.outcome;
@@ -81,6 +83,7 @@ DueRun publish_due_posts(const Path& site) {
     run.unreadable = std::move(readable).error();
     return run;
   }
+  run.notes = keep_inkharbour_out_of_build(site, load_project_config(site));
   const auto due = due_drafts(site);
   if (due.empty() && !site_commands_due(site)) return run;
   const auto lock = lock_publishing(site);
