@@ -56,7 +56,7 @@ Result<AppConfig> readable_app_config(std::optional<platform::KeyringPrompt> pro
   return fail(platform::path_text(app_config_path()) + " can't be read");
 }
 
-Result<Path> resolve_site_folder(const Json& arguments) {
+Result<Path> resolve_site_folder(const Json& arguments, bool generator_unknown_allowed) {
   auto folder = optional_str_arg(arguments, "project");
   if (!folder) folder = TRY(readable_app_config()).project_path;
   if (!folder || folder->empty())
@@ -67,7 +67,7 @@ Result<Path> resolve_site_folder(const Json& arguments) {
   }
   Path resolved = site_folder_path(site);
   // The defaults in their place would lead every tool to other folders and another schedule.
-  TRY(check_site_files(resolved));
+  TRY(check_site_files(resolved, generator_unknown_allowed));
   return resolved;
 }
 
