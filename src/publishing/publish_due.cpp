@@ -79,7 +79,9 @@ bool report(const DueRun& run, std::string_view prefix) {
 
 DueRun publish_due_posts(const Path& site) {
   DueRun run{.finished = finish_file_moves(site)};
-  if (auto readable = check_site_files(site); !readable) {
+  // A site of a generator Inkharbour does not know has nothing of its writing to publish; cron's runs
+  // over every known site go on without an error for it.
+  if (auto readable = check_site_files(site, true); !readable) {
     run.unreadable = std::move(readable).error();
     return run;
   }

@@ -94,6 +94,14 @@ TEST(PublishDue, LeavesTheLibraryAsTheWindowWould) {
   EXPECT_EQ(item.files.front().path, site / "content/en/blog/a.md");
 }
 
+TEST(PublishDue, ASiteOfAGeneratorItDoesNotKnowHasNothingToPublishAndIsNoFailure) {
+  const Path site = test::make_folder("site", {{"gatsby-config.js", "module.exports = {}\n"},
+                                               {"content/blog/hello/index.md", "---\ntitle: Hi\n---\n"}});
+  const auto before = test::files_in(site);
+  expect_run({site}, {0});
+  EXPECT_EQ(test::files_in(site), before);
+}
+
 TEST(PublishDue, RunsTheSitesCommands) {
   const std::string zeros = std::string(350, '0') + " … " + std::string(200, '0');
   const struct {
