@@ -163,6 +163,17 @@ TEST_F(DraftsFolderTeasers, PublishingCarriesNoLinkOutOfTheSiteAlong) {
   EXPECT_EQ(test::read(outside / "secret.json"), write_social_posts_json(kTeasers));
 }
 
+TEST(TeaserFiles, PublishingInTheOwnLayoutCarriesNoLinkOutOfTheSiteIntoTheBlog) {
+  const Path site = make_site({{"content/en/queue/a.md", yaml_post("title: A")}});
+  const Path outside = test::make_folder("outside", {{"secret.json", write_social_posts_json(kTeasers)}});
+  std::filesystem::create_symlink(outside / "secret.json", site / "content/en/queue/a.social.json");
+  const ProjectConfig config = load_project_config(site);
+
+  must(publish_post_file(site, "en", "a.md", config));
+  EXPECT_THAT(files_in(site / "content/en"), ElementsAre("blog/a.md"));
+  EXPECT_EQ(test::read(outside / "secret.json"), write_social_posts_json(kTeasers));
+}
+
 TEST(TeaserFiles, ASiteWithAQueueOfItsOwnKeepsThemBesideThePost) {
   const Path site = make_site({{"content/en/queue/a.md", "Text.\n"}});
   const Path post = site / "content/en/queue/a.md";
