@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "base/json.h"
 #include "tests/support/generator_build.h"
@@ -32,7 +33,11 @@ void write_posts(const McpSite& site) {
                                                     {"body", kPublishedText},
                                                     {"social", kPublishedTeasers}}));
   const std::string path = queued["queued"];
-  const std::string filename = path.substr(path.rfind('/') + 1);
+  // A bundle is named by its folder and index file.
+  const platform::Path file(path);
+  const std::string name = file.filename();
+  const std::string filename =
+      name.starts_with("index.") ? file.parent_path().filename().string() + "/" + name : name;
   must(site.call("publish_post", {{"filename", filename}, {"force", true}}));
   must(site.call(
       "queue_post",
@@ -70,6 +75,16 @@ TEST(BuiltOutput, HugoBuildsThePublishedPostAndNothingElseOfInkharbours) {
   expect_only_the_post(build_site(Generator::hugo, site.folder), false);
   // Hugo keeps its drafts out of the build by their flag, unless asked to build them.
   expect_only_the_post(build_site(Generator::hugo, site.folder, {.drafts = true}), true);
+}
+
+TEST(BuiltOutput, HugoBuildsAPublishedBundleWithoutItsTeasers) {
+  // Hugo copies every file of a bundle's folder into the built site.
+  const McpSite site{copy_fixture("sites/hugo_bundles")};
+  write_posts(site);
+  EXPECT_TRUE(std::filesystem::is_regular_file(site.folder / "content/posts/gulls/index.md"));
+  const auto build = build_site(Generator::hugo, site.folder, {.drafts = true});
+  expect_only_the_post(build, true);
+  EXPECT_TRUE(build.has("posts/gulls/index.html"));
 }
 
 TEST(BuiltOutput, JekyllBuildsThePublishedPostAndNothingElseOfInkharbours) {
