@@ -27,6 +27,12 @@ std::optional<base::Json> read_yaml(std::string_view text) {
   return *std::move(json);
 }
 
+/// What Jekyll leaves out of a site that names nothing to exclude, besides files whose names begin with a
+/// dot or an underscore.
+constexpr std::string_view kJekyllDefaultExcludes[] = {"Gemfile",      "Gemfile.lock",   "gemfiles",
+                                                       "node_modules", "vendor/bundle/", "vendor/cache/",
+                                                       "vendor/gems/", "vendor/ruby/"};
+
 /// Jekyll's exclude entries are names or patterns below the site, with or without a leading slash.
 bool excludes(const base::Json& exclude, const std::string& name) {
   if (!exclude.is_array()) return false;
@@ -59,8 +65,11 @@ std::optional<std::string> with_exclude_entry(std::string_view text, const std::
     return result;
   };
   if (key == lines.end()) {
-    std::string added =
-        fmt::format("# Inkharbour's settings stay out of the built site.\nexclude:\n  - {}\n", name);
+    std::string added = fmt::format(
+        "# Inkharbour's settings stay out of the built site. Jekyll 3 (as on GitHub Pages) takes a list of\n"
+        "# the site's own in place of its defaults, so they are listed too.\nexclude:\n  - {}\n",
+        name);
+    for (const auto entry : kJekyllDefaultExcludes) added += fmt::format("  - {}\n", entry);
     if (!lines.empty() && !base::is_blank(lines.back())) added.insert(0, "\n");
     return join(lines.size(), added);
   }
@@ -105,17 +114,23 @@ std::optional<std::string> keep_out_of_jekyll(const Path& site) {
   if (!before) return fmt::format("{} (it can't be read as YAML).", couldnt);
   if (excludes(base::member(*before, "exclude"), name)) return std::nullopt;
 
+  const std::string unchangeable =
+      fmt::format("{} (its exclude is written in a way Inkharbour doesn't change).", couldnt);
+  const bool had_list = before->contains("exclude");
+  if (had_list && !(*before)["exclude"].is_array()) return unchangeable;
+
   const auto changed = with_exclude_entry(before_text, name);
-  auto after = changed ? read_yaml(*changed) : std::nullopt;
-  // Every other key as it was, and the list as it was but for the one entry.
-  if (after && excludes(base::member(*after, "exclude"), name)) {
-    auto list = (*after)["exclude"];
-    list.erase(std::ranges::find(list, base::Json(name)));
-    (*after)["exclude"] = list;
-    if (!before->contains("exclude") && list.empty()) after->erase("exclude");
+  const auto after = changed ? read_yaml(*changed) : std::nullopt;
+  // Every other key as it was, and the list as it was with the one entry more (and Jekyll's defaults,
+  // where the site had no list).
+  auto expected = *before;
+  base::Json list = had_list ? (*before)["exclude"] : base::Json::array();
+  list.push_back(name);
+  if (!had_list) {
+    for (const auto entry : kJekyllDefaultExcludes) list.push_back(std::string(entry));
   }
-  if (!after || *after != *before)
-    return fmt::format("{} (its exclude is written in a way Inkharbour doesn't change).", couldnt);
+  expected["exclude"] = std::move(list);
+  if (!after || *after != expected) return unchangeable;
   if (const auto written = platform::write_file(settings, *changed); !written) {
     return fmt::format("{} ({}).", couldnt, written.error().full());
   }

@@ -12,6 +12,12 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 const ProjectConfig kJekyll{.preset = Preset::jekyll};
+/// A list where the site had none keeps Jekyll's defaults, which Jekyll 3 would drop for it.
+const std::string kNewList =
+    "# Inkharbour's settings stay out of the built site. Jekyll 3 (as on GitHub Pages) takes a list of\n"
+    "# the site's own in place of its defaults, so they are listed too.\nexclude:\n  - inkharbour.yaml\n"
+    "  - Gemfile\n  - Gemfile.lock\n  - gemfiles\n  - node_modules\n  - vendor/bundle/\n  - vendor/cache/\n"
+    "  - vendor/gems/\n  - vendor/ruby/\n";
 const ProjectConfig kEleventy{.preset = Preset::eleventy};
 
 Path site_with(const test::Files& files) {
@@ -22,10 +28,8 @@ Path site_with(const test::Files& files) {
 
 TEST(BuildRules, JekyllIsToldToLeaveTheSettingsOutOnceAndEachWayOfWritingTheListIsKept) {
   const std::pair<std::string, std::string> cases[] = {
-      {"title: Log\n",
-       "title: Log\n\n# Inkharbour's settings stay out of the built site.\nexclude:\n  - inkharbour.yaml\n"},
-      {"title: Log",
-       "title: Log\n\n# Inkharbour's settings stay out of the built site.\nexclude:\n  - inkharbour.yaml\n"},
+      {"title: Log\n", "title: Log\n\n" + kNewList},
+      {"title: Log", "title: Log\n\n" + kNewList},
       {"exclude:\n  - Gemfile\n  - vendor  # bundled\nurl: x\n",
        "exclude:\n  - Gemfile\n  - vendor  # bundled\n  - inkharbour.yaml\nurl: x\n"},
       {"exclude:\n- Gemfile\n\nurl: x\n", "exclude:\n- Gemfile\n- inkharbour.yaml\n\nurl: x\n"},
