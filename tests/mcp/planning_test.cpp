@@ -40,7 +40,7 @@ TEST_F(SchedulePost, AnInstantWithoutSecondsIsTakenToo) {
                            R"({"filename":"neap.md","publish_at":"2099-01-05T09:00+05:30"})"))["publish_at"],
             "2099-01-05T04:30");
   must(site.call("set_date", R"({"filename":"spring.md","date":"2027-01-05T09:00+05:30"})"));
-  EXPECT_THAT(read(en("blog/spring.md")), testing::HasSubstr("date: \"2027-01-05T04:30:00+01:00\""));
+  EXPECT_THAT(read(en("blog/spring.md")), testing::HasSubstr("date: 2027-01-05T04:30:00+01:00\n"));
   must(site.call("publish_post", R"({"filename":"neap.md","published_at":"2027-01-05T09:00Z"})"));
   EXPECT_THAT(read(en("blog/neap.md")), testing::HasSubstr("2027-01-05"));
 }
