@@ -56,7 +56,7 @@ Result<AppConfig> readable_app_config(std::optional<platform::KeyringPrompt> pro
   return fail(platform::path_text(app_config_path()) + " can't be read");
 }
 
-Result<Path> resolve_site_folder(const Json& arguments) {
+Result<Path> resolve_site_folder(const Json& arguments, bool generator_unknown_allowed) {
   auto folder = optional_str_arg(arguments, "project");
   if (!folder) folder = TRY(readable_app_config()).project_path;
   if (!folder || folder->empty())
@@ -68,7 +68,7 @@ Result<Path> resolve_site_folder(const Json& arguments) {
   Path resolved = site_folder_path(site);
   TRY(check_site_folder(site));
   // The defaults in their place would lead every tool to other folders and another schedule.
-  TRY(check_site_files(resolved));
+  TRY(check_site_files(resolved, generator_unknown_allowed));
   return resolved;
 }
 
@@ -123,8 +123,7 @@ Result<std::optional<PostMoment>> optional_date_arg(const Json& arguments, std::
   const auto text = optional_str_arg(arguments, name);
   if (!text) return std::nullopt;
   if (const auto moment = parse_date_argument(*text)) return moment;
-  return fail(fmt::format(
-      "{} is a date like 2026-10-16, or with its local time like 2026-10-16T09:00, not {}", name, *text));
+  return fail(fmt::format("{} is {}, not {}", name, kDateArgumentForms, *text));
 }
 
 bool flag_arg(const Json& arguments, std::string_view name) { return base::member(arguments, name) == true; }

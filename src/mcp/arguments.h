@@ -58,8 +58,8 @@ Result<PostArgs> read_blog_post_args(const Json& arguments);
 Result<AppConfig> readable_app_config(std::optional<platform::KeyringPrompt> prompt = std::nullopt);
 
 /// `project`, else the site open in the window: an existing folder, normalised, whose settings and plan
-/// can be read.
-Result<Path> resolve_site_folder(const Json& arguments);
+/// can be read, and whose generator Inkharbour knows unless `generator_unknown_allowed`.
+Result<Path> resolve_site_folder(const Json& arguments, bool generator_unknown_allowed = false);
 /// `lang`, in any letter case, as the site's settings spell it.
 Result<std::string> lang_arg(const Json& arguments, const ProjectConfig& config);
 /// `filename`: my-post.md or my-post/index.md, never a name that leads out of its folder.

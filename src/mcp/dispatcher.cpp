@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/posts/library_mirror.h"
+#include "base/text.h"
 #include "src/mcp/arguments.h"
 #include "src/mcp/posts/crossposting.h"
 #include "src/mcp/posts/editing.h"
@@ -14,6 +14,9 @@
 #include "src/mcp/project.h"
 #include "src/mcp/repurpose.h"
 #include "src/posts/file_moves.h"
+#include "src/posts/library_mirror.h"
+#include "src/site/build_rules.h"
+#include "src/site/site_settings.h"
 
 namespace inkharbour::mcp {
 namespace {
@@ -66,11 +69,19 @@ ToolOutcome handle_tool_call(const hearthframe::ToolCall& call) {
   const auto site = tool ? resolve_site_folder(call.arguments) : fail("no tool");
   // A server that was cut off, as when its assistant quit, may have left a move half done.
   if (site) finish_file_moves(*site);
-  if (!tool || tool->access == Access::reads) return call_tool(call.name, call.arguments);
+  // Said in the answer, so that the assistant can tell the user what changed in their site's settings.
+  const auto notes =
+      site ? keep_inkharbour_out_of_build(*site, load_project_config(*site)) : std::vector<std::string>{};
+  const auto noted = [&](ToolOutcome outcome) {
+    auto* answer = outcome ? std::get_if<Json>(&*outcome) : nullptr;
+    if (answer && answer->is_object() && !notes.empty()) (*answer)["site_notice"] = base::join(notes, " ");
+    return outcome;
+  };
+  if (!tool || tool->access == Access::reads) return noted(call_tool(call.name, call.arguments));
 
   auto outcome = call_tool(call.name, call.arguments);
   if (outcome && site) mirror_posts_to_library(*site);
-  return outcome;
+  return noted(std::move(outcome));
 }
 
 }  // namespace inkharbour::mcp

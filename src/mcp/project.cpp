@@ -4,13 +4,14 @@
 
 #include "hearthframe/src/region.h"
 #include "src/api/gateway.h"
+#include "src/posts/posts.h"
+#include "src/publishing/site_files.h"
 #include "src/site/app_config.h"
 #include "src/site/network_rules.h"
 #include "src/site/generator_settings.h"
 #include "src/site/site_settings.h"
 #include "src/posts/post_addresses.h"
 #include "base/text.h"
-#include "src/posts/posts.h"
 
 namespace inkharbour::mcp {
 namespace {
@@ -48,11 +49,12 @@ Json other_sites(const AppConfig& settings, const Path& site) {
 }  // namespace
 
 ToolOutcome project(const Json& arguments) {
-  const auto site = TRY(resolve_site_folder(arguments));
+  // Told first of all, before any tool writes.
+  const auto site = TRY(resolve_site_folder(arguments, true));
   const auto config = load_project_config(site);
   const auto settings = TRY(readable_app_config());
   const auto region = hearthframe::region_by_id(settings.provider.region);
-  return Json{
+  Json answer{
       {"project", platform::path_text(site)},
       {"other_sites", other_sites(settings, site)},
       {"site_name", config.site_name},
@@ -77,6 +79,8 @@ ToolOutcome project(const Json& arguments) {
       {"model", region ? region->name : "zuro"},
       {"model_key_set", gateway_access_key().has_value()},
   };
+  if (const auto problem = unknown_generator_problem(site)) answer["problem"] = *problem;
+  return answer;
 }
 
 }  // namespace inkharbour::mcp

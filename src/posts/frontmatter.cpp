@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <span>
 #include <type_traits>
 
@@ -53,6 +54,26 @@ std::optional<Format> opening_fence(std::string_view text) {
 
 Error unreadable(std::string reason) {
   return Error{std::move(reason)}.context("its front matter can't be read");
+}
+
+/// Front matter of a kind that Inkharbour reads nothing of, such as Eleventy's ---js and ---json blocks
+/// or Hugo's JSON object: its name, for the reason.
+std::optional<std::string> foreign_kind(std::string_view text) {
+  text = base::strip_prefix(text, kByteOrderMark).value_or(text);
+  if (text.starts_with('{')) {
+    const auto after = base::trim_start(text.substr(1));
+    if (after.starts_with('"') || after.starts_with('}')) return "JSON";
+    return std::nullopt;
+  }
+  std::string_view rest = text;
+  const auto line = base::trim_end(take_line(rest));
+  const auto word = base::strip_prefix(line, "---");
+  if (!word || word->empty() || !std::ranges::all_of(*word, [](char c) { return base::is_ascii_letter(c); }))
+    return std::nullopt;
+  const std::string fence(line);
+  if (*word == "js" || *word == "javascript") return "JavaScript (" + fence + ")";
+  if (*word == "json") return "JSON (" + fence + ")";
+  return fence;
 }
 
 const base::Json& value_of(const FrontMatterMap& map, std::string_view key) {
@@ -218,6 +239,8 @@ std::optional<FrontMatterSplit> split_front_matter(std::string_view text) {
 }
 
 Result<FrontMatterMap> read_front_matter(std::string_view text) {
+  if (const auto kind = foreign_kind(text))
+    return fail(unreadable(fmt::format("it is {}, a kind of front matter Inkharbour can't read", *kind)));
   const auto split = split_front_matter(text);
   if (!split) {
     if (const auto format = opening_fence(text))

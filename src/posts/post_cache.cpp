@@ -46,7 +46,7 @@ struct Listing {
   /// By file: whether the folder of teasers kept apart lists its teaser file, or for a bundle the
   /// bundle's folder.
   std::vector<char> teaser_apart;
-  bool drafts_apart = false;  ///< The site keeps the drafts' teasers apart.
+  bool drafts_apart = false;  ///< The site keeps some of these posts' teasers apart.
 
   std::optional<FileVersion> version;
   std::vector<std::pair<std::string, std::optional<FileVersion>>> subfolders;

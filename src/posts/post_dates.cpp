@@ -130,6 +130,15 @@ std::optional<PostMoment> read_named_month_date(std::string_view text) {
   return with_clock(date, text.substr(start));
 }
 
+/// An argument's instant, written with seconds or without them (2027-01-05T09:00Z, …T09:00+05:30).
+std::optional<base::OffsetDateTime> parse_offset_argument(std::string_view text) {
+  text = base::trim(text);
+  if (auto written = base::parse_offset_date_time(text)) return written;
+  // The minutes are followed by the offset at once: seconds of zero are what that form means.
+  if (text.size() < 17 || text[13] != ':' || !std::string_view("Zz+-").contains(text[16])) return std::nullopt;
+  return base::parse_offset_date_time(std::string(text.substr(0, 16)) + ":00" + std::string(text.substr(16)));
+}
+
 }  // namespace
 
 std::optional<PostMoment> parse_post_date(std::string_view text) {
@@ -235,7 +244,7 @@ std::optional<base::LocalDateTime> parse_local_date_time(std::string_view text) 
 
 std::optional<base::LocalDateTime> parse_publish_time_argument(std::string_view text) {
   namespace chrono = std::chrono;
-  const auto written = base::parse_offset_date_time(base::trim(text));
+  const auto written = parse_offset_argument(text);
   if (!written) return parse_local_date_time(text);
   const auto [date, time] = written->clock;
   // In seconds first: the clock's own unit reaches only the years 1678 to 2261.
@@ -247,7 +256,7 @@ std::optional<base::LocalDateTime> parse_publish_time_argument(std::string_view 
 }
 
 std::optional<PostMoment> parse_date_argument(std::string_view text) {
-  if (!base::parse_offset_date_time(base::trim(text))) {
+  if (!parse_offset_argument(text)) {
     // Only a local form: an offset that is not taken above must not be dropped, as a post's is.
     if (const auto day = base::parse_day(base::trim(text))) return PostMoment{*day};
     const auto local = parse_local_date_time(text);

@@ -66,6 +66,10 @@ std::optional<base::LocalDateTime> parse_local_date_time(std::string_view text);
 
 std::optional<PostMoment> parse_date_argument(std::string_view text);
 std::optional<base::LocalDateTime> parse_publish_time_argument(std::string_view text);
+/// Every form the two above take, for a refusal: "a date like 2026-10-16, …".
+inline constexpr std::string_view kDateArgumentForms =
+    "a date like 2026-10-16, a local time like 2026-10-16T09:00 or 2026-10-16 09:00:00, or an instant "
+    "with its offset like 2026-10-16T09:00Z, 2026-10-16T09:00+05:30 or 2026-10-16T09:00:00+02:00";
 /// 2024-05-01T09:30.
 std::string format_local_date_time(base::LocalDateTime moment);
 

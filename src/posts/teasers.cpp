@@ -27,7 +27,10 @@ std::string teaser_file_name(std::string_view post) {
 }
 
 TeaserLayout teaser_layout(const platform::Path& site, const ProjectConfig& config) {
-  return {.site = site, .drafts_apart = config.drafts == Drafts::flag};
+  const bool generator = config.preset && *config.preset != Preset::inkharbour;
+  return {.site = site,
+          .drafts_apart = generator || config.drafts == Drafts::flag,
+          .published_apart = generator};
 }
 
 platform::Path teaser_files_root(const TeaserLayout& layout) {
@@ -35,7 +38,7 @@ platform::Path teaser_files_root(const TeaserLayout& layout) {
 }
 
 std::optional<platform::Path> teasers_apart_folder(const TeaserLayout& layout, const platform::Path& folder) {
-  if (!layout.drafts_apart) return std::nullopt;
+  if (!layout.drafts_apart && !layout.published_apart) return std::nullopt;
   const auto below_site = platform::relative_to(platform::normalize(layout.site), platform::normalize(folder));
   if (!below_site) return std::nullopt;
   return teaser_files_root(layout) / *below_site;
@@ -46,14 +49,17 @@ TeaserFiles teaser_files(const TeaserLayout& layout, const platform::Path& post,
   const auto apart_folder = teasers_apart_folder(layout, post.parent_path());
   if (!apart_folder) return {.file = std::move(beside)};
   platform::Path apart = teaser_path(*apart_folder / post.filename());
-  if (is_draft) return {.file = std::move(apart), .stray = std::move(beside)};
+  if (is_draft ? layout.drafts_apart : layout.published_apart)
+    return {.file = std::move(apart), .stray = std::move(beside)};
   return {.file = std::move(beside), .stray = std::move(apart)};
 }
 
 TeaserFiles teaser_files_of(const platform::Path& site, const ProjectConfig& config,
                             const platform::Path& post) {
   const TeaserLayout layout = teaser_layout(site, config);
-  return teaser_files(layout, post, layout.drafts_apart && is_draft_file(config, post));
+  // Whether the post is a draft matters only where drafts and published posts keep them apart.
+  const bool draft = layout.drafts_apart != layout.published_apart && is_draft_file(config, post);
+  return teaser_files(layout, post, draft);
 }
 
 Result<std::optional<SocialPosts>> load_post_teasers(const TeaserFiles& files, const platform::Enclosure& within) {

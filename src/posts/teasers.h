@@ -28,22 +28,25 @@ platform::Path teaser_path(platform::Path post);
 /// The same for a post's name, or its path below a folder (trip/index.md: trip/index.social.json).
 std::string teaser_file_name(std::string_view post);
 
-/// Where a site keeps its posts' teaser files. Beside the post, except on a site whose drafts sit among
-/// its published posts: its build would publish a draft's teasers with the site, so a draft keeps them
-/// under .inkharbour/teasers, at the post's own place below the site, until it is published.
+/// Where a site keeps its posts' teaser files. A generator builds or copies whatever lies in its posts'
+/// folders (Jekyll takes a .json file there for a post, Hugo copies it to the built site, a Next.js blog
+/// fails on it), so a generator's site keeps every post's teasers under .inkharbour/teasers, at the
+/// post's own place below the site, draft or published. The program's own layout keeps them beside the
+/// post, but for drafts that sit flagged among its published posts.
 struct TeaserLayout {
   platform::Path site;
   bool drafts_apart = false;
+  bool published_apart = false;
 };
 TeaserLayout teaser_layout(const platform::Path& site, const ProjectConfig& config);
-/// Where drafts keep their teasers when they are kept apart.
+/// Where teasers kept apart are.
 platform::Path teaser_files_root(const TeaserLayout& layout);
-/// Where the drafts of the posts in `folder` keep their teasers: none when the site keeps them beside
-/// the posts, or the folder is not below the site.
+/// Where the posts in `folder` keep their teasers when they are kept apart: none when the site keeps
+/// them all beside the posts, or the folder is not below the site.
 std::optional<platform::Path> teasers_apart_folder(const TeaserLayout& layout, const platform::Path& folder);
 
 /// A post's teaser file, and where an earlier layout (or the post before it was published) may have left
-/// one. The file is read when it exists, else the stray one; a write moves a stray file to its place.
+/// one: beside the post, on a site that now keeps them apart. The file is read when it exists, else the stray one; a write moves a stray file to its place.
 struct TeaserFiles {
   platform::Path file;
   std::optional<platform::Path> stray;

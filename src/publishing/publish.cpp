@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -130,16 +133,28 @@ Result<Path> plain_post_moves(FileMoves& moves, const PostFolders& folders, std:
 }
 
 /// The post is out by then, so teasers that cannot follow it stay where they are. A second teaser file
-/// of the draft goes to the Trash rather than be read in place of the first.
-void teaser_moves(FileMoves& moves, const TeaserLayout& layout, const Path& source, const Path& target) {
+/// of the draft goes to the Trash rather than be read in place of the first. A teaser file that is a link
+/// leading out of the site is never read, and is not carried into the blog either: its link goes, and
+/// what it leads to stays as it was. A bundle's folder has moved by then, with any teaser file beside
+/// its post.
+void teaser_moves(FileMoves& moves, const TeaserLayout& layout, const platform::Enclosure& within,
+                  const Path& source, const Path& target, bool folder_moved) {
   const TeaserFiles from = teaser_files(layout, source, true);
   const Path to = teaser_files(layout, target, false).file;
+  std::vector<FileStep> removals;
   bool moving = false;
   for (const auto& file : {std::optional(from.file), from.stray}) {
-    if (!file || *file == to || !platform::is_file(*file)) continue;
-    moves.steps.push_back(moving ? discard_step(*file, false) : move_step(*file, to, false));
-    moving = true;
+    std::error_code unknown;
+    if (!file || !std::filesystem::exists(std::filesystem::symlink_status(*file, unknown))) continue;
+    const Path now = folder_moved && *file == teaser_path(source) ? teaser_path(target) : *file;
+    if (!within.holds_entry(*file)) {
+      removals.push_back(remove_step(now));
+    } else if (now != to && platform::is_file(*file)) {
+      moves.steps.push_back(moving ? discard_step(now, false) : move_step(now, to, false));
+      moving = true;
+    }
   }
+  std::ranges::move(removals, std::back_inserter(moves.steps));
 }
 
 /// The post, its teasers or its bundle and its plan entry all go, or none of them.
@@ -162,7 +177,8 @@ Result<Path> place_post(const Path& site, std::string_view lang, std::string_vie
   const Path target = TRY(filename.contains('/')
                               ? bundle_moves(moves, folders, filename, draft_text, text)
                               : plain_post_moves(moves, folders, filename, config, moment, field, draft_text, text));
-  teaser_moves(moves, teaser_layout(site, config), source, target);
+  teaser_moves(moves, teaser_layout(site, config), site_enclosure(config, site), source, target,
+               filename.contains('/') && !same_path(source, target));
   moves.steps.push_back(forget_step(std::nullopt, std::string(lang), std::string(filename)));
   TRY(run_file_moves(site, moves));
   return target;

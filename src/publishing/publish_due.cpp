@@ -6,10 +6,12 @@
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "src/posts/library_mirror.h"
 #include "src/posts/posts.h"
 #include "src/publishing/checks.h"
 #include "src/publishing/plan.h"
 #include "src/site/app_config.h"
+#include "src/site/build_rules.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 
@@ -50,6 +52,7 @@ std::vector<std::string> sites_named_by(std::optional<std::string_view> argument
 /// Prints what happened, and gives whether all of it went well.
 bool report(const DueRun& run, std::string_view prefix) {
   bool ok = !run.unreadable;
+  for (const std::string& note : run.notes) std::cout << prefix << note << std::endl;
   for (const FinishedMoves& finished : run.finished) {
     (finished.outcome ? std::cout : std::cerr) << prefix << describe_finished_moves(finished) << std::endl;
     ok = ok && finished.outcome;
@@ -76,10 +79,13 @@ bool report(const DueRun& run, std::string_view prefix) {
 
 DueRun publish_due_posts(const Path& site) {
   DueRun run{.finished = finish_file_moves(site)};
-  if (auto readable = check_site_files(site); !readable) {
+  // A site of a generator Inkharbour does not know has nothing of its writing to publish; cron's runs
+  // over every known site go on without an error for it.
+  if (auto readable = check_site_files(site, true); !readable) {
     run.unreadable = std::move(readable).error();
     return run;
   }
+  run.notes = keep_inkharbour_out_of_build(site, load_project_config(site));
   const auto due = due_drafts(site);
   if (due.empty() && !site_commands_due(site)) return run;
   const auto lock = lock_publishing(site);
@@ -101,6 +107,9 @@ DueRun publish_due_posts(const Path& site) {
   }
   // A draft published just now ran them already.
   if (lock && site_commands_due(site)) run.due_commands = run_due_site_commands(site, config);
+  // A cron job's run leaves the library as the window would, which may not be open to mirror it.
+  if (std::ranges::any_of(run.drafts, [](const auto& draft) { return draft.result.has_value(); }))
+    mirror_posts_to_library(site);
   return run;
 }
 

@@ -20,6 +20,8 @@ struct DuePublish {
 };
 
 struct DueRun {
+  /// What was added to the generator's settings to keep Inkharbour's files out of the site's build.
+  std::vector<std::string> notes;
   /// What runs that were cut off had left half done, and that this one finished first.
   std::vector<FinishedMoves> finished;
   std::vector<DuePublish> drafts;  ///< Earliest publish time first.

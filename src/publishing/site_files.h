@@ -10,8 +10,13 @@
 
 namespace inkharbour {
 
-/// Fails, naming the file, when the site's settings or its plan exist but cannot be read.
-Result<> check_site_files(const Path& site);
+/// Fails, naming the file, when the site's settings or its plan exist but cannot be read; or, unless
+/// `generator_unknown_allowed`, when the site is of a generator Inkharbour does not know and its settings
+/// name none (see unknown_generator): the default folders would be ones that generator never reads.
+Result<> check_site_files(const Path& site, bool generator_unknown_allowed = false);
+/// Why Inkharbour writes nothing into this site: its generator is one it does not know, and no generator
+/// or folders were chosen in its settings.
+std::optional<std::string> unknown_generator_problem(const Path& site);
 
 /// The settings for an operation that writes posts, moves or schedules them, or runs the site's commands:
 /// load_project_config, but failing as check_site_files does instead of giving the defaults. Saving the text

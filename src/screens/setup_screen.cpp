@@ -82,7 +82,8 @@ Node SetupScreen(const AppState& app) {
             "folder of markdown posts or ",
             code("content/{lang}/{queue,blog}"),
             ". Where it guesses wrong, change it in the settings: the flag at the top right, once the site is "
-            "open."),
+            "open. A site of another generator (Hexo, Gatsby, …) is said to be one when it is opened, and "
+            "nothing is written into it until its folders are chosen there."),
           button(cls("btn-primary"), on_click([=] { spawn(pick_site_folder_task(app)); }),
                  "Open a site's folder"),
           component(SocialPostsOnly, app)));

@@ -22,12 +22,19 @@ struct Generator {
   std::vector<std::string_view> post_folders;  ///< In the order they are tried.
   std::string_view post_url;
   Format front_matter = Format::yaml;
-  std::string_view drafts_folder;  ///< Empty where drafts lie among the posts, flagged.
+  std::string_view drafts_folder;  ///< Empty where drafts lie among the posts, flagged, or apart.
   bool date_in_filename = false;
+  /// The generator builds every post of its folder, whatever its front matter says, unless the site's
+  /// own code filters drafts out (Astro's collections, a Next.js blog's listing, Eleventy's folders), so
+  /// drafts wait out of its sight, below .inkharbour/drafts/, at the blog folder's own place.
+  bool drafts_apart = false;
 
   LangPaths paths(std::string_view blog, std::string suffix = "") const {
-    return {std::string(drafts_folder.empty() ? blog : drafts_folder), std::string(blog), std::move(suffix)};
+    std::string queue(drafts_folder.empty() ? blog : drafts_folder);
+    if (drafts_apart) queue = fmt::format("{}/{}", kDraftsApartFolder, blog);
+    return {std::move(queue), std::string(blog), std::move(suffix)};
   }
+  bool flags_drafts() const { return drafts_folder.empty() && !drafts_apart; }
 };
 
 /// None for the program's own layout.
@@ -43,17 +50,25 @@ std::optional<Generator> generator_of(Preset preset) {
                        .drafts_folder = "_drafts",
                        .date_in_filename = true};
     case Preset::astro:
-      return Generator{{"src/content/blog", "src/content/posts", "src/data/blog"}, "{site_url}/blog/{slug}/"};
+      return Generator{.post_folders = {"src/content/blog", "src/content/posts", "src/data/blog"},
+                       .post_url = "{site_url}/blog/{slug}/",
+                       .drafts_apart = true};
     case Preset::eleventy:
-      return Generator{{"posts", "blog", "src/posts", "src/blog", "content/blog"}, "{site_url}/blog/{slug}/"};
+      return Generator{.post_folders = {"posts", "blog", "src/posts", "src/blog", "content/blog"},
+                       .post_url = "{site_url}/blog/{slug}/",
+                       .drafts_apart = true};
     case Preset::zola:
       return Generator{{"content/blog", "content/posts"}, "{site_url}/blog/{slug}/", Format::toml};
     case Preset::docusaurus: return Generator{{"blog"}, "{site_url}/blog/{slug}"};
     case Preset::next:
-      return Generator{{"content/posts", "content/blog", "posts", "_posts", "src/content/blog", "blog"},
-                       "{site_url}/blog/{slug}"};
+      return Generator{
+          .post_folders = {"content/posts", "content/blog", "posts", "_posts", "src/content/blog", "blog"},
+          .post_url = "{site_url}/blog/{slug}",
+          .drafts_apart = true};
     case Preset::generic:
-      return Generator{{"posts", "_posts", "blog", "articles", "content"}, "{site_url}/blog/{slug}"};
+      return Generator{.post_folders = {"posts", "_posts", "blog", "articles", "content"},
+                       .post_url = "{site_url}/blog/{slug}",
+                       .drafts_apart = true};
   }
   return std::nullopt;
 }
@@ -163,7 +178,13 @@ void apply_generator(ProjectConfig& config, const Generator& generator, const Pa
     const auto declared = config.preset ? read_generator_settings(site, *config.preset).posts_folder : "";
     config.content_paths = search_content_folders(generator, site, declared);
   }
-  config.drafts = generator.drafts_folder.empty() ? Drafts::flag : Drafts::folder;
+  config.drafts = generator.flags_drafts() ? Drafts::flag : Drafts::folder;
+  // Folders kept as they were, where drafts and posts share one: its drafts are the flagged ones.
+  if (config.content_paths && std::ranges::any_of(config.content_paths->langs, [](const auto& lang) {
+        return lang.second.queue == lang.second.blog;
+      })) {
+    config.drafts = Drafts::flag;
+  }
   config.front_matter = generator.front_matter;
   config.extension = "md";
   config.bundles = false;

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/paths.h"
 #include "src/site/project_config.h"
 
 namespace inkharbour {
+
+/// Where the drafts of a generator that would build them wait, each blog folder's at its own place below.
+inline constexpr std::string_view kDraftsApartFolder = ".inkharbour/drafts";
 
 /// English alone, in the program's own layout.
 ContentPaths default_content_paths();

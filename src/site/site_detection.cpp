@@ -62,9 +62,45 @@ std::optional<Preset> generator_by_markers(const Path& site) {
   return std::nullopt;
 }
 
+struct OtherGenerator {
+  std::string_view name;
+  std::vector<std::string_view> markers;  ///< Any one of them.
+};
+
+/// Files that only these generators' sites have.
+const OtherGenerator kOtherGenerators[] = {
+    {"Hexo", {"scaffolds"}},
+    {"Gatsby",
+     {"gatsby-config.js", "gatsby-config.ts", "gatsby-config.mjs", "gatsby-node.js", "gatsby-node.ts"}},
+    {"MkDocs", {"mkdocs.yml", "mkdocs.yaml"}},
+    {"Pelican", {"pelicanconf.py"}},
+    {"VuePress", {".vuepress", "docs/.vuepress"}},
+    {"VitePress", {".vitepress", "docs/.vitepress"}},
+    {"Nuxt", {"nuxt.config.js", "nuxt.config.ts", "nuxt.config.mjs"}},
+    {"Gridsome", {"gridsome.config.js"}},
+    {"Bridgetown", {"bridgetown.config.yml"}},
+};
+
+/// Hexo's sites name it among their packages, whatever else they hold.
+bool is_hexo_site(const Path& site) {
+  const auto package = platform::read_text(site / "package.json").value_or("");
+  return package.contains("\"hexo\"") || package.contains("\"hexo-");
+}
+
 }  // namespace
 
+std::optional<std::string_view> unknown_generator(const Path& site) {
+  if (is_hexo_site(site)) return "Hexo";
+  for (const auto& [name, markers] : kOtherGenerators) {
+    if (std::ranges::any_of(markers, [&](auto marker) { return platform::path_exists(site / marker); }))
+      return name;
+  }
+  return std::nullopt;
+}
+
 std::optional<Preset> detect_preset(const Path& site) {
+  // Taken for another, its posts would go where its generator never reads them.
+  if (unknown_generator(site)) return std::nullopt;
   const auto languages = detect_language_folders(site).langs;
   const bool has_queue = std::ranges::any_of(
       languages, [&](const auto& language) { return platform::is_folder(site / language.second.queue); });

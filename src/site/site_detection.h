@@ -19,7 +19,11 @@ inline constexpr std::string_view kBlogDataScript = "scripts/generate-blog-data.
 /// Where Hugo sites that split their settings into several files keep the ones for every environment.
 inline constexpr std::string_view kHugoSettingsFolder = "config/_default";
 
+/// None for a site of a generator that Inkharbour does not know (see unknown_generator).
 std::optional<Preset> detect_preset(const Path& site);
+/// The name of the generator whose own files the site has, where Inkharbour does not know where that
+/// generator reads its posts: Hexo (whose _config.yml would pass for Jekyll's), Gatsby and the like.
+std::optional<std::string_view> unknown_generator(const Path& site);
 
 /// The languages below content/ that have a drafts folder or published posts.
 ContentPaths detect_language_folders(const Path& site);

@@ -6,11 +6,14 @@
 #include <thread>
 
 #include "base/text.h"
+#include "hearthframe/src/library/item_files.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "src/posts/library_mirror.h"
 #include "src/publishing/plan.h"
 #include "src/site/app_config.h"
 #include "src/site/site_settings.h"
+#include "tests/support/library_items.h"
 #include "tests/support/program.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
@@ -90,6 +93,28 @@ TEST(PublishDue, PublishesWhatIsDueEarliestFirst) {
   EXPECT_THAT(planned(site), ElementsAre("en/later.md"));
 
   expect_run({site}, {0});
+}
+
+TEST(PublishDue, LeavesTheLibraryAsTheWindowWould) {
+  const Path site = site_with_due_draft("site");
+  mirror_posts_to_library(site);
+  const std::string id = "inkharbour:" + site.string() + "::blog::en::a.md";
+  ASSERT_EQ(must(hearthframe::library::load_item_from(test::library_folder(), id)).status,
+            hearthframe::library::Status::queued);
+
+  expect_run({site}, {0, "en/a.md: Published a.md.\n"});
+  const auto item = must(hearthframe::library::load_item_from(test::library_folder(), id));
+  EXPECT_EQ(item.status, hearthframe::library::Status::published);
+  ASSERT_FALSE(item.files.empty());
+  EXPECT_EQ(item.files.front().path, site / "content/en/blog/a.md");
+}
+
+TEST(PublishDue, ASiteOfAGeneratorItDoesNotKnowHasNothingToPublishAndIsNoFailure) {
+  const Path site = test::make_folder("site", {{"gatsby-config.js", "module.exports = {}\n"},
+                                               {"content/blog/hello/index.md", "---\ntitle: Hi\n---\n"}});
+  const auto before = test::files_in(site);
+  expect_run({site}, {0});
+  EXPECT_EQ(test::files_in(site), before);
 }
 
 TEST(PublishDue, RunsTheSitesCommands) {

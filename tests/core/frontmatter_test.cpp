@@ -121,12 +121,27 @@ TEST(FrontMatter, AnUnreadableBlockSaysWhyAndIsNeverEdited) {
   const std::pair<std::string, std::string> cases[] = {
       {"---\ntitle: Tides: the sequel\n---\nBody",
        "its front matter can't be read: mapping values are not allowed in this context at line 2 column 13"},
-      {"---\ntitle: Secret plans\nstatus: draft\n\nBody", "its front matter can't be read: it has no closing --- line"},
+      {"---\ntitle: Secret plans\nstatus: draft\n\nBody",
+       "its front matter can't be read: it has no closing --- line"},
       {"\xEF\xBB\xBF+++ \r\ntitle = 'T'\r\n", "its front matter can't be read: it has no closing +++ line"},
-      {"+++\nk = [oops\ny = 1\n+++\n", "its front matter can't be read: Error while parsing value: could not determine value type at line 2 column 6"},
+      {"+++\nk = [oops\ny = 1\n+++\n",
+       "its front matter can't be read: Error while parsing value: could not determine value type at line 2 column 6"},
       {"+++\na = 1\na = 2\n+++\n",
        "its front matter can't be read: Error while parsing key-value pair: cannot redefine existing integer 'a' at line 3 column 5"},
       {"---\nJust a sentence.\n---\n", "its front matter can't be read: it holds no keys and values"},
+      // Kinds that other generators read, and Inkharbour does not.
+      {"---js\n{ title: 'Moon' }\n---\nBody",
+       "its front matter can't be read: it is JavaScript (---js), a kind of "
+       "front matter Inkharbour can't read"},
+      {"---javascript\nconst title = 1;\n---\n",
+       "its front matter can't be read: it is JavaScript (---javascript), a "
+       "kind of front matter Inkharbour can't read"},
+      {"---json\n{\"title\": \"Moon\"}\n---\n",
+       "its front matter can't be read: it is JSON (---json), a kind of "
+       "front matter Inkharbour can't read"},
+      {"{\n  \"title\": \"Moon\"\n}\nBody",
+       "its front matter can't be read: it is JSON, a kind of front matter "
+       "Inkharbour can't read"},
   };
   for (const auto& [text, error] : cases) {
     EXPECT_EQ(test::error_of(read_front_matter(text)), error) << text;

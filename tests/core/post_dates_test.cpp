@@ -128,6 +128,10 @@ TEST(PostDates, AnArgumentWithAnOffsetIsTheInstantItNames) {
       {" 2026-10-16T09:00:00+02:00 ", "2026-10-16T09:00"},
       {"2026-12-31T23:30:00.5-01:00", "2027-01-01T01:30"},
       {"2026-01-05 10:00:00 +0000", "2026-01-05T11:00"},
+      {"2027-01-05T09:00Z", "2027-01-05T10:00"},  // Without seconds, as an assistant often writes it.
+      {"2027-01-05T09:00+05:30", "2027-01-05T04:30"},
+      {"2027-01-05 09:00-01:00", "2027-01-05T11:00"},
+      {"2027-01-05T09:00+5", "none"},
       {"2026-10-16T09:00", "2026-10-16T09:00"},
       {"2026-10-16", "2026-10-16"},
       {"16.10.2026", "none"},
@@ -142,6 +146,8 @@ TEST(PostDates, AnArgumentWithAnOffsetIsTheInstantItNames) {
   EXPECT_EQ(format_local_date_time(parse_publish_time_argument("2026-11-02T09:00:00Z").value()),
             "2026-11-02T10:00");
   EXPECT_EQ(format_local_date_time(parse_publish_time_argument(" 2026-11-02 ").value()), "2026-11-02T00:00");
+  EXPECT_EQ(format_local_date_time(parse_publish_time_argument("2027-01-05T09:00Z").value()),
+            "2027-01-05T10:00");
 }
 
 TEST(PostDates, TodayIsTheLocalDay) {

@@ -35,22 +35,25 @@ TEST(PresetDefaults, OfAnEmptySite) {
       // No template where Inkharbour follows the generator's own routes.
       {Preset::hugo, "en:content/posts:content/posts: ", "", Format::toml},
       {Preset::jekyll, "en:_drafts:_posts: ", ""},
-      {Preset::astro, "en:src/content/blog:src/content/blog: ", ""},
-      {Preset::eleventy, "en:posts:posts: ", ""},
+      {Preset::astro, "en:.inkharbour/drafts/src/content/blog:src/content/blog: ", ""},
+      {Preset::eleventy, "en:.inkharbour/drafts/posts:posts: ", ""},
       {Preset::zola, "en:content/blog:content/blog: ", "", Format::toml},
       {Preset::docusaurus, "en:blog:blog: ", ""},
-      {Preset::next, "en:content/posts:content/posts: ", "{site_url}/blog/{slug}"},
-      {Preset::generic, "en:posts:posts: ", "{site_url}/blog/{slug}"},
+      {Preset::next, "en:.inkharbour/drafts/content/posts:content/posts: ", "{site_url}/blog/{slug}"},
+      {Preset::generic, "en:.inkharbour/drafts/posts:posts: ", "{site_url}/blog/{slug}"},
   };
   for (const auto& expected : cases) {
     SCOPED_TRACE(kPresetIds[expected.preset]);
     const auto config = defaults_for(expected.preset);
     const bool jekyll = expected.preset == Preset::jekyll;
+    // Only where the generator itself leaves a flagged draft out of the build may drafts lie among posts.
+    const bool flags = expected.preset == Preset::hugo || expected.preset == Preset::zola ||
+                       expected.preset == Preset::docusaurus;
     EXPECT_EQ(config.preset, expected.preset);
     EXPECT_EQ(languages(config), expected.languages);
     EXPECT_EQ(config.post_url, expected.post_url);
     EXPECT_EQ(config.front_matter, expected.format);
-    EXPECT_EQ(config.drafts, jekyll ? Drafts::folder : Drafts::flag);
+    EXPECT_EQ(config.drafts, flags ? Drafts::flag : Drafts::folder);
     EXPECT_EQ(config.date_in_filename, jekyll);
     EXPECT_EQ(config.linkedin_dir, ".inkharbour/linkedin");
     EXPECT_FALSE(config.title_heading);
@@ -86,7 +89,9 @@ TEST(PresetDefaults, FindTheLanguages) {
       {Preset::hugo,
        {{"content/posts/go/_index.md", ""}, {"content/posts/go/a.md", ""}, {"content/posts/go/a.fr.md", ""}},
        "en:content/posts:content/posts: fr:content/posts:content/posts:fr "},
-      {Preset::generic, {{"blog/a.md", "---\nlang: German\nlanguage: de\n---\n"}}, "en:blog:blog: "},
+      {Preset::generic,
+       {{"blog/a.md", "---\nlang: German\nlanguage: de\n---\n"}},
+       "en:.inkharbour/drafts/blog:blog: "},
       {Preset::inkharbour, {{"content/fr/drafts/", ""}}, "fr:content/fr/drafts:content/fr/blog: "},
       {Preset::inkharbour, {}, "en:content/en/queue:content/en/blog: "},
   };
@@ -116,6 +121,13 @@ TEST(PresetDefaults, NameNewPostsByTheirDateWhereEveryPostIsNamedSo) {
   EXPECT_TRUE(defaults_for(Preset::eleventy, {{"posts/2020-01-01-a.md", "---\n"}}).date_in_filename);
   // Hugo reads no date from a name unless its settings say so.
   EXPECT_FALSE(defaults_for(Preset::hugo, {{"content/posts/2020-01-01-a.md", "---\n"}}).date_in_filename);
+}
+
+TEST(PresetDefaults, FoldersKeptWhereDraftsAndPostsShareOneKeepTheirDraftsFlagged) {
+  // As an earlier version set up an Astro site.
+  ProjectConfig config{.content_paths = ContentPaths{{{"en", {"src/content/blog", "src/content/blog"}}}}};
+  apply_preset_defaults(config, Preset::astro, test::make_folder("site"), ContentFolders::keep);
+  EXPECT_EQ(config.drafts, Drafts::flag);
 }
 
 TEST(PresetDefaults, CanKeepTheFolders) {

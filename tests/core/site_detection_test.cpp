@@ -43,6 +43,33 @@ TEST(SiteDetection, RecognisesGeneratorsInOrderOfPrecedence) {
   }
 }
 
+TEST(SiteDetection, SitesOfGeneratorsItDoesNotKnowAreNotTakenForAnother) {
+  struct Case {
+    const char* name;
+    test::Files files;
+    std::optional<std::string_view> generator;
+  };
+  const Case cases[] = {
+      {"hexo",
+       {{"_config.yml", "title: Hexo\n"},
+        {"package.json", R"({"dependencies": {"hexo": "^7.0.0"}})"},
+        {"source/_posts/hello-world.md", kPost}},
+       "Hexo"},
+      {"hexo-by-scaffolds", {{"_config.yml", ""}, {"scaffolds/post.md", ""}, {"_posts/", ""}}, "Hexo"},
+      {"gatsby", {{"gatsby-config.js", ""}, {"content/blog/hello/index.md", kPost}}, "Gatsby"},
+      {"gatsby-with-queue", {{"gatsby-config.ts", ""}, {"content/en/queue/", ""}}, "Gatsby"},
+      {"mkdocs", {{"mkdocs.yml", ""}, {"docs/index.md", kPost}}, "MkDocs"},
+      {"jekyll", {{"_config.yml", ""}, {"package.json", R"({"name": "hexagon"})"}}, std::nullopt},
+  };
+  for (const auto& [name, files, generator] : cases) {
+    const Path site = test::make_folder(name, files);
+    EXPECT_EQ(unknown_generator(site), generator) << name;
+    if (generator) {
+      EXPECT_EQ(detect_preset(site), std::nullopt) << name;
+    }
+  }
+}
+
 TEST(SiteDetection, FindsEachLanguagesFolders) {
   const auto site = test::make_folder("site", {{"content/EN/queue/", ""},
                                                {"content/english/queue/", ""},

@@ -171,7 +171,7 @@ TEST_F(NetworkDraftTools, ErrorsComeInOrderAndCostNeitherAFileNorAModelCall) {
       {R"({"generate": "true", "topic": "T"})"_json, no_text},
       {R"({"generate": true, "topic": " ", "published_at": "soon"})"_json, "generate needs a topic"},
       {R"({"generate": true, "topic": "T", "published_at": "soon", "media": 5})"_json,
-       "published_at is a date like 2026-10-16, or with its local time like 2026-10-16T09:00, not soon"},
+       "published_at is a date like 2026-10-16, a local time like 2026-10-16T09:00 or 2026-10-16 09:00:00, or an instant with its offset like 2026-10-16T09:00Z, 2026-10-16T09:00+05:30 or 2026-10-16T09:00:00+02:00, not soon"},
       {R"({"generate": true, "topic": "T", "media": 5})"_json, "media is a list of file paths"},
       {{{"generate", true}, {"topic", "T"}, {"media", Json::array({notes})}}, "is not an image"},
       {{{"generate", true}, {"topic", "T"}, {"media", Json::array({"/gone.png"})}},

@@ -32,6 +32,20 @@ TEST_F(SchedulePost, ATimeWithAnOffsetIsTheInstantItNames) {
   EXPECT_THAT(read(en("blog/spring.md")), testing::HasSubstr("date: 2026-10-16T11:00:00+02:00\n"));
 }
 
+TEST_F(SchedulePost, AnInstantWithoutSecondsIsTakenToo) {
+  set_env("TZ", "Europe/Paris");
+  EXPECT_EQ(must(site.call("schedule_post",
+                           R"({"filename":"neap.md","publish_at":"2099-01-05T09:00Z"})"))["publish_at"],
+            "2099-01-05T10:00");
+  EXPECT_EQ(must(site.call("schedule_post",
+                           R"({"filename":"neap.md","publish_at":"2099-01-05T09:00+05:30"})"))["publish_at"],
+            "2099-01-05T04:30");
+  must(site.call("set_date", R"({"filename":"spring.md","date":"2027-01-05T09:00+05:30"})"));
+  EXPECT_THAT(read(en("blog/spring.md")), testing::HasSubstr("date: 2027-01-05T04:30:00+01:00\n"));
+  must(site.call("publish_post", R"({"filename":"neap.md","published_at":"2027-01-05T09:00Z"})"));
+  EXPECT_THAT(read(en("blog/neap.md")), testing::HasSubstr("2027-01-05"));
+}
+
 TEST_F(SchedulePost, PutsANetworkDraftOnTheCalendarAndTakesItOff) {
   const auto planned = [&] {
     return inkharbour::load_network_publish_at(site.folder, inkharbour::Network::instagram, "en", "dawn.md");
@@ -72,7 +86,8 @@ TEST_F(SchedulePost, ABlogDraftsTimeMustBeToComeAsInTheWindow) {
 }
 
 TEST_F(SchedulePost, Refusals) {
-  const std::string bad_time = "publish_at is a local date and time like 2026-11-02T09:00, not soon";
+  const std::string bad_time =
+      "publish_at is a date like 2026-10-16, a local time like 2026-10-16T09:00 or 2026-10-16 09:00:00, or an instant with its offset like 2026-10-16T09:00Z, 2026-10-16T09:00+05:30 or 2026-10-16T09:00:00+02:00, not soon";
   expect_refusals(
       "schedule_post",
       {
@@ -135,7 +150,7 @@ TEST_F(SetDate, Refusals) {
       "set_date",
       {
           {R"({"filename":"spring.md","date":"today"})",
-           "date is a date like 2026-10-16, or with its local time like 2026-10-16T09:00, not today"},
+           "date is a date like 2026-10-16, a local time like 2026-10-16T09:00 or 2026-10-16 09:00:00, or an instant with its offset like 2026-10-16T09:00Z, 2026-10-16T09:00+05:30 or 2026-10-16T09:00:00+02:00, not today"},
           {R"({"filename":"spring.md","where":"all"})", "date is required"},
           {R"({"filename":"spring.md","date":"2026-01-01","where":"all"})",
            "where is queue or published, not all"},

@@ -90,7 +90,7 @@ TEST_F(PublishPost, Refusals) {
       "publish_post",
       {
           {R"({"filename":"gone.md","published_at":" 16.10.2026 "})",
-           "published_at is a date like 2026-10-16, or with its local time like 2026-10-16T09:00, not 16.10.2026"},
+           "published_at is a date like 2026-10-16, a local time like 2026-10-16T09:00 or 2026-10-16 09:00:00, or an instant with its offset like 2026-10-16T09:00Z, 2026-10-16T09:00+05:30 or 2026-10-16T09:00:00+02:00, not 16.10.2026"},
           {R"({"filename":"spring.md","published_at":" "})", "no draft spring.md in en"},
           {R"({"filename":"rough/index.md","force":"true"})",
            held_back("It has no title. It still says “TODO”.")},

@@ -173,7 +173,7 @@ TEST_F(SetSocial, ABrokenTeaserFileIsOnlyReplacedWhole) {
   EXPECT_EQ(json(read(file)), teasers("L", "T"));
 }
 
-TEST(FlagSiteTeasers, NoBuildOfTheSitePublishesADraftsTeasers) {
+TEST(FlagSiteTeasers, NoBuildOfTheSitePublishesAPostsTeasers) {
   const Path folder = make_folder(
       "site", {{"hugo.toml", "baseURL = 'https://blog.example/'\n"},
                {"layouts/_default/single.html", "{{ .Content }}"},
@@ -195,10 +195,12 @@ TEST(FlagSiteTeasers, NoBuildOfTheSitePublishesADraftsTeasers) {
   EXPECT_THAT(public_teasers(), testing::IsEmpty());
   EXPECT_EQ(must(site.call("get_post", R"({"filename":"secret-launch.md"})"))["social"], teasers("L", "T"));
 
+  // Nor, once published, of the post's.
   must(site.call("publish_post", R"({"filename":"secret-launch.md"})"));
-  EXPECT_EQ(json(read(folder / "content/posts/secret-launch.social.json")), teasers("L", "T"));
+  EXPECT_EQ(json(read(folder / ".inkharbour/teasers/content/posts/secret-launch.social.json")), teasers("L", "T"));
   ASSERT_EQ(hugo(), 0);
-  EXPECT_THAT(public_teasers(), testing::ElementsAre("posts/secret-launch.social.json"));
+  EXPECT_THAT(public_teasers(), testing::IsEmpty());
+  EXPECT_EQ(must(site.call("get_post", R"({"filename":"secret-launch.md"})"))["social"], teasers("L", "T"));
 }
 
 }  // namespace

@@ -310,3 +310,25 @@ TEST_F(UnreadableSite, TheEditorStillSavesTheOpenPostsText) {
 
 }  // namespace
 }  // namespace inkharbour
+
+namespace inkharbour {
+namespace {
+
+class UnknownGeneratorWindow : public ScreenTest {};
+
+TEST_F(UnknownGeneratorWindow, SaysSoWhenTheSiteIsOpenedAndWritesNothing) {
+  const Path site =
+      test::make_folder("site", {{"gatsby-config.js", "module.exports = {}\n"},
+                                 {"content/blog/hello-world/index.md", "---\ntitle: Hello\n---\n"}});
+  const auto before = contents_of(site);
+  launch_on(site);
+  ASSERT_TRUE(page->has(".site-problem"));
+  EXPECT_THAT(page->find(".site-problem").text(),
+              StartsWith(site.string() +
+                         " is a Gatsby site, and Inkharbour doesn't know where Gatsby reads its posts"));
+  page->advance(3s);
+  EXPECT_EQ(contents_of(site), before);
+}
+
+}  // namespace
+}  // namespace inkharbour

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "src/posts/post_changes.h"
 #include "src/posts/site_stamps.h"
 #include "src/publishing/publish.h"
@@ -37,7 +39,7 @@ class FlagSiteTeasers : public testing::Test {
   const Path posts = site / "posts";
 };
 
-TEST_F(FlagSiteTeasers, ADraftKeepsThemOutOfItsFolderUntilItIsPublished) {
+TEST_F(FlagSiteTeasers, NoPostKeepsThemInTheFolderThatTheGeneratorBuilds) {
   must(save(posts / "secret.md"));
   must(save(posts / "trip/index.md"));
   EXPECT_THAT(files_in(site / ".inkharbour/teasers"),
@@ -45,17 +47,31 @@ TEST_F(FlagSiteTeasers, ADraftKeepsThemOutOfItsFolderUntilItIsPublished) {
   EXPECT_THAT(files_in(posts), ElementsAre("secret.md", "trip/index.md"));
   EXPECT_EQ(loaded("secret.md"), kTeasers);
 
+  // Published, they stay where they were: beside the post, the site's build would publish them.
   must(publish_post_file(site, "en", "secret.md", config));
   must(publish_post_file(site, "en", "trip/index.md", config));
-  EXPECT_THAT(files_in(posts),
-              ElementsAre("secret.md", "secret.social.json", "trip/index.md", "trip/index.social.json"));
-  EXPECT_THAT(files_in(site / ".inkharbour/teasers"), ElementsAre());
+  EXPECT_THAT(files_in(posts), ElementsAre("secret.md", "trip/index.md"));
+  EXPECT_THAT(files_in(site / ".inkharbour/teasers"),
+              ElementsAre("posts/secret.social.json", "posts/trip/index.social.json"));
   EXPECT_EQ(loaded("secret.md"), kTeasers);
   EXPECT_EQ(loaded("trip/index.md"), kTeasers);
 
-  // Once out, they are written beside the post, as on any site.
   must(save(posts / "secret.md", {"Later", "Later"}));
-  EXPECT_EQ(test::read(posts / "secret.social.json"), write_social_posts_json({"Later", "Later"}));
+  EXPECT_EQ(test::read(site / ".inkharbour/teasers/posts/secret.social.json"),
+            write_social_posts_json({"Later", "Later"}));
+  EXPECT_THAT(files_in(posts), ElementsAre("secret.md", "trip/index.md"));
+}
+
+TEST_F(FlagSiteTeasers, AFileThatAnOlderVersionLeftBesideAPublishedPostIsReadAndMovedOnTheNextWrite) {
+  test::write(posts / "spring.md", yaml_post("title: Spring"));
+  test::write(posts / "spring.social.json", write_social_posts_json(kTeasers));
+  EXPECT_EQ(loaded("spring.md"), kTeasers);
+
+  must(save(posts / "spring.md", {"New", "New"}));
+  EXPECT_FALSE(exists(posts / "spring.social.json"));
+  EXPECT_EQ(test::read(site / ".inkharbour/teasers/posts/spring.social.json"),
+            write_social_posts_json({"New", "New"}));
+  EXPECT_EQ(loaded("spring.md"), (SocialPosts{"New", "New"}));
 }
 
 TEST_F(FlagSiteTeasers, AnOlderFileBesideADraftIsReadAndMovedOnTheNextWrite) {
@@ -74,9 +90,10 @@ TEST_F(FlagSiteTeasers, ADateGivenToTheNameAtPublishingTakesTheTeasersAlong) {
   test::write(posts / "secret.social.json", "{}");
 
   must(publish_post_file(site, "en", "secret.md", config));
-  EXPECT_THAT(files_in(posts),
-              ElementsAre("2026-11-02-secret.md", "2026-11-02-secret.social.json", "trip/index.md"));
-  EXPECT_EQ(test::read(posts / "2026-11-02-secret.social.json"), write_social_posts_json(kTeasers));
+  EXPECT_THAT(files_in(posts), ElementsAre("2026-11-02-secret.md", "trip/index.md"));
+  EXPECT_THAT(files_in(site / ".inkharbour/teasers"), ElementsAre("posts/2026-11-02-secret.social.json"));
+  EXPECT_EQ(test::read(site / ".inkharbour/teasers/posts/2026-11-02-secret.social.json"),
+            write_social_posts_json(kTeasers));
 }
 
 TEST_F(FlagSiteTeasers, DeletingADraftDeletesItsTeasersWhereverTheyAre) {
@@ -94,6 +111,67 @@ TEST_F(FlagSiteTeasers, TheWatcherSeesTeasersKeptApart) {
   const auto before = site_file_stamps(site);
   must(save(posts / "secret.md"));
   EXPECT_NE(site_file_stamps(site), before);
+}
+
+/// A generator's site whose drafts wait in a folder of their own, as Jekyll's do in _drafts.
+class DraftsFolderTeasers : public testing::Test {
+ protected:
+  DraftsFolderTeasers() { test::set_clock("2026-11-02T09:30:00"); }
+
+  ProjectConfig config{.content_paths = ContentPaths{{{"en", {"_drafts", "_posts"}}}},
+                       .preset = Preset::jekyll,
+                       .date_in_filename = true};
+  const Path site = make_site({{"_drafts/rough.md", yaml_post("title: Rough")},
+                               {"_drafts/trip/index.md", yaml_post("title: Trip")},
+                               {"_posts/", ""}},
+                              config);
+};
+
+TEST_F(DraftsFolderTeasers, NeitherADraftNorThePublishedPostKeepsThemInAFolderTheGeneratorReads) {
+  must(save_post_teasers(teaser_files_of(site, config, site / "_drafts/rough.md"), kTeasers));
+  EXPECT_THAT(files_in(site / "_drafts"), ElementsAre("rough.md", "trip/index.md"));
+
+  must(publish_post_file(site, "en", "rough.md", config));
+  EXPECT_THAT(files_in(site / "_posts"), ElementsAre("2026-11-02-rough.md"));
+  EXPECT_THAT(files_in(site / ".inkharbour/teasers"), ElementsAre("_posts/2026-11-02-rough.social.json"));
+  const auto posts = blog_posts_for_lang(load_site_posts(site), "en");
+  ASSERT_EQ(posts.published.size(), 1u);
+  EXPECT_EQ(posts.published[0].social, kTeasers);
+}
+
+TEST_F(DraftsFolderTeasers, ABundlesOlderFileBesideItsPostMovesOutOfTheBundleWhenItIsPublished) {
+  test::write(site / "_drafts/trip/index.social.json", write_social_posts_json(kTeasers));
+  must(publish_post_file(site, "en", "trip/index.md", config));
+  EXPECT_THAT(files_in(site / "_posts"), ElementsAre("trip/index.md"));
+  EXPECT_THAT(files_in(site / ".inkharbour/teasers"), ElementsAre("_posts/trip/index.social.json"));
+  EXPECT_EQ(blog_posts_for_lang(load_site_posts(site), "en").published.at(0).social, kTeasers);
+}
+
+TEST_F(DraftsFolderTeasers, PublishingCarriesNoLinkOutOfTheSiteAlong) {
+  const Path outside = test::make_folder("outside", {{"secret.json", write_social_posts_json(kTeasers)}});
+  std::filesystem::create_symlink(outside / "secret.json", site / "_drafts/rough.social.json");
+  std::filesystem::create_directories(site / ".inkharbour/teasers/_drafts/trip");
+  std::filesystem::create_symlink(outside / "secret.json",
+                                  site / ".inkharbour/teasers/_drafts/trip/index.social.json");
+  std::filesystem::create_symlink(outside / "secret.json", site / "_drafts/trip/index.social.json");
+
+  must(publish_post_file(site, "en", "rough.md", config));
+  must(publish_post_file(site, "en", "trip/index.md", config));
+  EXPECT_THAT(files_in(site / "_posts"), ElementsAre("2026-11-02-rough.md", "trip/index.md"));
+  EXPECT_THAT(files_in(site / "_drafts"), ElementsAre());
+  EXPECT_THAT(files_in(site / ".inkharbour/teasers"), ElementsAre());
+  EXPECT_EQ(test::read(outside / "secret.json"), write_social_posts_json(kTeasers));
+}
+
+TEST(TeaserFiles, PublishingInTheOwnLayoutCarriesNoLinkOutOfTheSiteIntoTheBlog) {
+  const Path site = make_site({{"content/en/queue/a.md", yaml_post("title: A")}});
+  const Path outside = test::make_folder("outside", {{"secret.json", write_social_posts_json(kTeasers)}});
+  std::filesystem::create_symlink(outside / "secret.json", site / "content/en/queue/a.social.json");
+  const ProjectConfig config = load_project_config(site);
+
+  must(publish_post_file(site, "en", "a.md", config));
+  EXPECT_THAT(files_in(site / "content/en"), ElementsAre("blog/a.md"));
+  EXPECT_EQ(test::read(outside / "secret.json"), write_social_posts_json(kTeasers));
 }
 
 TEST(TeaserFiles, ASiteWithAQueueOfItsOwnKeepsThemBesideThePost) {

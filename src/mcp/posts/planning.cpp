@@ -4,10 +4,10 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
 #include "src/mcp/post_lookup.h"
-#include "src/publishing/plan.h"
+#include "src/posts/frontmatter.h"
 #include "src/posts/post_changes.h"
+#include "src/publishing/plan.h"
 
 namespace inkharbour::mcp {
 namespace {
@@ -28,9 +28,7 @@ Result<std::optional<PublishTimeChange>> publish_at_arg(const Json& arguments, P
   const auto text = base::trim(*given);
   if (text.empty()) return PublishTimeChange{};
   const auto moment = parse_publish_time_argument(text);
-  if (!moment) {
-    return fail(fmt::format("publish_at is a local date and time like 2026-11-02T09:00, not {}", text));
-  }
+  if (!moment) return fail(fmt::format("publish_at is {}, not {}", kDateArgumentForms, text));
   if (!kind) TRY(check_time_to_come(*moment));
   return PublishTimeChange{format_local_date_time(*moment)};
 }

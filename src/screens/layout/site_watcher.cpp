@@ -1,5 +1,6 @@
 #include "src/screens/layout/site_watcher.h"
 
+#include "base/text.h"
 #include "hearthframe/src/handoff.h"
 #include "platform/files.h"
 #include "src/hearth.h"
@@ -8,6 +9,7 @@
 #include "src/posts/site_stamps.h"
 #include "src/publishing/site_files.h"
 #include "src/screens/blog/select_post.h"
+#include "src/site/build_rules.h"
 
 namespace inkharbour {
 namespace {
@@ -45,9 +47,13 @@ Task<> take_handoffs(Workspace workspace) {
 }  // namespace
 
 void check_open_site_files(const Workspace& workspace) {
-  const auto readable = check_site_files(workspace.app.config.peek().project_path.value_or(""));
+  const Path site = workspace.app.config.peek().project_path.value_or("");
+  const auto readable = check_site_files(site);
   const std::string problem = readable ? "" : readable.error().full();
   if (workspace.layout.site_problem.peek() != problem) workspace.layout.site_problem.set(problem);
+  if (!readable) return;
+  const auto notes = keep_inkharbour_out_of_build(site, load_project_config(site));
+  if (!notes.empty()) workspace.layout.notice.set(base::join(notes, " "));
 }
 
 Task<> open_post_from_handoff_task(Workspace workspace) {
