@@ -1,5 +1,7 @@
 #include "src/screens/blog/center_panel.h"
 
+#include "platform/files.h"
+#include "src/site/app_config.h"
 #include "tests/screens/fixture.h"
 #include "tests/support/fake_gateway.h"
 #include "tests/support/sites.h"
@@ -121,6 +123,63 @@ TEST_F(Center, AChangeOfTabDoesNotLoseAGeneratedPost) {
   page->find_text("Blog").click();
   EXPECT_THAT(loaded_drafts(), ElementsAre("Tides"));
   EXPECT_EQ(page->find(".list-notice .notice-text").text(), "Saved: tides.md");
+}
+
+TEST_F(Center, WhatIsTypedAndNotYetAPostIsKeptAndOfferedBackNextTime) {
+  const Path kept = test::must(app_data_folder()) / "new-posts/blog.json";
+  const auto relaunch = [&] {
+    launch();
+    page->find_text("Blog").click();
+  };
+  const std::pair<std::string, std::function<void()>> ways[] = {
+      {"a pause", [&] { page->advance(std::chrono::milliseconds(1200)); }},
+      {"another tab", [&] { page->find_text("LinkedIn").click(); }},
+      {"the window closes", [&] { page.reset(); }},
+      {"the window closes on the editor", [&] {
+         select_french_post();
+         page.reset();
+       }},
+  };
+  for (const auto& [way, leave] : ways) {
+    relaunch();
+    fill("Typed before " + way, "Why");
+    page->find_text("FR", ".form .tab").click();
+    leave();
+    EXPECT_TRUE(platform::is_file(kept)) << way;
+    relaunch();
+    EXPECT_EQ(page->find(".form input").value(), "Typed before " + way);
+    EXPECT_EQ(page->find(".form textarea").value(), "Why");
+    EXPECT_EQ(page->find(".form .tab.active").text(), "FR") << way;
+    EXPECT_EQ(status(), "Your text from before is back. It is not saved as a post yet.");
+  }
+
+  // Written by hand, it is a post: nothing is offered again.
+  by_hand().click();
+  EXPECT_FALSE(platform::is_file(kept));
+  page.reset();
+  EXPECT_FALSE(platform::is_file(kept));
+
+  // Generated, it is a post too, though the form still shows it; what is typed after is kept again.
+  launch();
+  gateway.reply_with({"The moon."});
+  fill("Tides", "Why");
+  page->advance(std::chrono::milliseconds(1200));
+  EXPECT_TRUE(platform::is_file(kept));
+  generate().click();
+  EXPECT_EQ(status(), "Saved: tides.md");
+  EXPECT_FALSE(platform::is_file(kept));
+  EXPECT_EQ(page->find(".form input").value(), "Tides");
+  page.reset();
+  EXPECT_FALSE(platform::is_file(kept));
+  launch();
+  EXPECT_EQ(page->find(".form input").value(), "");
+  fill("Tides again", "");
+  page.reset();
+  EXPECT_THAT(test::read(kept), HasSubstr("\"title\": \"Tides again\""));
+
+  test::write(kept, "{\"title\": 3}");
+  launch();
+  EXPECT_THAT(status(), StartsWith("Couldn't read the text kept from before: " + kept.string()));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void report_end(const WritingCells& cells, std::string status) {
 }  // namespace
 
 webui::Task<> generate_post_task(Path site, ModelAccess access, BlogPostBrief post, WritingCells cells,
-                                 AppState app) {
+                                 AppState app, webui::Function<void()> saved) {
   // Found out before the credits are spent: the draft could not be saved.
   const auto checked = checked_project_config(site);
   if (!checked) co_return cells.status.set("Save error: " + checked.error().full());
@@ -37,6 +37,7 @@ webui::Task<> generate_post_task(Path site, ModelAccess access, BlogPostBrief po
   // Of the site that is open now, which need not be the one the post was written for.
   reload_posts(app);
   report_end(cells, "Saved: " + platform::file_name_of(*file));
+  if (saved) saved();
 }
 
 webui::Task<> translate_post_task(Path site, ModelAccess access, Post post, std::string lang,

@@ -17,9 +17,10 @@ struct WritingCells {
   webui::Signal<std::string> status;
 };
 
-/// Has the model write a blog post, saves it as a new draft of `site` and reloads the window's posts.
+/// Has the model write a blog post, saves it as a new draft of `site`, reloads the window's posts and
+/// calls `saved`.
 webui::Task<> generate_post_task(Path site, ModelAccess access, BlogPostBrief post, WritingCells cells,
-                                 AppState app);
+                                 AppState app, webui::Function<void()> saved = {});
 
 /// Has the model translate a blog post into a new draft of `site` and reloads the window's posts.
 webui::Task<> translate_post_task(Path site, ModelAccess access, Post post, std::string lang,

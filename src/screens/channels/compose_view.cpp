@@ -11,6 +11,7 @@
 #include "src/screens/channels/network_look.h"
 #include "src/screens/channels/text_edit.h"
 #include "src/screens/helpers.h"
+#include "src/screens/kept_form.h"
 #include "src/screens/lang_tabs.h"
 #include "src/screens/status_line.h"
 #include "webui/webui.h"
@@ -33,47 +34,14 @@ struct ComposeForm {
   Signal<std::string> status;
 };
 
-constexpr std::chrono::milliseconds kKeepPause{1200};
-
-/// The form as it was last left, when it was not saved as a post.
-ComposeForm restored_form(const ChannelProps& props) {
-  const auto kept = kept_new_post(props.network);
-  const KeptNewPost form = kept && *kept ? **kept : KeptNewPost();
-  const std::string status = !kept ? "Couldn't read the text kept from before: " + kept.error().full()
-                             : form.empty() ? ""
-                                            : "Your text from before is back. It is not saved as a post yet.";
-  using Text = Signal<std::string>;
-  return {.workspace = props.workspace,
-          .network = props.network,
-          .text = Text(form.text),
-          .topic = Text(form.topic),
-          .angle = Text(form.angle),
-          .link = Text(form.link),
-          .lang = Text(form.lang),
-          .status = Text(status)};
-}
-
-KeptNewPost typed_form(const ComposeForm& form) {
-  return {form.text.peek(), form.topic.peek(), form.angle.peek(), form.link.peek(), form.lang.peek()};
-}
-
-/// Keeps the form's texts as they are now, unless they are kept already.
-void keep_form(const ComposeForm& form, KeptNewPost& last_kept) {
-  KeptNewPost typed = typed_form(form);
-  if (typed == last_kept) return;
-  const auto kept = keep_new_post(form.network, typed);
-  if (!kept) return form.status.set("Couldn't keep the text: " + kept.error().full());
-  last_kept = std::move(typed);
-}
-
-struct Keeping {
-  KeptNewPost last_kept;
-  std::uint64_t changes = 0;
-};
-
-Task<> keep_form_task(ComposeForm form, std::shared_ptr<Keeping> keeping, std::uint64_t change) {
-  AWAIT(sleep_for(kKeepPause));
-  if (keeping->changes == change) keep_form(form, keeping->last_kept);
+KeptFormCells kept_cells(const ComposeForm& form) {
+  return {.form = std::string(kNetworkNames[form.network]),
+          .fields = {{"text", form.text},
+                     {"topic", form.topic},
+                     {"angle", form.angle},
+                     {"link", form.link},
+                     {"lang", form.lang}},
+          .status = form.status};
 }
 
 /// For the buttons and again for their handlers: the second click of a double click can arrive before
@@ -120,7 +88,7 @@ void on_write_it_click(const ComposeForm& form) {
   spawn(write_caption_task(open_site_folder(app), *access, brief, {form.writing, form.status}, form.text));
 }
 
-void compose_network_post(const ComposeForm& form) {
+void compose_network_post(const ComposeForm& form, const FormKeeper& keeper) {
   if (!can_act_on(form, form.text)) return;
   const AppState& app = form.workspace.app;
   const std::string_view text = base::trim(form.text.peek());
@@ -134,9 +102,11 @@ void compose_network_post(const ComposeForm& form) {
   }();
   if (!report_in(form.status, with_context(file, "Save error"))) return;
   reselect_network_post(app, *file, form.network, lang);
+  const FormTexts post = keeper.typed();
   for (const auto& field : {form.text, form.topic, form.angle, form.link}) field.set("");
   form.ai_open.set(false);
   form.status.set("Saved to the queue: " + platform::file_name_of(*file));
+  keeper.became_post(post);
 }
 
 Node text_field(const ComposeForm& form) {
@@ -184,15 +154,10 @@ Node language_row(const ComposeForm& form) {
 }  // namespace
 
 Node SocialCenterPanel(const ChannelProps& props) {
-  const ComposeForm form = use_once([&] { return restored_form(props); });
+  const ComposeForm form =
+      use_once([&] { return ComposeForm{.workspace = props.workspace, .network = props.network}; });
+  const FormKeeper& keeper = use_kept_form(kept_cells(form));
   use_effect([form] { apply_compose_request(form); });
-  // What is typed is kept as it is typed, and at once when the tab or the window goes.
-  const auto keeping = use_once([&] { return std::make_shared<Keeping>(Keeping{typed_form(form)}); });
-  use_effect([form, keeping] {
-    for (const auto& field : {form.text, form.topic, form.angle, form.link, form.lang}) field.read();
-    spawn(keep_form_task(form, keeping, ++keeping->changes));
-  });
-  use_drop([form, keeping] { keep_form(form, keeping->last_kept); });
 
   return div(
       cls("panel panel-center"),
@@ -200,7 +165,7 @@ Node SocialCenterPanel(const ChannelProps& props) {
           button(cls("tab active"), fmt::format("+ New {} post", kNetworkLabels[form.network]))),
       div(cls("form"), text_field(form), model_area(form), language_row(form), status_line(form.status),
           button(cls("btn-primary btn-generate"), disabled(!can_act_on(form, form.text)),
-                 on_click([form] { compose_network_post(form); }), "Save draft")));
+                 on_click([form, keeper] { compose_network_post(form, keeper); }), "Save draft")));
 }
 
 }  // namespace inkharbour

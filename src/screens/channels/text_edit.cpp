@@ -1,7 +1,5 @@
 #include "src/screens/channels/text_edit.h"
 
-#include "base/json.h"
-#include "base/json_record.h"
 #include "base/text.h"
 #include "base/text_merge.h"
 #include "platform/files.h"
@@ -25,21 +23,7 @@ std::string with_typed_ends(std::string_view typed, std::string_view merged) {
          std::string(typed.substr(start + inner.size()));
 }
 
-Result<Path> kept_new_post_file(Network network) {
-  return TRY(app_data_folder()) / "new-posts" / (std::string(kNetworkNames[network]) + ".json");
-}
-
 }  // namespace
-
-Result<> read_json(const base::JsonTree& tree, KeptNewPost& form) {
-  return base::RecordReader(tree)
-      .optional("text", form.text)
-      .optional("topic", form.topic)
-      .optional("angle", form.angle)
-      .optional("link", form.link)
-      .optional("lang", form.lang)
-      .finish();
-}
 
 NetworkTextEdit start_text_edit(std::string text) {
   return {.text = text, .saved = trimmed(text), .started_with = text};
@@ -102,29 +86,6 @@ Result<Path> keep_replaced_text(Network network, std::string_view text) {
   const Path copy = free_post_path(folder, std::string(kNetworkNames[network]) + "-new-post", "md");
   TRY(platform::write_file(copy, text, {.create_folders = true, .keep_existing = true}));
   return copy;
-}
-
-bool KeptNewPost::empty() const {
-  return base::is_blank(text) && base::is_blank(topic) && base::is_blank(angle) && base::is_blank(link);
-}
-
-Result<std::optional<KeptNewPost>> kept_new_post(Network network) {
-  const Path file = TRY(kept_new_post_file(network));
-  const auto text = TRY(with_context(platform::read_text_if_exists(file), platform::path_text(file)));
-  if (!text) return std::nullopt;
-  return with_context(base::parse_record<KeptNewPost>(*text), platform::path_text(file));
-}
-
-Result<> keep_new_post(Network network, const KeptNewPost& form) {
-  const Path file = TRY(kept_new_post_file(network));
-  if (form.empty()) {
-    if (!platform::is_file(file)) return {};
-    return with_context(platform::remove_file(file), platform::path_text(file));
-  }
-  const base::OrderedJson record = {
-      {"text", form.text}, {"topic", form.topic}, {"angle", form.angle}, {"link", form.link}, {"lang", form.lang}};
-  return with_context(platform::write_file(file, base::pretty_json(record), {.create_folders = true}),
-                      platform::path_text(file));
 }
 
 }  // namespace inkharbour

@@ -46,27 +46,8 @@ Result<> save_text_edit(NetworkTextEdit& edit, const Path& post);
 /// Writes `text` among the user's own data, in a new file named after the post, and gives its path.
 Result<Path> keep_network_text(const Path& post, std::string_view text);
 
-/// What a network's new-post form holds. It is kept among the user's own data, as it is typed, until it
-/// becomes a post, so that it is there again when the form next opens.
-struct KeptNewPost {
-  std::string text;
-  std::string topic;
-  std::string angle;
-  std::string link;
-  std::string lang;
-
-  /// Nothing typed: the language alone is not worth keeping.
-  bool empty() const;
-  bool operator==(const KeptNewPost&) const = default;
-};
-
 /// Writes the text of a new-post form that something is about to replace among the user's own data, in a
 /// new file, and gives its path.
 Result<Path> keep_replaced_text(Network network, std::string_view text);
-
-/// None when nothing is kept; fails when what is kept cannot be read, naming the file.
-Result<std::optional<KeptNewPost>> kept_new_post(Network network);
-/// Keeps the form's texts, or forgets them when it is empty.
-Result<> keep_new_post(Network network, const KeptNewPost& form);
 
 }  // namespace inkharbour
