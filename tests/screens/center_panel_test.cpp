@@ -135,7 +135,8 @@ TEST_F(Center, WhatIsTypedAndNotYetAPostIsKeptAndOfferedBackNextTime) {
       {"a pause", [&] { page->advance(std::chrono::milliseconds(1200)); }},
       {"another tab", [&] { page->find_text("LinkedIn").click(); }},
       {"the window closes", [&] { page.reset(); }},
-      {"the window closes on the editor", [&] {
+      {"the window closes on the editor",
+       [&] {
          select_french_post();
          page.reset();
        }},

@@ -97,7 +97,8 @@ TEST_F(SocialPreview, AnEditSurvivesNewMediaAndIsSavedAsItIsTypedAndOnLeaving) {
   page->advance(std::chrono::milliseconds(1199));
   EXPECT_EQ(test::read(file("x/queue/a.md")), yaml_post("topic: Tides\nmedia: [\"sea.png\"]", "Text.\n"));
   page->advance(std::chrono::milliseconds(1));
-  EXPECT_EQ(test::read(file("x/queue/a.md")), yaml_post("topic: Tides\nmedia: [\"sea.png\"]", "Unsaved as typed"));
+  EXPECT_EQ(test::read(file("x/queue/a.md")),
+            yaml_post("topic: Tides\nmedia: [\"sea.png\"]", "Unsaved as typed"));
   EXPECT_EQ(edit_box().value(), "Unsaved as typed ");
 
   const std::pair<std::string, std::function<void()>> ways[] = {
@@ -134,6 +135,29 @@ TEST_F(SocialPreview, CancelTakesBackWhatWasSavedAsItWasTyped) {
   EXPECT_EQ(test::read(file("x/queue/a.md")), yaml_post("topic: Tides", "Old"));
 }
 
+TEST_F(SocialPreview, CancelKeepsWhatWasChangedElsewhereMeanwhile) {
+  const Path post = file("linkedin/queue/a.md");
+  // The assistant's change comes while the typed text waits to be saved, which merges it, or after,
+  // when the box follows the file.
+  const std::pair<std::string, bool> ways[] = {{"merged on saving", false}, {"followed", true}};
+  for (const auto& [way, saved_first] : ways) {
+    put_post("linkedin/queue/a.md", "topic: Tides", "First line.\n\nLast line.");
+    show("linkedin", "Tides");
+    press("Edit");
+    edit_box().type(" Typed.");
+    if (saved_first) page->advance(std::chrono::seconds(2));
+    put_post("linkedin/queue/a.md", "topic: Tides",
+             "By the assistant.\n\nFirst line.\n\nLast line." + std::string(saved_first ? " Typed." : ""));
+    page->find_text("↻").click();
+    page->advance(std::chrono::seconds(2));
+    ASSERT_EQ(edit_box().value(), "By the assistant.\n\nFirst line.\n\nLast line. Typed.") << way;
+    press("Cancel");
+    EXPECT_EQ(test::read(post), yaml_post("topic: Tides", "By the assistant.\n\nFirst line.\n\nLast line."))
+        << way;
+    EXPECT_EQ(preview().find(".social-card-body").text(), "By the assistant.\n\nFirst line.\n\nLast line.");
+  }
+}
+
 TEST_F(SocialPreview, AChangeMadeElsewhereIsMergedOrShownWithTheTypedTextKept) {
   const Path post = file("linkedin/queue/a.md");
   put_post("linkedin/queue/a.md", "topic: Tides", "First line.\n\nLast line.");
@@ -155,8 +179,10 @@ TEST_F(SocialPreview, AChangeMadeElsewhereIsMergedOrShownWithTheTypedTextKept) {
   put_post("linkedin/queue/a.md", "topic: Tides", "Short, theirs.");
   press("Save");
   const Path copy = test::must(app_data_folder()) / "unsaved/linkedin-a.md";
-  EXPECT_EQ(page->find(".notice-text").text(), "a.md was changed elsewhere where you were writing. The box shows "
-                                               "it as it is now; your text is kept in " + copy.string());
+  EXPECT_EQ(page->find(".notice-text").text(),
+            "a.md was changed elsewhere where you were writing. The box shows "
+            "it as it is now; your text is kept in " +
+                copy.string());
   EXPECT_EQ(test::read(copy), "Short. Mine.");
   EXPECT_EQ(test::read(post), yaml_post("topic: Tides", "Short, theirs."));
   EXPECT_EQ(edit_box().value(), "Short, theirs.");
@@ -171,8 +197,9 @@ TEST_F(SocialPreview, AnEditThatCannotBeSavedOnLeavingIsKeptElsewhere) {
   std::filesystem::remove(file("x/queue/a.md"));
   row("Moss").click();
   const Path copy = test::must(app_data_folder()) / "unsaved/x-a.md";
-  EXPECT_THAT(page->find(".notice-text").text(),
-              testing::MatchesRegex("Couldn't save a.md: .*a.md: .*\\. Your text is kept in " + copy.string()));
+  EXPECT_THAT(
+      page->find(".notice-text").text(),
+      testing::MatchesRegex("Couldn't save a.md: .*a.md: .*\\. Your text is kept in " + copy.string()));
   EXPECT_EQ(test::read(copy), "Lost?");
 }
 

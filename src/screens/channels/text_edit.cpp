@@ -23,6 +23,13 @@ std::string with_typed_ends(std::string_view typed, std::string_view merged) {
          std::string(typed.substr(start + inner.size()));
 }
 
+/// The change from `before` to `after` made elsewhere goes into what Cancel goes back to; where it
+/// collides with the user's edits, Cancel goes back to the file as it is.
+void take_into_start(NetworkTextEdit& edit, std::string_view before, std::string_view after) {
+  const auto merged = base::merge_texts(before, trimmed(edit.started_with), after);
+  edit.started_with = merged ? trimmed(*merged) : std::string(after);
+}
+
 }  // namespace
 
 NetworkTextEdit start_text_edit(std::string text) {
@@ -42,6 +49,7 @@ void take_typed_text(NetworkTextEdit& edit, std::string value, const std::option
 
 void follow_stored_text(NetworkTextEdit& edit, std::string_view stored) {
   if (edit.unsaved() || trimmed(stored) == edit.saved) return;
+  take_into_start(edit, edit.saved, trimmed(stored));
   edit.saved = trimmed(stored);
   edit.text = edit.saved;
 }
@@ -54,6 +62,7 @@ Result<> save_text_edit(NetworkTextEdit& edit, const Path& post) {
   const std::string theirs = trimmed(front_matter_body(file));
   std::string text = mine;
   if (theirs != edit.saved) {
+    take_into_start(edit, edit.saved, theirs);
     auto merged = base::merge_texts(edit.saved, mine, theirs);
     if (!merged) {
       // Neither may be lost: the file's is shown, and the user's kept apart.

@@ -16,9 +16,10 @@ namespace inkharbour {
 using platform::Path;
 
 struct NetworkTextEdit {
-  std::string text;          ///< As the box shows it.
-  std::string saved;         ///< The post's text, trimmed, as it was last read or written.
-  std::string started_with;  ///< For "Cancel".
+  std::string text;   ///< As the box shows it.
+  std::string saved;  ///< The post's text, trimmed, as it was last read or written.
+  /// For "Cancel": the text at "Edit", with what was changed elsewhere since, which Cancel must keep.
+  std::string started_with;
   /// The user's text, where a change made elsewhere took its place, until it is kept.
   std::optional<std::string> set_aside;
   std::uint64_t edit_count = 0;
