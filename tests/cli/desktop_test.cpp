@@ -34,9 +34,9 @@ class RunningWindow {
  public:
   RunningWindow()
       : run_(std::async(std::launch::async, [this] {
-          return platform::run_program(
-              {"sh", "-c", R"(echo $$ >"$1"; exec timeout 110 "$0")", test::program_path(), pid_file_});
-        }).share()) {}
+               return platform::run_program(
+                   {"sh", "-c", R"(echo $$ >"$1"; exec timeout 110 "$0")", test::program_path(), pid_file_});
+             }).share()) {}
 
   ~RunningWindow() {
     std::optional<pid_t> pid;
@@ -131,6 +131,17 @@ TEST(Desktop, StacksTheBannersUnderTheHeaderAndAsksAtTheBottom) {
       << screenshot;
   EXPECT_EQ(maker.requests().size(), 3) << "the manifest and the two notices";
 }
+
+/// The posts in a folder: a file that is still being written is none yet.
+std::vector<std::string> posts_in(const Path& folder) {
+  std::vector<std::string> posts;
+  for (const std::string& name : test::files_in(folder)) {
+    if (name.ends_with(".md")) posts.push_back(name);
+  }
+  return posts;
+}
+
+std::string text_if_there(const Path& file) { return platform::read_text(file).value_or(""); }
 
 /// The window driven as a user does, with a window manager that gives it the focus, and keys typed at
 /// the full speed of xdotool. The page handles them much more slowly, so each click in the typing tests
@@ -235,14 +246,15 @@ TEST_F(RealWindow, TheEditorSavesEveryKeyTypedBeforeTheWindowManagerClosesTheWin
 TEST_F(RealWindow, ANetworkPostsEditAndItsNewPostFormKeepEveryKeyTypedBeforeTheWindowCloses) {
   const Path walks = site_ / "content/en/linkedin/queue/walks.md";
   start();
-  click(284, 62);  // LinkedIn
-  click(62, 173);  // Its one post.
+  click(284, 62);   // LinkedIn
+  click(62, 173);   // Its one post.
   click(944, 162);  // "Edit", which gives the box the focus.
   key("ctrl+End");
   type(typed_at_length());
   ASSERT_TRUE(close_window());
   EXPECT_EQ(test::read(walks),
-            "---\ntopic: Spring walks\nstatus: draft\n---\nOur spring walks start on Saturday." + typed_at_length());
+            "---\ntopic: Spring walks\nstatus: draft\n---\nOur spring walks start on Saturday." +
+                typed_at_length());
 
   start();
   click(284, 62);
@@ -256,8 +268,8 @@ TEST_F(RealWindow, ANetworkPostsEditAndItsNewPostFormKeepEveryKeyTypedBeforeTheW
   const Path queue = walks.parent_path();
   std::string saved;
   EXPECT_TRUE(eventually([&] {
-    for (const std::string& name : test::files_in(queue)) {
-      if (name != "walks.md") saved = test::read(queue / name);
+    for (const std::string& name : posts_in(queue)) {
+      if (name != "walks.md") saved = text_if_there(queue / name);
     }
     return !saved.empty();
   }));
@@ -299,9 +311,9 @@ TEST_F(RealWindow, TheNewPostFormTakesTheWholeTitle) {
     click(327, 102);  // "+ New post"
   }
   const Path queue = site_ / "content/en/queue";
-  EXPECT_TRUE(eventually([&] { return test::files_in(queue).size() == 2 + kRounds; }));
+  EXPECT_TRUE(eventually([&] { return posts_in(queue).size() == 2 + kRounds; }));
   std::string titles;
-  for (const std::string& name : test::files_in(queue)) titles += test::read(queue / name);
+  for (const std::string& name : posts_in(queue)) titles += test::read(queue / name);
   for (int round = 1; round <= kRounds; ++round) {
     EXPECT_THAT(titles, HasSubstr("title: \"" + typed_in_round(round) + "\"\n"));
   }
@@ -319,13 +331,30 @@ TEST_F(RealWindow, ANetworkPostIsSavedWithEveryKeyTypedBeforeSaveDraft) {
     click(400, round == 1 ? 511 : 542);  // "Save draft", which empties the box for the next post.
   }
   const Path queue = site_ / "content/en/linkedin/queue";
-  EXPECT_TRUE(eventually([&] { return test::files_in(queue).size() == 1 + kRounds; }));
+  const auto saved = [&](int round) {
+    return text_if_there(queue / fmt::format("round-{}.md", round))
+        .ends_with(fmt::format("---\n\nRound {}\n{}", round, typed_in_round(round)));
+  };
+  EXPECT_TRUE(eventually([&] {
+    for (int round = 1; round <= kRounds; ++round) {
+      if (!saved(round)) return false;
+    }
+    return true;
+  })) << base::join(test::files_in(queue), " ");
   for (int round = 1; round <= kRounds; ++round) {
-    const Path post = queue / fmt::format("round-{}.md", round);
-    ASSERT_TRUE(platform::is_file(post)) << base::join(test::files_in(queue), " ");
-    EXPECT_THAT(test::read(post),
-                testing::EndsWith(fmt::format("---\n\nRound {}\n{}", round, typed_in_round(round))));
+    EXPECT_TRUE(saved(round)) << text_if_there(queue / fmt::format("round-{}.md", round));
   }
+  EXPECT_EQ(posts_in(queue).size(), 1 + kRounds);
+}
+
+TEST_F(RealWindow, TheWindowManagerClosesTheWindowOverAnOpenListAndTheNewPostFormKeepsItsTitle) {
+  start();
+  click(400, 177);  // The new post's title.
+  type(typed_in_round(1));
+  click(97, 62);  // The site switcher, whose list stays open.
+  ASSERT_TRUE(close_window());
+  EXPECT_THAT(text_if_there(must(app_data_folder()) / "new-posts/blog.json"),
+              HasSubstr("\"title\": \"" + typed_in_round(1) + "\""));
 }
 
 TEST_F(RealWindow, APublishTimeTypedAtFullSpeedIsTheOneStored) {

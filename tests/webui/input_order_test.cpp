@@ -20,14 +20,17 @@ class Window {
  public:
   Window()
       : order_({.ask = [this](Counts counts) { asked.push_back(counts); },
-                .later = [this](std::chrono::milliseconds delay, Function<void()> check) {
-                  patiences.push_back(delay);
-                  checks_.push_back(check);
-                }}) {}
+                .later =
+                    [this](std::chrono::milliseconds delay, Function<void()> check) {
+                      patiences.push_back(delay);
+                      checks_.push_back(check);
+                    }}) {}
 
   void input(Kind kind, const std::string& name) {
     if (order_.admits(kind)) return page.push_back(name);
-    order_.hold(kind, [this, name] { page.push_back(name); });
+    order_.hold(
+        kind, [this, name] { page.push_back(covered ? name + " (taken by the list)" : name); },
+        [this] { return !covered; });
   }
   void type(const std::string& keys) {
     for (char key : keys) input(Kind::key_press, std::string(1, key));
@@ -43,6 +46,8 @@ class Window {
   }
 
   std::vector<std::string> page;
+  /// By a <select>'s list, which takes the input that is delivered while it is open.
+  bool covered = false;
   std::vector<Counts> asked;
   std::vector<std::chrono::milliseconds> patiences;
 
@@ -171,6 +176,21 @@ TEST(InputOrder, AClosingGoesAtOnceWhenThePageHasCaughtUpAndInTheEndWhenItNeverD
   stuck.input(Kind::close, "close");
   stuck.wait_a_while();
   EXPECT_THAT(stuck.page.back(), "close");
+}
+
+TEST(InputOrder, WhatAListThatOpenedMeanwhileTookIsNotWaitedFor) {
+  Window window;
+  window.type("title");
+  window.click("dropdown");
+  window.page_handled(5, 0);
+  window.covered = true;  // The press opened the list, which takes the release.
+  window.page_handled(5, 1);
+  EXPECT_THAT(window.page.back(), "dropdown up (taken by the list)");
+  window.covered = false;
+  window.input(Kind::close, "close");
+  EXPECT_THAT(window.page.back(), "close") << "the page has handled all that it was sent";
+  window.click("after");
+  EXPECT_THAT(window.asked.back(), (Counts{5, 2})) << "the release is not counted";
 }
 
 }  // namespace

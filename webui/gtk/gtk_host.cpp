@@ -61,9 +61,8 @@ class GtkHost final : public Host {
                      close();
                    }}),
         order_({.ask = [this](InputOrder::Counts input) { evaluate(report_input_call(input), warn); },
-                .later = [](std::chrono::milliseconds delay, Function<void()> check) {
-                  run_after(delay, std::move(check));
-                }}) {
+                .later = [](std::chrono::milliseconds delay,
+                            Function<void()> check) { run_after(delay, std::move(check)); }}) {
     set_title(options.title);
     gtk_window_set_default_size(window_, options.width, options.height);
     gtk_widget_set_size_request(view_.widget(), options.min_width, options.min_height);
@@ -81,6 +80,7 @@ class GtkHost final : public Host {
     // The first render overlaps with the start of the page's process.
     runtime_.emplace(*this, [root] { return root; });
     gtk_main();
+    view_.close_lists();
     gtk_widget_hide(GTK_WIDGET(window_));
     gdk_display_flush(gdk_display_get_default());
     runtime_.reset();
@@ -144,15 +144,17 @@ class GtkHost final : public Host {
     std::optional<InputOrder::Kind> kind = input_kind(event);
     if (!kind || !reaches_page(event) || order_.admits(*kind)) return gtk_main_do_event(event);
     std::shared_ptr<GdkEvent> copy(gdk_event_copy(event), gdk_event_free);
-    order_.hold(*kind, [copy] { gtk_main_do_event(copy.get()); });
+    order_.hold(
+        *kind, [copy] { gtk_main_do_event(copy.get()); }, [this, copy] { return reaches_page(copy.get()); });
   }
 
   bool reaches_page(const GdkEvent* event) const {
     GdkWindow* window = event->any.window;
-    if (!window || gdk_window_get_toplevel(window) != gtk_widget_get_window(GTK_WIDGET(window_))) return false;
-    // While a dialog is open, the toolkit drops the window's input.
+    if (!window || gdk_window_get_toplevel(window) != gtk_widget_get_window(GTK_WIDGET(window_)))
+      return false;
+    // While a dialog or a <select>'s list is open, the toolkit gives the window's input to it.
     GtkWidget* grab = gtk_grab_get_current();
-    return !grab || gtk_widget_get_toplevel(grab) == GTK_WIDGET(window_);
+    return !grab || grab == view_.widget() || gtk_widget_is_ancestor(view_.widget(), grab);
   }
 
   static void on_clipboard_picture(GtkClipboard*, GdkPixbuf* picture, gpointer self) {

@@ -33,8 +33,8 @@ bool InputOrder::admits(Kind kind) {
   return true;
 }
 
-void InputOrder::hold(Kind kind, Function<void()> deliver) {
-  held_.emplace_back(kind, std::move(deliver));
+void InputOrder::hold(Kind kind, Function<void()> deliver, Function<bool()> reaches_page) {
+  held_.push_back({kind, std::move(deliver), std::move(reaches_page)});
   if (held_.size() == 1) wait();
 }
 
@@ -48,15 +48,14 @@ void InputOrder::release() {
   // A delivery may run a nested main loop, which may report again: the outer loop goes on from there.
   if (held_.empty() || std::exchange(releasing_, true)) return;
   while (!held_.empty()) {
-    auto& [kind, deliver] = held_.front();
-    if (waits(kind)) {
+    if (waits(held_.front().kind)) {
       wait();
       break;
     }
-    count_sent(kind);
-    Function<void()> next = std::move(deliver);
+    Held next = std::move(held_.front());
     held_.pop_front();
-    next();
+    if (next.reaches_page()) count_sent(next.kind);
+    next.deliver();
   }
   releasing_ = false;
 }
@@ -73,7 +72,7 @@ void InputOrder::wait() {
 }
 
 std::chrono::milliseconds InputOrder::current_patience() const {
-  const bool closing = std::ranges::any_of(held_, [](const auto& held) { return held.first == Kind::close; });
+  const bool closing = std::ranges::any_of(held_, [](const Held& held) { return held.kind == Kind::close; });
   return closing ? close_patience : patience;
 }
 

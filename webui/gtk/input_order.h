@@ -53,9 +53,10 @@ class InputOrder {
   InputOrder(const InputOrder&) = delete;
 
   /// Whether an input event may go to the page at once. One that may not is to be handed to `hold`,
-  /// which delivers it in its turn.
+  /// which delivers it in its turn. It counts as sent to the page only when `reaches_page` still says so
+  /// then: a list that opened meanwhile takes it, and the page never reports it.
   bool admits(Kind kind);
-  void hold(Kind kind, Function<void()> deliver);
+  void hold(Kind kind, Function<void()> deliver, Function<bool()> reaches_page);
 
   /// What the page has handled so far.
   void page_handled(Counts handled);
@@ -86,7 +87,12 @@ class InputOrder {
   bool progressed_ = false;
   bool checking_ = false;
   bool releasing_ = false;
-  std::deque<std::pair<Kind, Function<void()>>> held_;
+  struct Held {
+    Kind kind;
+    Function<void()> deliver;
+    Function<bool()> reaches_page;
+  };
+  std::deque<Held> held_;
 };
 
 }  // namespace webui::gtk

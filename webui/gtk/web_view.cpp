@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "webui/gtk/option_menu.h"
 #include "webui/gtk/page_protocol.h"
 
 namespace webui::gtk {
@@ -68,6 +69,8 @@ void WebView::evaluate(const std::string& script, Function<void(std::string)> fa
                                       finish_evaluation, new Function<void(std::string)>(std::move(failed)));
 }
 
+void WebView::close_lists() { close_option_menu(view_); }
+
 void WebView::connect_signals() {
   connect(webkit_web_view_get_user_content_manager(view_), "script-message-received::webui", this,
           [](WebKitUserContentManager*, WebKitJavascriptResult* message, WebView* self) {
@@ -97,6 +100,7 @@ void WebView::connect_signals() {
         }
       });
   g_signal_connect(view_, "context-menu", G_CALLBACK(trim_context_menu), nullptr);
+  show_option_menus_in_popovers(view_);
 
   // The bridge draws the tooltips, inside the window.
   connect(view_, "query-tooltip", this,

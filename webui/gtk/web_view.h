@@ -26,6 +26,8 @@ class WebView {
   GtkWidget* widget() const { return GTK_WIDGET(view_); }
   /// In the bridge's script world; `failed` gets the error of a script that cannot be parsed or throws.
   void evaluate(const std::string& script, Function<void(std::string)> failed);
+  /// Before the window goes: a <select>'s list that is still open must not outlive the page.
+  void close_lists();
   /// The files of the latest drag over the view.
   const Paths& dragged_files() const { return dragged_files_; }
 
