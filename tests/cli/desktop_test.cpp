@@ -347,14 +347,17 @@ TEST_F(RealWindow, ANetworkPostIsSavedWithEveryKeyTypedBeforeSaveDraft) {
   EXPECT_EQ(posts_in(queue).size(), 1 + kRounds);
 }
 
-TEST_F(RealWindow, TheWindowManagerClosesTheWindowOverAnOpenListAndTheNewPostFormKeepsItsTitle) {
-  start();
-  click(400, 177);  // The new post's title.
-  type(typed_in_round(1));
-  click(97, 62);  // The site switcher, whose list stays open.
-  ASSERT_TRUE(close_window());
-  EXPECT_THAT(text_if_there(must(app_data_folder()) / "new-posts/blog.json"),
-              HasSubstr("\"title\": \"" + typed_in_round(1) + "\""));
+TEST_F(RealWindow, TheNewPostFormKeepsEveryKeyTypedBeforeTheWindowClosesAlsoOverAnOpenList) {
+  const Path kept = must(app_data_folder()) / "new-posts/blog.json";
+  for (const bool list_open : {false, true}) {
+    start();
+    click(400, 177);  // The new post's title.
+    type(typed_at_length());
+    if (list_open) click(97, 62);  // The site switcher, whose list stays open.
+    ASSERT_TRUE(close_window()) << list_open;
+    EXPECT_THAT(text_if_there(kept), HasSubstr("\"title\": \"" + typed_at_length() + "\"")) << list_open;
+    must(platform::remove_file(kept));
+  }
 }
 
 TEST_F(RealWindow, APublishTimeTypedAtFullSpeedIsTheOneStored) {
