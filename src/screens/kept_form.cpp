@@ -50,7 +50,6 @@ Result<> keep_form_texts(std::string_view form, const FormTexts& texts) {
 struct FormKeeper::State {
   KeptFormCells cells;
   FormTexts last_kept;
-  std::uint64_t changes = 0;
 };
 
 FormKeeper::FormKeeper(KeptFormCells cells) : state_(std::make_shared<State>(State{std::move(cells)})) {
