@@ -24,6 +24,8 @@ seen at the click: round 3 of keys that the click must not overtake, typed at fu
 caret: ["typed at full speed end",20]
 picture: ["field","data:image/png;base64,iVBORw0K"]
 caret after a change before it: ["Oh, typed at full speed päste end",30]
+after Enter: "taken on Enter"
+after leaving: "taken on leaving"
 tooltip: [193,true]
 thrown: failed: Error: no
 syntax error reported

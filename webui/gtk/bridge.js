@@ -139,7 +139,10 @@ window.webui = (() => {
     const typing = event.type === 'input' || event.type === 'change';
     if (listening.length === 0) {
       // Nor may the program overwrite typing that it is not told of, until it has seen an event after it.
-      if (typing && target) target.lastInput = eventsSent + 1;
+      // A change that follows inputs the program heard (on Enter, or on leaving the field) tells nothing new.
+      const heard =
+        event.type === 'change' && path.some((element) => records.get(element).reported.includes('input'));
+      if (typing && target && !heard) target.lastInput = eventsSent + 1;
       return;
     }
     const serial = ++eventsSent;

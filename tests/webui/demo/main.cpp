@@ -79,6 +79,21 @@ Task<> paste_picture() {
   AWAIT(report("picture", "return pasted"));
 }
 
+/// The program trims the field on Enter and on leaving it: the page's own change event, which comes with
+/// both, must not keep the program's value out of the field.
+Task<> trimmed_when_taken() {
+  AWAIT(xdotool("mousemove 110 60 click 1 key ctrl+a type --delay 0 '  taken on Enter  '"));
+  AWAIT(wait_until("echo.textContent === '  taken on Enter  '"));
+  AWAIT(xdotool("key Return"));
+  AWAIT(wait_until("echo.textContent === 'taken on Enter'"));
+  AWAIT(report("after Enter", "return field.value"));
+  AWAIT(xdotool("key ctrl+a type --delay 0 '  taken on leaving  '"));
+  AWAIT(wait_until("echo.textContent === '  taken on leaving  '"));
+  AWAIT(xdotool("key Tab"));
+  AWAIT(wait_until("echo.textContent === 'taken on leaving'"));
+  AWAIT(report("after leaving", "return field.value"));
+}
+
 /// The button's right end is near the window's; its tooltip is long.
 Task<> tooltip_stays_inside() {
   AWAIT(xdotool("mousemove 490 25 mousemove 495 26"));
@@ -117,6 +132,7 @@ Task<> work_the_window(Signal<std::string> text) {
   AWAIT(wait_until("field.value.startsWith('Oh, ')"));
   AWAIT(report("caret after a change before it", "return [field.value, field.selectionStart]"));
 
+  AWAIT(trimmed_when_taken());
   AWAIT(tooltip_stays_inside());
 
   AWAIT(report("thrown", "throw new Error('no')"));
@@ -131,6 +147,8 @@ Task<> work_the_window(Signal<std::string> text) {
   AWAIT(report("preview", "return preview.innerHTML"));
   close_window();
 }
+
+void trim(const Signal<std::string>& text) { text.set(std::string(base::trim(text.peek()))); }
 
 void say_files(Event& event) { say("files: " + base::join(event.files, " ")); }
 
@@ -160,7 +178,10 @@ Node Demo(const bool& by_hand) {
       style_sheet("body { margin: 10px 100px } body > :not(style) { display: block; margin: 0; "
                   "box-sizing: border-box; width: 400px; height: 40px }"),
       button(id("count"), title(kLongTitle), on_click(count_click), fmt::format("Clicked {}", clicks.read())),
-      input(id("field"), autofocus(), bind_value(text)),
+      input(id("field"), autofocus(), bind_value(text), on_keydown([text](Event& event) {
+              if (event.key == "Enter") trim(text);
+            }),
+            on(EventType::focusout, [text] { trim(text); })),
       textarea(prevent_default(EventType::dragover), prevent_default(EventType::drop), on_drop(say_files),
                placeholder("Drop files here")),
       label("Choose files",
