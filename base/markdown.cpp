@@ -392,11 +392,37 @@ std::string escaped_html(std::string_view text) {
 
 /// A shortcode's name: the first word inside it, with the slash of a closing one.
 std::string_view shortcode_name(std::string_view inside) {
-  constexpr std::string_view kSpace = " \t";
+  constexpr std::string_view kSpace = " \t\n";
   const size_t begin = inside.find_first_not_of(kSpace);
   if (begin == inside.npos) return {};
   inside.remove_prefix(begin);
-  return inside.substr(0, inside.find_first_of(" \t\"'`"));
+  return inside.substr(0, inside.find_first_of(" \t\n\"'`"));
+}
+
+/// Where a shortcode's closer begins: a parameter in quotes (`"…"`, or `` `…` `` as written) may hold
+/// one, and does not end it.
+size_t find_closer(std::string_view text, size_t from, std::string_view closer) {
+  for (size_t at = from; at < text.size(); ++at) {
+    if (text.substr(at).starts_with(closer)) return at;
+    const char quote = text[at];
+    if (quote != '"' && quote != '`') continue;
+    for (++at; at < text.size() && text[at] != quote; ++at) {
+      if (quote == '"' && text[at] == '\\') ++at;
+    }
+  }
+  return text.npos;
+}
+
+/// Whether a shortcode begins in the text and does not end there.
+bool opens_shortcode(std::string_view text) {
+  for (size_t open = text.find("{{"); open != text.npos; open = text.find("{{", open + 1)) {
+    const char kind = open + 2 < text.size() ? text[open + 2] : '\0';
+    if (kind != '<' && kind != '%') continue;
+    const size_t close = find_closer(text, open + 3, kind == '<' ? ">}}" : "%}}");
+    if (close == text.npos) return true;
+    open = close;
+  }
+  return false;
 }
 
 /// What a text node becomes: plain text, and the markup of each shortcode in it. Hugo writes
@@ -414,7 +440,7 @@ std::vector<std::pair<bool, std::string>> shortcode_pieces(std::string_view text
       continue;
     }
     const std::string_view closer = kind == '<' ? ">}}" : "%}}";
-    const size_t close = text.find(closer, open + 3);
+    const size_t close = find_closer(text, open + 3, closer);
     if (close == text.npos) {
       plain.append(text.substr(at));
       break;
@@ -466,6 +492,26 @@ void mark_shortcodes(cmark_node* document) {
     cmark_node_free(html);
   }
   cmark_consolidate_text_nodes(document);
+  // A shortcode written over several lines is read as texts with line breaks between them. Those are
+  // one text again, which renders as they did.
+  std::set<cmark_node*> joined;
+  for (cmark_node* node : nodes_of(document, CMARK_NODE_TEXT)) {
+    if (joined.contains(node)) continue;
+    std::string text = text_of(cmark_node_get_literal(node));
+    if (!opens_shortcode(text)) continue;
+    const size_t written = text.size();
+    for (cmark_node* line_break = cmark_node_next(node);
+         line_break && cmark_node_get_type(line_break) == CMARK_NODE_SOFTBREAK &&
+         is_text(cmark_node_next(line_break), [](std::string_view) { return true; });
+         line_break = cmark_node_next(node)) {
+      cmark_node* line = cmark_node_next(line_break);
+      text += "\n" + text_of(cmark_node_get_literal(line));
+      joined.insert(line);
+      cmark_node_free(line_break);
+      cmark_node_free(line);
+    }
+    if (text.size() != written) cmark_node_set_literal(node, text.c_str());
+  }
   const std::vector<cmark_node*> texts = nodes_of(document, CMARK_NODE_TEXT);
   for (cmark_node* node : texts) {
     const std::string text = text_of(cmark_node_get_literal(node));

@@ -32,6 +32,13 @@ TEST(MarkdownPreview, ShowsShortcodesAsPlaceholdersThatNameThem) {
        "<span class=\"shortcode\" title=\"{{% /note %}}\">/note</span> c</p>\n"},
       {"*{{<figure src=\"/a.png\">}}*",
        "<p><em><span class=\"shortcode\" title=\"{{&lt;figure src=&quot;/a.png&quot;&gt;}}\">figure</span></em></p>\n"},
+      // Over several lines, and with its closer in a quoted parameter.
+      {"{{< figure\n  src=\"/a.png\"\n  caption=\"Two lines\" >}}\nand on",
+       "<p><span class=\"shortcode\" title=\"{{&lt; figure\nsrc=&quot;/a.png&quot;\ncaption=&quot;Two lines&quot; &gt;}}\">"
+       "figure</span>\nand on</p>\n"},
+      {"{{< tweet text=\"a >}} b\" >}} after",
+       "<p><span class=\"shortcode\" title=\"{{&lt; tweet text=&quot;a &gt;}} b&quot; &gt;}}\">tweet</span> "
+       "after</p>\n"},
       // Code shows what is written; so does Hugo's own way of writing a shortcode that is not run.
       {"`{{< x >}}`", "<p><code>{{&lt; x &gt;}}</code></p>\n"},
       {"```\n{{< x >}}\n```", "<pre><code>{{&lt; x &gt;}}\n</code></pre>\n"},
@@ -39,6 +46,8 @@ TEST(MarkdownPreview, ShowsShortcodesAsPlaceholdersThatNameThem) {
       {"{{</* x */>}}", "<p>{{&lt; x &gt;}}</p>\n"},
       // Not shortcodes: unclosed, empty, or template braces of another kind.
       {"{{< x", "<p>{{&lt; x</p>\n"},
+      {"{{< x\nstill open\n*{{% y %}}*",
+       "<p>{{&lt; x\nstill open\n<em><span class=\"shortcode\" title=\"{{% y %}}\">y</span></em></p>\n"},
       {"{{<  >}} {{ .Title }} {{{< y >}}",
        "<p>{{&lt;  &gt;}} {{ .Title }} {<span class=\"shortcode\" title=\"{{&lt; y &gt;}}\">y</span></p>\n"},
   };
