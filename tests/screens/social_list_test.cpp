@@ -44,12 +44,16 @@ TEST_F(SocialListTest, MarkingAsPostedRecordsTheMomentAndTheAddress) {
   show("x", "Launch");
   press("Mark as posted…");
   EXPECT_EQ(date_field().value(), "2025-03-04 09:05");
+  const auto form = [&] { return page->texts(".mark-posted .field-error"); };
+  EXPECT_THAT(form(), IsEmpty());
   for (const char* unread : {"", "2025-03-03 18", "03.03.2025 18:30"}) {
     date_field().fill(unread);
     EXPECT_TRUE(page->find(".mark-posted .btn-publish").disabled()) << unread;
+    EXPECT_THAT(form(), ElementsAre("Write it as 2026-12-29 07:41 (year-month-day hours:minutes)")) << unread;
   }
   date_field().fill("");
   date_field().type("2025-03-03 18:30");  // key by key, as a person types
+  EXPECT_THAT(form(), IsEmpty());
   page->find(".posted-url").fill("  https://x.com/ann/1 ");
   press("Save");
 
@@ -68,7 +72,8 @@ TEST_F(SocialListTest, ARefusedMarkKeepsTheFormAndNeverSelectsTheRow) {
   page->find(".posted-url").click();
   page->find(".posted-url").fill("x.com/ann/1");
   press("Save");
-  EXPECT_EQ(page->find(".mark-posted .status-msg").text(), file("x/queue/a.md").string() + ": Not a directory");
+  EXPECT_EQ(page->find(".mark-posted .status-msg").text(),
+            file("x/queue/a.md").string() + ": Not a directory");
 
   press("Cancel");
   EXPECT_FALSE(page->has(".status-msg"));

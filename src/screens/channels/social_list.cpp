@@ -112,6 +112,8 @@ Node queue_buttons(const SharedRow& row) {
 
 Node posted_form(const SharedRow& row) {
   const std::string_view name = kNetworkLabels[row->post.network];
+  const std::string& posted_at = row->posted_at.read();
+  const bool reads = parse_post_date(posted_at).has_value();
   return div(
       cls("post-item-actions mark-posted"), stop_propagation(EventType::click),
       // Plain text, taken as typed: the toolkit's own date and time field turned typed digits
@@ -119,11 +121,15 @@ Node posted_form(const SharedRow& row) {
       input(type("text"), cls("posted-at"), placeholder("YYYY-MM-DD HH:MM"), attr("spellcheck", "false"),
             title(fmt::format("When it went out on {}, as 2025-03-04 09:05", name)),
             bind_value(row->posted_at)),
+      // Save waits for a time that reads, and the form says which.
+      reads ? nothing
+            : p(cls("field-error"), attr("role", "alert"),
+                "Write it as 2026-12-29 07:41 (year-month-day hours:minutes)"),
       input(type("url"), cls("posted-url"), placeholder("Its address (optional)"),
             title(fmt::format("Where the post is on {}, to open it from the library", name)),
             bind_value(row->posted_url)),
-      button(cls("btn-micro btn-publish"), disabled(!parse_post_date(row->posted_at.read())),
-             on_row_action(row, mark_network_post_posted), "Save"),
+      button(cls("btn-micro btn-publish"), disabled(!reads), on_row_action(row, mark_network_post_posted),
+             "Save"),
       button(cls("btn-micro"), on_row_action(row, close_posted_form), "Cancel"), status_line(row->status));
 }
 
