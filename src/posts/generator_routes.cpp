@@ -222,7 +222,7 @@ std::optional<std::string> jekyll_path(const ProjectConfig& config, std::string_
     const auto value = fields.find(key);
     if (value == fields.end()) continue;
     if (value->second.is_string()) {
-      const auto text = value->second.get<std::string>();  // The words are views into it.
+      const auto text = value->second.get<std::string>();  // Kept: words() only views it.
       for (const auto word : base::words(text)) add(word);
     } else {
       for (const auto& item : front_matter_list(fields, key)) add(item);

@@ -157,9 +157,13 @@ void teaser_moves(FileMoves& moves, const TeaserLayout& layout, const platform::
   std::ranges::move(removals, std::back_inserter(moves.steps));
 }
 
-/// The post, its teasers or its bundle and its plan entry all go, or none of them.
+Path commands_due_note(const Path& site) { return site / ".inkharbour" / "commands.due"; }
+
+/// The post, its teasers or its bundle and its plan entry all go, or none of them; with them, where
+/// `note_commands`, the note that the site's commands are due.
 Result<Path> place_post(const Path& site, std::string_view lang, std::string_view filename,
-                        const ProjectConfig& config, const std::optional<PostMoment>& moment) {
+                        const ProjectConfig& config, const std::optional<PostMoment>& moment,
+                        bool note_commands) {
   const auto lock = TRY(lock_post_files(site));
   const PostFolders folders = language_folders(config, site, lang);
   // Posts within sections are published where they lie; a queue folder keeps no sections.
@@ -180,11 +184,10 @@ Result<Path> place_post(const Path& site, std::string_view lang, std::string_vie
   teaser_moves(moves, teaser_layout(site, config), site_enclosure(config, site), source, target,
                filename.contains('/') && !same_path(source, target));
   moves.steps.push_back(forget_step(std::nullopt, std::string(lang), std::string(filename)));
+  if (note_commands) moves.steps.insert(moves.steps.begin(), create_step(commands_due_note(site), ""));
   TRY(run_file_moves(site, moves));
   return target;
 }
-
-Path commands_due_note(const Path& site) { return site / ".inkharbour" / "commands.due"; }
 /// What the note holds once the commands are under way; before, it is empty.
 constexpr std::string_view kCommandsStarted = "started\n";
 
@@ -210,15 +213,13 @@ Result<PublishOutcome> publish_post_file(const Path& site, std::string_view lang
                                          const std::optional<PostMoment>& moment) {
   TRY(check_post_name(filename));
   TRY(check_posts_folder(config));
-  // Noted first, so that a run cut off between the move and the commands leaves them for the next one.
+  // Noted with the move, so that a run cut off between the move and the commands leaves them for the
+  // next one, and one cut off before it leaves nothing to run. A note that is there already stands for
+  // these commands too.
   const Path note = commands_due_note(site);
   const bool noted = has_site_commands(config) && !platform::path_exists(note);
-  if (noted) TRY(with_context(platform::write_file(note, "", {.create_folders = true}), platform::path_text(note)));
-  auto placed = place_post(site, lang, filename, config, moment);
-  if (!placed) {
-    if (noted) (void)platform::remove_file(note);
-    return fail(std::move(placed).error());
-  }
+  auto placed = place_post(site, lang, filename, config, moment, noted);
+  if (!placed) return fail(std::move(placed).error());
   // Also a note that a run cut off earlier left: these runs stand for its commands too. Should this
   // mark fail, a cut now would have the commands run again: that is all it risks.
   if (has_site_commands(config)) (void)mark_commands_started(site);

@@ -238,7 +238,11 @@ TEST(CutOff, APublishsCommandsRunOnceWhereverItIsCutOff) {
       EXPECT_EQ(next.out + next.err, "");
     }
     EXPECT_EQ(copies_of("Alpha text."), 1u);
-    if (fs::exists(kSite / "content/en/blog/a.md")) EXPECT_EQ(after, 2u) << "published, never built";
+    if (fs::exists(kSite / "content/en/blog/a.md")) {
+      EXPECT_EQ(after, 2u) << "published, never built";
+    } else {
+      EXPECT_EQ(after, 0u) << "built, though nothing was published";
+    }
     EXPECT_FALSE(fs::exists(kSite / ".inkharbour/commands.due"));
     if (testing::Test::HasFailure() || first.exit_code != platform::kCutOffExitCode) break;
     ++cuts;

@@ -151,6 +151,8 @@ class RealWindow : public testing::Test {
   RealWindow() {
     must(save_app_config({.project_path = site_}));
     test::set_env("GTK_THEME", "Adwaita");
+    // The toolkit keeps much for the life of the process, which a sanitized build's exit would report.
+    test::set_env("ASAN_OPTIONS", "detect_leaks=0");
   }
 
   void start() {
