@@ -64,7 +64,7 @@ Result<SentCopy> crosspost(const platform::Path& site, const ProjectConfig& conf
   const auto earlier = TRY(earlier_copy(site, post, target));
 
   const auto address =
-      post_public_url(config, post.lang, post.filename, post.text, post_own_date(post.filename, post.text));
+      post_public_url(config, post.lang, post.filename, post.text, post_own_date(config, post.filename, post.text));
   const auto article = absolutize_links(post.text, site_address(config), address);
   if (site_address(config).empty() && leads_from_site_root(article)) {
     return fail(fmt::format(

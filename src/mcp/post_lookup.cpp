@@ -37,7 +37,7 @@ std::string post_public_url_of_file(const SiteArgs& args, const Path& post) {
   const bool is_draft = args.config.drafts == Drafts::flag
                             ? is_flagged_draft(parse_front_matter(text))
                             : post != folder / filename;
-  const auto date = is_draft ? std::nullopt : post_own_date(filename, text);
+  const auto date = is_draft ? std::nullopt : post_own_date(args.config, filename, text);
   return post_public_url(args.config, args.lang, filename, text, date);
 }
 

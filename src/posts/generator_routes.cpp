@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "platform/clock.h"
+#include "src/posts/post_dates.h"
 #include "src/posts/post_files.h"
 #include "src/posts/post_names.h"
 #include "src/site/site_folders.h"
@@ -138,7 +139,11 @@ std::optional<std::string> hugo_path(const ProjectConfig& config, std::string_vi
 
   if (const auto url = trimmed_text(fields, "url"); !url.empty()) return clean_path(url);
 
-  const std::string slug = trimmed_text(fields, "slug");
+  std::string slug = trimmed_text(fields, "slug");
+  // Where Hugo dates a page by its name (:filename), the rest of the name is its slug.
+  if (slug.empty() && has_date_prefix(place->name) && place->name.size() > 11 &&
+      read_post_date(fields, place->name, post_dating(config)).from_file_name)
+    slug = place->name.substr(11);
   const std::string title = trimmed_text(fields, "title");
   const std::string section = place->folders.empty() ? "" : place->folders.front();
   std::string path;

@@ -80,8 +80,10 @@ bool may_have_slug(std::string_view text) { return may_have_any(text, {"slug"});
 /// The front matter, where it may hold a key that the generator's address is made of.
 FrontMatterMap route_fields(std::string_view text) {
   // Hugo's titles, permalinks, paths and categories of the others; the rest only tells a slug.
-  return may_have_any(text, {"slug", "url", "title", "permalink", "path", "categor"}) ? parse_front_matter(text)
-                                                                                      : FrontMatterMap();
+  // Hugo's dates too, which tell whether a slug comes from a dated name.
+  return may_have_any(text, {"slug", "url", "title", "permalink", "path", "categor", "date", "pub"})
+             ? parse_front_matter(text)
+             : FrontMatterMap();
 }
 
 }  // namespace
@@ -99,11 +101,12 @@ std::string post_public_url(const ProjectConfig& config, std::string_view lang, 
   return expand_post_url(config, lang, fmt::format("{}.md", base::trim(slug)), date);
 }
 
-std::optional<base::Date> post_own_date(std::string_view filename, std::string_view text) {
-  auto moment = post_publish_moment(parse_front_matter(text));
-  if (!moment && has_date_prefix(filename)) moment = parse_post_date(filename.substr(0, 10));
-  if (!moment) return std::nullopt;
-  return moment->date;
+std::optional<base::Date> post_own_date(const ProjectConfig& config, std::string_view filename,
+                                        std::string_view text) {
+  const auto dating = post_dating(config);
+  if (const auto moment = read_post_date(parse_front_matter(text), filename, dating).moment) return moment->date;
+  // Any date the name begins with counts where the front matter gives none that reads.
+  return file_name_date(filename, dating.date_folders);
 }
 
 }  // namespace inkharbour

@@ -41,7 +41,8 @@ std::string expand_post_url(const ProjectConfig& config, std::string_view lang, 
 std::string post_public_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
                             std::string_view text, std::optional<base::Date> date = std::nullopt);
 
-/// The day a post is dated: by its front matter, else by the beginning of its file name.
-std::optional<base::Date> post_own_date(std::string_view filename, std::string_view text);
+/// The day a post is dated, where its generator reads it (post_dating).
+std::optional<base::Date> post_own_date(const ProjectConfig& config, std::string_view filename,
+                                        std::string_view text);
 
 }  // namespace inkharbour

@@ -506,7 +506,11 @@ class SiteCache {
                   .reads = std::move(reads)};
     next.files.resize(next.reads.size());
     Readings readings(next.reads);
-    KeptFiles kept(snapshot_ && snapshot_->within == context.within ? &*snapshot_ : nullptr);
+    // A post is kept only while it would be read the same way: its date may come from another key now.
+    KeptFiles kept(snapshot_ && snapshot_->within == context.within &&
+                           post_reading(snapshot_->config) == context.reading
+                       ? &*snapshot_
+                       : nullptr);
     for (size_t i = 0; i < next.reads.size(); ++i) next.files[i].resize(next.reads[i].files().size());
     for_each_file(next.reads, [&](size_t i, size_t j) {
       auto& entry = next.files[i][j];

@@ -161,29 +161,55 @@ std::optional<PostMoment> post_publish_moment(const FrontMatterMap& front_matter
 
 namespace {
 
-// Hugo reads these in this order, whatever their case; lastmod and modified only stand in for them.
-constexpr std::string_view kHugoDateKeys[] = {"date", "publishdate", "pubdate", "published", "lastmod", "modified"};
 // What Astro themes, Next.js blogs and the like name them: their own code reads the posts.
 constexpr std::string_view kAnyDateKeys[] = {"date",      "pubDate",     "pubDatetime", "publishDate",
                                              "published", "publishedAt", "pubdate"};
-constexpr std::string_view kDateKey[] = {"date"};
 
 bool same_key(std::string_view a, std::string_view b, bool any_case) {
   return any_case ? base::ascii_lower(a) == base::ascii_lower(b) : a == b;
 }
 
+bool is_marker(std::string_view key) { return key == kFileNameDate || key == kFileTimeDate; }
+
+std::vector<std::string> strings_of(std::span<const std::string_view> keys) {
+  return {keys.begin(), keys.end()};
+}
+
+/// 2021-08-26 or 2021/8/26 at the start of `text`, followed by nothing, a hyphen, a slash or a dot.
+std::optional<base::Date> leading_date(std::string_view text) {
+  const auto year = take_digits(text, 4, 4);
+  if (!year || !(take(text, '-') || take(text, '/'))) return std::nullopt;
+  const auto month = take_digits(text, 1, 2);
+  if (!month || !(take(text, '-') || take(text, '/'))) return std::nullopt;
+  const auto day = take_digits(text, 1, 2);
+  if (!day || !(text.empty() || std::string_view("-/._").contains(text.front()))) return std::nullopt;
+  const base::Date date = std::chrono::year(*year) / static_cast<unsigned>(*month) / static_cast<unsigned>(*day);
+  if (!date.ok() || *year < 1) return std::nullopt;
+  return date;
+}
+
 }  // namespace
 
+bool PostDating::reads_file_time() const { return std::ranges::find(keys, kFileTimeDate) != keys.end(); }
+
+bool PostDating::file_name_first() const { return !keys.empty() && keys.front() == kFileNameDate; }
+
 PostDating post_dating(const ProjectConfig& config) {
-  PostDating dating{.keys = kAnyDateKeys};
+  PostDating dating{.keys = strings_of(kAnyDateKeys)};
   switch (config.preset.value_or(Preset::generic)) {
-    case Preset::hugo: dating = {.keys = kHugoDateKeys, .any_case = true}; break;
+    case Preset::hugo: {
+      // The site's [frontmatter] date list, else Hugo's own; lastmod and modified only stand in for them.
+      const auto& own = config.generator.date_sources;
+      const auto found = own.find("date");
+      dating = {.keys = found != own.end() ? found->second : hugo_default_date_sources("date"), .any_case = true};
+      break;
+    }
     // These take a date from the file's name when the front matter has none.
     case Preset::jekyll:
     case Preset::eleventy:
-    case Preset::zola:
-    case Preset::docusaurus: dating = {.keys = kDateKey, .file_name = true}; break;
-    case Preset::inkharbour: dating = {.keys = kDateKey}; break;
+    case Preset::zola: dating = {.keys = {"date"}, .file_name = true}; break;
+    case Preset::docusaurus: dating = {.keys = {"date"}, .file_name = true, .date_folders = true}; break;
+    case Preset::inkharbour: dating = {.keys = {"date"}}; break;
     case Preset::astro:
     case Preset::next:
     case Preset::generic: break;
@@ -192,11 +218,20 @@ PostDating post_dating(const ProjectConfig& config) {
   return dating;
 }
 
-PostDating any_post_dating() { return {.keys = kAnyDateKeys, .any_case = true}; }
+PostDating any_post_dating() { return {.keys = strings_of(kAnyDateKeys), .any_case = true}; }
+
+std::vector<std::string> hugo_default_date_sources(std::string_view date) {
+  const auto name = base::ascii_lower(date);
+  if (name == "publishdate") return {"publishdate", "pubdate", "published", "date"};
+  if (name == "lastmod") return {"lastmod", "modified", "date", "publishdate", "pubdate", "published"};
+  if (name == "expirydate") return {"expirydate", "unpublishdate"};
+  return {"date", "publishdate", "pubdate", "published", "lastmod", "modified"};
+}
 
 std::optional<std::string> post_date_key(const FrontMatterMap& front_matter, const PostDating& dating) {
   std::optional<std::string> holding_text;
-  for (const auto wanted : dating.keys) {
+  for (const auto& wanted : dating.keys) {
+    if (is_marker(wanted)) continue;
     for (const auto& [key, value] : front_matter) {
       if (!same_key(key, wanted, dating.any_case) || !(value.is_string() || value.is_number())) continue;
       if (parse_post_date(front_matter_text(front_matter, key).value_or(""))) return key;
@@ -206,16 +241,51 @@ std::optional<std::string> post_date_key(const FrontMatterMap& front_matter, con
   return holding_text;
 }
 
-PostDate read_post_date(const FrontMatterMap& front_matter, std::string_view filename, const PostDating& dating) {
-  if (const auto key = post_date_key(front_matter, dating)) {
-    return {front_matter_text(front_matter, *key).value_or(""), post_publish_moment(front_matter, *key)};
+std::optional<base::Date> file_name_date(std::string_view filename, bool in_folders) {
+  if (!in_folders) {
+    // 2024-05-01-hello.md, or Zola's 2024-05-01_hello.md.
+    const bool dated = has_date_prefix(filename) || (filename.size() > 10 && filename[10] == '_');
+    return dated ? base::parse_day(filename.substr(0, 10)) : std::nullopt;
   }
-  // 2024-05-01-hello.md, or Zola's 2024-05-01_hello.md.
-  const bool dated_name = has_date_prefix(filename) || (filename.size() > 10 && filename[10] == '_' &&
-                                                        base::parse_day(filename.substr(0, 10)));
-  if (dating.file_name && dated_name) {
-    const auto text = std::string(filename.substr(0, 10));
-    if (const auto moment = parse_post_date(text)) return {text, moment};
+  // Docusaurus finds the date in any folder of the name: blog/2021/08/26/hello.md, 2021-08-26-hello/index.md.
+  for (size_t at = 0; at < filename.size();) {
+    if (const auto date = leading_date(filename.substr(at))) return date;
+    const size_t slash = filename.find('/', at);
+    if (slash == std::string_view::npos) break;
+    at = slash + 1;
+  }
+  return std::nullopt;
+}
+
+PostDate read_post_date(const FrontMatterMap& front_matter, std::string_view filename, const PostDating& dating,
+                        std::optional<PostMoment> modified) {
+  const auto from_name = [&]() -> std::optional<PostDate> {
+    const auto date = file_name_date(filename, dating.date_folders);
+    if (!date) return std::nullopt;
+    return PostDate{base::format_date(*date), PostMoment{*date}, true};
+  };
+  std::optional<std::string> holding_text;
+  for (const auto& wanted : dating.keys) {
+    if (wanted == kFileNameDate) {
+      if (auto named = from_name()) return *std::move(named);
+      continue;
+    }
+    if (wanted == kFileTimeDate) {
+      if (modified) return {format_post_moment(*modified), modified};
+      continue;
+    }
+    for (const auto& [key, value] : front_matter) {
+      if (!same_key(key, wanted, dating.any_case) || !(value.is_string() || value.is_number())) continue;
+      if (parse_post_date(front_matter_text(front_matter, key).value_or(""))) {
+        return {front_matter_text(front_matter, key).value_or(""), post_publish_moment(front_matter, key), false, key};
+      }
+      if (!holding_text) holding_text = key;
+    }
+  }
+  // A value that does not read as a date is shown as written.
+  if (holding_text) return {front_matter_text(front_matter, *holding_text).value_or(""), std::nullopt, false, *holding_text};
+  if (dating.file_name) {
+    if (auto named = from_name()) return *std::move(named);
   }
   return {};
 }

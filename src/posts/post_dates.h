@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/calendar.h"
 #include "src/site/project_config.h"
@@ -32,12 +33,25 @@ std::optional<PostMoment> post_publish_moment(const std::map<std::string, nlohma
 
 /// Where a site's generator reads a post's date.
 struct PostDating {
-  std::span<const std::string_view> keys;  ///< In the order it tries them.
-  bool any_case = false;                   ///< Whether Date counts as date, as in Hugo.
+  /// In the order it tries them; kFileNameDate and kFileTimeDate stand for the file's name and its
+  /// modification time among them (Hugo's :filename and :fileModTime).
+  std::vector<std::string> keys;
+  bool any_case = false;   ///< Whether Date counts as date, as in Hugo.
   bool file_name = false;  ///< A date that begins the file's name counts when none of the keys has one.
+  bool date_folders = false;  ///< The name's date may be folders (Docusaurus's blog/2021/08/26/hello.md).
+
+  bool operator==(const PostDating&) const = default;
+  /// Whether the file's modification time is among the places read.
+  bool reads_file_time() const;
+  /// Whether a date-named file dates its post before any key does.
+  bool file_name_first() const;
 };
+inline constexpr std::string_view kFileNameDate = ":filename";
+inline constexpr std::string_view kFileTimeDate = ":filemodtime";
 /// Of the site's generator; every key that names a date where the generator is not known.
 PostDating post_dating(const ProjectConfig& config);
+/// Hugo's own list for one of its dates (date, publishdate, lastmod, expirydate), lower case.
+std::vector<std::string> hugo_default_date_sources(std::string_view date);
 /// The same for a post whose site is not at hand.
 PostDating any_post_dating();
 /// The key of the post's date: the first of the keys whose value reads as a date, else the first that
@@ -49,9 +63,16 @@ std::optional<std::string> post_date_key(const std::map<std::string, nlohmann::j
 struct PostDate {
   std::string text;  ///< Empty when there is none.
   std::optional<PostMoment> moment;
+  bool from_file_name = false;
+  std::string key;  ///< The front-matter key it was read from, as written; empty for none.
 };
+/// `modified` is the file's modification time, where the dating reads it.
 PostDate read_post_date(const std::map<std::string, nlohmann::json, std::less<>>& front_matter,
-                        std::string_view filename, const PostDating& dating);
+                        std::string_view filename, const PostDating& dating,
+                        std::optional<PostMoment> modified = std::nullopt);
+/// The date that begins a post's file name (2024-05-01-hello.md, Zola's 2024-05-01_hello.md), or the
+/// folders of a name such as 2021/08/26/hello.md or 2021-08-26-hello/index.md, as Docusaurus reads them.
+std::optional<base::Date> file_name_date(std::string_view filename, bool in_folders = false);
 
 /// 2024-05-01 or 2024-05-01T09:30.
 std::string format_post_moment(const PostMoment& moment);

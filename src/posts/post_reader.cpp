@@ -4,6 +4,8 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "platform/clock.h"
+#include "platform/file_versions.h"
 #include "platform/files.h"
 #include "src/posts/post_files.h"
 
@@ -87,7 +89,15 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
     title = post_slug_from_file_name(*filename);
     if (reading.titles_from_slugs) title = title_of_slug(*title);
   }
-  PostDate date = read_post_date(front_matter, *filename, reading.dating);
+  std::optional<PostMoment> modified;
+  if (reading.dating.reads_file_time()) {
+    // The cache stamps the modification time, so a post read again whenever it changes.
+    if (const auto version = platform::file_version(path)) {
+      const auto local = platform::to_local(platform::Instant(std::chrono::duration_cast<platform::Instant::duration>(std::chrono::nanoseconds(version->modified_ns))));
+      modified = PostMoment{local.date, std::chrono::floor<std::chrono::seconds>(local.time)};
+    }
+  }
+  PostDate date = read_post_date(front_matter, *filename, reading.dating, modified);
   const bool draft = role == FolderRole::flagged ? is_flagged_draft(file) : role == FolderRole::queue;
   std::string status = status_of(file, role);
   const TeaserFiles teaser_files_here = teaser_files(teasers, path, draft);

@@ -44,6 +44,8 @@ bool is_draft_file(const ProjectConfig& config, const Path& path);
 struct PostReading {
   PostDating dating;
   bool titles_from_slugs = false;  ///< welcome-to-jekyll.md is "Welcome To Jekyll", as Jekyll has it.
+
+  bool operator==(const PostReading&) const = default;
 };
 PostReading post_reading(const ProjectConfig& config);
 /// Jekyll's title of a slug: each word between hyphens capitalised.

@@ -7,6 +7,7 @@
 #include "base/percent_encoding.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "src/posts/frontmatter.h"
 #include "src/posts/markdown_scan.h"
@@ -133,6 +134,34 @@ void check_images(Findings& found, const Post& post, const Path& site, const Pro
   }
 }
 
+/// Hugo lists a published page but builds it only while its publishDate has come and its expiryDate has
+/// not passed, each read as the site's [frontmatter] says.
+void check_hugo_dates(Findings& found, const FrontMatterMap& front_matter, std::string_view filename,
+                      const ProjectConfig& config) {
+  if (config.preset != Preset::hugo || is_flagged_draft(front_matter)) return;
+  const auto dated = [&](std::string_view which) {
+    const auto& own = config.generator.date_sources;
+    const auto listed = own.find(which);
+    const PostDating dating{.keys = listed != own.end() ? listed->second : hugo_default_date_sources(which),
+                            .any_case = true};
+    return read_post_date(front_matter, filename, dating);
+  };
+  const auto now = platform::to_local(platform::now());
+  const auto at = [](const PostMoment& moment) {
+    return base::LocalDateTime{moment.date, moment.time.value_or(base::TimeOfDay::zero())};
+  };
+  const auto named = [](const PostDate& date) { return date.key.empty() ? std::string("file name's date") : date.key; };
+  if (const auto publish = dated("publishdate"); publish.moment && !config.generator.builds_future &&
+                                                 at(*publish.moment) > now) {
+    found.warning("Hugo leaves it out of the build: its {} {} is still to come (buildFuture is off).",
+                  named(publish), publish.text);
+  }
+  if (const auto expiry = dated("expirydate"); expiry.moment && !config.generator.builds_expired &&
+                                               at(*expiry.moment) <= now) {
+    found.warning("Hugo leaves it out of the build: its {} {} has passed.", named(expiry), expiry.text);
+  }
+}
+
 }  // namespace
 
 std::vector<PostCheck> check_post(const Post& post, const Path& site, const ProjectConfig& config) {
@@ -153,6 +182,7 @@ std::vector<PostCheck> check_post(const Post& post, const Path& site, const Proj
     check_description(found, front_matter_text(*front_matter, description_key(post.content)).value_or(""));
     if (!config.default_tags.empty() && front_matter_list(*front_matter, "tags").empty())
       found.warning("It has no tags.");
+    check_hugo_dates(found, *front_matter, post.filename, config);
   }
   check_length(found, post.body());
   check_headings(found, prose);

@@ -17,7 +17,7 @@ struct PostCheck {
   bool operator==(const PostCheck&) const = default;
 };
 
-/// The problems, then the warnings. Of the post, only `path`, `content` and whether its file is text
+/// The problems, then the warnings. Of the post, only `path`, `filename`, `content` and whether its file is text
 /// (`problem`) are read.
 std::vector<PostCheck> check_post(const Post& post, const Path& site, const ProjectConfig& config);
 /// The messages of the findings that hold a post back.

@@ -94,7 +94,9 @@ bool is_published_copy(std::string_view draft_text, const Path& blog_file, const
 
 std::string published_name(std::string_view filename, const ProjectConfig& config,
                            const std::optional<PostMoment>& moment) {
-  if (!config.date_in_filename || has_date_prefix(filename)) return std::string(filename);
+  // Where the generator dates a post by its name before its front matter (Hugo's :filename), so is a new one.
+  const bool dated_names = config.date_in_filename || post_dating(config).file_name_first();
+  if (!dated_names || has_date_prefix(filename)) return std::string(filename);
   return fmt::format("{}-{}", base::format_date(moment ? moment->date : platform::today()), filename);
 }
 

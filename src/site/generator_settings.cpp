@@ -13,6 +13,7 @@
 #include "base/yaml.h"
 #include "platform/file_versions.h"
 #include "platform/files.h"
+#include "src/posts/post_dates.h"
 
 namespace inkharbour {
 namespace {
@@ -190,7 +191,44 @@ void take_site_url(GeneratorSettings& settings, std::string url, std::string_vie
 
 // ---- Hugo ----
 
+/// A [frontmatter] list as Hugo takes it: :default spelt out, the places Inkharbour can't read (:git)
+/// left out.
+std::vector<std::string> hugo_date_list(const Json& list, std::string_view date) {
+  std::vector<std::string> sources;
+  const auto add = [&](std::string source) {
+    if (std::ranges::find(sources, source) == sources.end()) sources.push_back(std::move(source));
+  };
+  const Json items = list.is_string() ? Json::array({list}) : list;
+  if (!items.is_array()) return sources;
+  for (const auto& item : items) {
+    if (!item.is_string()) continue;
+    const auto name = base::ascii_lower(base::trim(item.get<std::string>()));
+    if (name == ":default") {
+      for (auto& source : hugo_default_date_sources(date)) add(std::move(source));
+    } else if (name == kFileNameDate || name == kFileTimeDate) {
+      add(name);
+    } else if (!name.empty() && !name.starts_with(':')) {
+      add(name);
+    }
+  }
+  return sources;
+}
+
+void read_hugo_dates(const Json& frontmatter, GeneratorSettings& settings) {
+  if (!frontmatter.is_object()) return;
+  for (const auto* date : {"date", "publishDate", "lastmod", "expiryDate"}) {
+    const auto& list = member_any_case(frontmatter, date);
+    if (list.is_null()) continue;
+    settings.date_sources.insert_or_assign(base::ascii_lower(date), hugo_date_list(list, date));
+  }
+}
+
 void read_hugo_settings(const Json& config, GeneratorSettings& settings, std::string_view file) {
+  read_hugo_dates(member_any_case(config, "frontmatter"), settings);
+  if (const auto& future = member_any_case(config, "buildFuture"); future.is_boolean())
+    settings.builds_future = future.get<bool>();
+  if (const auto& expired = member_any_case(config, "buildExpired"); expired.is_boolean())
+    settings.builds_expired = expired.get<bool>();
   take_site_url(settings, text_of(member_any_case(config, "baseURL")), "", file);
   auto permalinks = member_any_case(config, "permalinks");
   // Newer sites give the pages' patterns apart from the lists'.
@@ -226,10 +264,10 @@ void read_hugo(Reader& reader, GeneratorSettings& settings) {
       if (const auto text = reader.text(name)) read_hugo_settings(structured(name, *text), settings, name);
     }
   }
-  for (const auto* extension : {".toml", ".yaml", ".yml"}) {
-    const auto name = fmt::format("{}permalinks{}", kSplit, extension);
-    if (const auto text = reader.text(name)) {
-      read_hugo_settings(Json{{"permalinks", structured(name, *text)}}, settings, name);
+  for (const auto* key : {"permalinks", "frontmatter"}) {
+    for (const auto* extension : {".toml", ".yaml", ".yml"}) {
+      const auto name = fmt::format("{}{}{}", kSplit, key, extension);
+      if (const auto text = reader.text(name)) read_hugo_settings(Json{{key, structured(name, *text)}}, settings, name);
     }
   }
 }

@@ -59,6 +59,13 @@ struct GeneratorSettings {
   std::optional<std::string> route;  ///< The posts' folder on the site (Docusaurus, an Astro page); none: unknown.
   std::string posts_folder;          ///< The posts folder the configuration declares, below the site.
   std::string posts_folder_problem;  ///< Why the site's posts folder can't be told; empty when it can.
+  /// Hugo's [frontmatter]: for each of date, publishdate, lastmod and expirydate that the site lists,
+  /// the keys in Hugo's order, lower case, with :default spelt out; ":filename" and ":filemodtime"
+  /// stand for the file's name and time.
+  std::map<std::string, std::vector<std::string>, std::less<>> date_sources;
+  bool builds_future = false;   ///< Hugo's buildFuture: pages dated later are built.
+  bool builds_expired = false;  ///< Hugo's buildExpired.
+  std::string route_file;       ///< Where a Next.js route was read, below the site.
 
   bool operator==(const GeneratorSettings&) const = default;
 };

@@ -115,7 +115,7 @@ TEST(GeneratorRoutes, AddressesAreWhereTheGeneratorBuildsThePost) {
                                   : std::string("---\n") + expected.front_matter + "\n---\n";
     // As callers date a published post: by its front matter, else by its file name.
     EXPECT_EQ(post_public_url(expected.config, expected.lang, expected.filename, text,
-                              post_own_date(expected.filename, text)),
+                              post_own_date(expected.config, expected.filename, text)),
               std::string("https://site.example") + expected.url);
   }
 }

@@ -74,6 +74,27 @@ TEST(GeneratorSettings, HugoPermalinksAndLanguages) {
             "/blog/:title/");
 }
 
+TEST(GeneratorSettings, HugosFrontmatterDatesAndBuildSwitches) {
+  const auto toml = read_site(Preset::hugo, {{"hugo.toml", "buildFuture = true\n[frontmatter]\n"
+                                                          "  date = [':filename', ':default']\n"
+                                                          "  lastmod = [':git', 'lastmod']\n"
+                                                          "  publishDate = 'pubDate'\n"}});
+  EXPECT_EQ(toml.date_sources.at("date"),
+            (std::vector<std::string>{":filename", "date", "publishdate", "pubdate", "published", "lastmod",
+                                      "modified"}));
+  EXPECT_EQ(toml.date_sources.at("lastmod"), std::vector<std::string>{"lastmod"});
+  EXPECT_EQ(toml.date_sources.at("publishdate"), std::vector<std::string>{"pubdate"});
+  EXPECT_FALSE(toml.date_sources.contains("expirydate"));
+  EXPECT_TRUE(toml.builds_future);
+  EXPECT_FALSE(toml.builds_expired);
+  // A split configuration names them in a file of their own.
+  const auto split = read_site(Preset::hugo, {{"config/_default/hugo.toml", "baseURL = 'https://a.example'\n"},
+                                              {"config/_default/frontmatter.yaml", "date: [':fileModTime']\n"}});
+  EXPECT_EQ(split.date_sources.at("date"), std::vector<std::string>{":filemodtime"});
+  EXPECT_TRUE(read_site(Preset::hugo, {{"hugo.toml", "[frontmatter]\ndate = 3\n"}}).date_sources.at("date").empty());
+  EXPECT_TRUE(read_site(Preset::hugo, {{"hugo.toml", "title = 'x'\n"}}).date_sources.empty());
+}
+
 TEST(GeneratorSettings, ThePostsFolderIsTheOneTheConfigurationDeclares) {
   struct Case {
     const char* name;

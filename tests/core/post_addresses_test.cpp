@@ -53,10 +53,10 @@ TEST(PostAddresses, HonourASlugInTheFrontMatter) {
 }
 
 TEST(PostAddresses, APostsOwnDateComesFromItsFrontMatterOrItsName) {
-  EXPECT_EQ(post_own_date("2020-01-02-a.md", "---\ndate: 2024-05-01T23:30:00-07:00\n---\n"), 2024y / 5 / 1);
-  EXPECT_EQ(post_own_date("2020-01-02-a.md", "---\ndate: soon\n---\n"), 2020y / 1 / 2);
-  EXPECT_EQ(post_own_date("2020-13-45-a.md", ""), std::nullopt);
-  EXPECT_EQ(post_own_date("a.md", ""), std::nullopt);
+  EXPECT_EQ(post_own_date({}, "2020-01-02-a.md", "---\ndate: 2024-05-01T23:30:00-07:00\n---\n"), 2024y / 5 / 1);
+  EXPECT_EQ(post_own_date({}, "2020-01-02-a.md", "---\ndate: soon\n---\n"), 2020y / 1 / 2);
+  EXPECT_EQ(post_own_date({}, "2020-13-45-a.md", ""), std::nullopt);
+  EXPECT_EQ(post_own_date({}, "a.md", ""), std::nullopt);
 }
 
 }  // namespace

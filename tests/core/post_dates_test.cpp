@@ -105,6 +105,46 @@ TEST(PostDates, AreReadWhereTheSitesGeneratorReadsThem) {
   EXPECT_EQ(read_post_date({}, "2024-05-01-a.md", post_dating({.preset = Preset::inkharbour})).text, "");
 }
 
+TEST(PostDates, FollowHugosFrontmatterSettingsAndDocusaurusDatedFolders) {
+  struct Case {
+    std::vector<std::string> sources;  ///< Hugo's date list; empty for Docusaurus.
+    const char* filename;
+    const char* keys;
+    const char* text;
+    bool from_file_name;
+  };
+  const Case cases[] = {
+      {{":filename", "date"}, "2024-05-01-a.md", "date: 2020-01-01", "2024-05-01", true},
+      {{":filename", "date"}, "a.md", "date: 2020-01-01", "2020-01-01", false},
+      {{"date", ":filename"}, "2024-05-01-a.md", "date: 2020-01-01", "2020-01-01", false},
+      {{"date", ":filename"}, "2024-05-01-a.md", "title: A", "2024-05-01", true},
+      {{"mydate", "date"}, "a.md", "MyDate: 2021-03-04\ndate: 2020-01-01", "2021-03-04", false},
+      {{}, "2021/08/26/welcome.md", "title: W", "2021-08-26", true},
+      {{}, "2021-08-26-welcome/index.md", "title: W", "2021-08-26", true},
+      {{}, "2021/8/6-welcome.md", "title: W", "2021-08-06", true},
+      {{}, "notes/2021-08-26-welcome.md", "title: W", "2021-08-26", true},
+      {{}, "2021/08/26/welcome.md", "date: 2022-01-01", "2022-01-01", false},
+      {{}, "2021/13/26/welcome.md", "title: W", "", false},
+      {{}, "20210826-welcome.md", "title: W", "", false},
+  };
+  for (const auto& [sources, filename, keys, text, from_name] : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", filename, keys));
+    ProjectConfig config{.preset = sources.empty() ? Preset::docusaurus : Preset::hugo};
+    if (!sources.empty()) config.generator.date_sources["date"] = sources;
+    const auto front_matter = parse_front_matter(fmt::format("---\n{}\n---\n", keys));
+    const auto date = read_post_date(front_matter, filename, post_dating(config));
+    EXPECT_EQ(date.text, text);
+    EXPECT_EQ(date.from_file_name, from_name);
+  }
+  // The file's time, where the list names it and nothing before it dates the post.
+  ProjectConfig timed{.preset = Preset::hugo};
+  timed.generator.date_sources["date"] = {"date", ":filemodtime"};
+  const PostMoment modified{std::chrono::year(2025) / 2 / 3, std::chrono::hours(4)};
+  EXPECT_EQ(read_post_date({}, "a.md", post_dating(timed), modified).text, "2025-02-03T04:00");
+  EXPECT_TRUE(post_dating(timed).reads_file_time());
+  EXPECT_FALSE(post_dating({.preset = Preset::hugo}).reads_file_time());
+}
+
 TEST(PostDates, AreWrittenInTheStyleOfTheOldValue) {
   const std::array<const char*, 4> cases[] = {
       {"Europe/Paris", "2024-05-01", "2024-04-02t10:00", "2024-05-01"},

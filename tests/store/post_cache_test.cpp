@@ -90,6 +90,19 @@ TEST(PostCache, SeesTeasersThePlanAndTheSettings) {
   EXPECT_THAT(titles(blog_posts_for_lang(posts, "fr").queue), ElementsAre("B"));
 }
 
+TEST(PostCache, APostIsDatedAgainWhenTheGeneratorsDatingChanges) {
+  const Path site = make_site({{"content/posts/2024-05-01-a.md", "+++\ntitle = 'A'\ndate = 2020-01-01\n+++\n"},
+                               {"hugo.toml", "title = 'x'\n"}});
+  test::must(save_project_config({.content_paths = ContentPaths{{{"en", {"content/posts", "content/posts"}}}},
+                                  .preset = Preset::hugo,
+                                  .drafts = Drafts::flag},
+                                 site));
+  const auto date = [&] { return blog_posts_for_lang(load_site_posts(site), "en").published.at(0).date; };
+  ASSERT_EQ(date(), "2020-01-01");
+  test::write(site / "hugo.toml", "title = 'x'\n[frontmatter]\ndate = [':filename', ':default']\n");
+  EXPECT_EQ(date(), "2024-05-01");
+}
+
 TEST(PostCache, AFileThatIsNoTextKeepsItsProblemUntilItIsMended) {
   const Path site = make_site({{kBlog / "a.md", "bad \xff byte"}});
   const auto problems = [&] {

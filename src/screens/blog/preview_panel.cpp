@@ -27,7 +27,7 @@ Node meta_line(const Post& post) {
 
 ComposeSeed seed_from_post(const ProjectConfig& config, const Post& post, Network network) {
   // A draft gets its date when it goes out.
-  const auto date = post.draft ? std::nullopt : post_own_date(post.filename, post.content);
+  const auto date = post.draft ? std::nullopt : post_own_date(config, post.filename, post.content);
   std::string link = post_public_url(config, post.lang, post.filename, post.content, date);
   if (!link.starts_with("http")) link.clear();
   const std::string text = is_caption_network(network) ? post.title + "\n\nLink in bio."
