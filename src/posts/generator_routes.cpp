@@ -10,6 +10,7 @@
 #include "src/posts/post_dates.h"
 #include "src/posts/post_files.h"
 #include "src/posts/post_names.h"
+#include "src/site/preset_defaults.h"
 #include "src/site/site_folders.h"
 
 namespace inkharbour {
@@ -341,7 +342,23 @@ std::optional<std::string> eleventy_path(const ProjectConfig& config, std::strin
   return clean_path(base::join(parts, "/") + "/");
 }
 
+// ---- Next.js ----
+
+std::optional<std::string> next_path(const ProjectConfig& config, std::string_view filename) {
+  // The blog's own code maps a file to its page: only a file's name is known to be its segment.
+  if (!config.generator.route || filename.contains('/')) return std::nullopt;
+  const auto file = std::string(filename);
+  const auto slug = strip_markdown_extension(file).value_or(file);
+  auto path = clean_path(*config.generator.route + "/" + std::string(slug));
+  if (config.generator.trailing_slash) path += '/';
+  return path;
+}
+
 }  // namespace
+
+bool reads_generator_routes(const ProjectConfig& config) {
+  return knows_generator_routes(config.preset) || (config.preset == Preset::next && config.generator.route);
+}
 
 std::optional<std::string> generator_post_path(const ProjectConfig& config, std::string_view lang,
                                                std::string_view filename, const FrontMatterMap& fields,
@@ -353,7 +370,7 @@ std::optional<std::string> generator_post_path(const ProjectConfig& config, std:
     case Preset::docusaurus: return docusaurus_path(config, filename, fields);
     case Preset::astro: return astro_path(config, filename, fields);
     case Preset::eleventy: return eleventy_path(config, lang, filename, fields);
-    case Preset::next:
+    case Preset::next: return next_path(config, filename);
     case Preset::generic:
     case Preset::inkharbour: break;
   }

@@ -13,9 +13,12 @@
 
 namespace inkharbour {
 
+/// Whether Inkharbour follows the routes of the site's generator: those it knows, and a Next.js blog's
+/// whose page for a post it found.
+bool reads_generator_routes(const ProjectConfig& config);
 /// The post's path on the site, such as /posts/my-post/, for `filename` below the language's blog
-/// folder. None where the generator's routes are the site's own code (Next.js, a plain folder), or
-/// Inkharbour can't tell them. Without `date`, dated addresses take today's.
+/// folder. None where the generator's routes are the site's own code (a plain folder, a Next.js blog
+/// whose post page isn't found), or Inkharbour can't tell them. Without `date`, dated addresses take today's.
 std::optional<std::string> generator_post_path(const ProjectConfig& config, std::string_view lang,
                                                std::string_view filename, const FrontMatterMap& fields,
                                                std::optional<base::Date> date);

@@ -90,7 +90,7 @@ FrontMatterMap route_fields(std::string_view text) {
 
 std::string post_public_url(const ProjectConfig& config, std::string_view lang, std::string_view filename,
                             std::string_view text, std::optional<base::Date> date) {
-  if (knows_generator_routes(config.preset) && follows_generator_routes(config)) {
+  if (reads_generator_routes(config) && follows_generator_routes(config)) {
     if (const auto path = generator_post_path(config, lang, filename, route_fields(text), date)) {
       return site_address(config) + *path;
     }

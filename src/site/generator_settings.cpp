@@ -483,6 +483,83 @@ void read_eleventy(Reader& reader, GeneratorSettings& settings) {
   }
 }
 
+// ---- Next.js ----
+
+constexpr std::string_view kNextPageExtensions[] = {".tsx", ".jsx", ".ts", ".js", ".mdx"};
+
+/// The page file of a dynamic segment `[slug]` in `folder`: app's [slug]/page.tsx, pages' [slug].tsx or
+/// [slug]/index.tsx.
+std::optional<std::string> next_post_page(Reader& reader, const platform::FolderEntry& entry, std::string_view below,
+                                          bool app) {
+  const auto stem_is_parameter = [&](std::string_view name) {
+    for (const auto extension : kNextPageExtensions) {
+      if (const auto stem = base::strip_suffix(name, extension)) return is_post_parameter(*stem);
+    }
+    return false;
+  };
+  if (!app && entry.is_file && stem_is_parameter(entry.name)) return fmt::format("{}/{}", below, entry.name);
+  if (!entry.is_folder || !is_post_parameter(entry.name)) return std::nullopt;
+  const auto inside = fmt::format("{}/{}", below, entry.name);
+  for (const auto& file : reader.entries(inside)) {
+    for (const auto extension : kNextPageExtensions) {
+      if (file.is_file && file.name == fmt::format("{}{}", app ? "page" : "index", extension))
+        return fmt::format("{}/{}", inside, file.name);
+    }
+  }
+  return std::nullopt;
+}
+
+/// The route of a Next.js blog's posts, from the folder of its dynamic page (app/posts/[slug]/page.tsx is
+/// /posts/<slug>): the only such page below a named folder, or the only one in a folder named like a
+/// blog. None where the site shows none, or several that can't be told apart.
+void read_next(Reader& reader, GeneratorSettings& settings) {
+  std::vector<std::pair<std::string, std::string>> found;  // Route and page file.
+  for (const auto* root : {"app", "src/app", "pages", "src/pages"}) {
+    const bool app = std::string_view(root).ends_with("app");
+    // Below the root: the folder's path on disk and its part of the address.
+    std::vector<std::pair<std::string, std::string>> folders{{root, ""}};
+    for (size_t depth = 0; depth < 4 && !folders.empty(); ++depth) {
+      std::vector<std::pair<std::string, std::string>> deeper;
+      for (const auto& [folder, route] : folders) {
+        for (const auto& entry : reader.entries(folder)) {
+          if (const auto page = next_post_page(reader, entry, folder, app)) {
+            if (!route.empty()) found.emplace_back(route, *page);
+            continue;
+          }
+          if (!entry.is_folder || entry.name.starts_with('[') || entry.name.starts_with('_') ||
+              entry.name.starts_with('@') || entry.name.starts_with('.') || entry.name == "api")
+            continue;
+          // A route group, (blog), is no part of the address.
+          const bool group = entry.name.starts_with('(') && entry.name.ends_with(')');
+          deeper.emplace_back(fmt::format("{}/{}", folder, entry.name),
+                              group ? route : route.empty() ? entry.name : route + "/" + entry.name);
+        }
+      }
+      folders = std::move(deeper);
+    }
+  }
+  const auto blog_like = [](const auto& candidate) {
+    const auto last = std::string_view(candidate.first).substr(candidate.first.rfind('/') + 1);
+    return last == "blog" || last == "posts" || last == "post" || last == "articles" || last == "writing";
+  };
+  std::vector<std::pair<std::string, std::string>> chosen = found;
+  if (chosen.size() > 1) std::erase_if(chosen, [&](const auto& candidate) { return !blog_like(candidate); });
+  if (chosen.size() != 1) return;
+  auto route = chosen.front().first;
+  if (const auto config = reader.first({"next.config.js", "next.config.mjs", "next.config.ts", "next.config.cjs"})) {
+    const auto code = without_js_comments(config->second);
+    // A base path that is not plain text is code of the site's own: its addresses can't be told.
+    if (code.contains("basePath")) {
+      const auto base = js_string_member(code, "basePath", true);
+      if (!base) return;
+      route = folder_text(*base) + "/" + route;
+    }
+    settings.trailing_slash = code.contains("trailingSlash: true") || code.contains("trailingSlash:true");
+  }
+  settings.route = folder_text(route);
+  settings.route_file = chosen.front().second;
+}
+
 // ---- Remembered ----
 
 struct Remembered {
@@ -502,7 +579,7 @@ GeneratorSettings read_afresh(Reader& reader, Preset preset) {
     case Preset::docusaurus: read_docusaurus(reader, settings); break;
     case Preset::astro: read_astro(reader, settings); break;
     case Preset::eleventy: read_eleventy(reader, settings); break;
-    case Preset::next:
+    case Preset::next: read_next(reader, settings); break;
     case Preset::generic:
     case Preset::inkharbour: break;
   }

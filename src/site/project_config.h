@@ -65,7 +65,8 @@ struct GeneratorSettings {
   std::map<std::string, std::vector<std::string>, std::less<>> date_sources;
   bool builds_future = false;   ///< Hugo's buildFuture: pages dated later are built.
   bool builds_expired = false;  ///< Hugo's buildExpired.
-  std::string route_file;       ///< Where a Next.js route was read, below the site.
+  std::string route_file;       ///< The Next.js page that the route was read from, below the site.
+  bool trailing_slash = false;  ///< Next.js's trailingSlash.
 
   bool operator==(const GeneratorSettings&) const = default;
 };

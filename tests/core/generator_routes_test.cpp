@@ -38,6 +38,16 @@ TEST(GeneratorRoutes, AddressesAreWhereTheGeneratorBuildsThePost) {
       {"hugo post section", site_of(Preset::hugo, "content/post", hugo), "en", "hello.md", "", "/post/hello/"},
       {"hugo file name as written", site_of(Preset::hugo, "content/posts", hugo), "en", "2024-01-02-My Post.md", "",
        "/posts/2024-01-02-my-post/"},
+      {"hugo dated by its name", site_of(Preset::hugo, "content/posts", hugo_with({.date_sources = {{"date", {":filename", "date"}}}})),
+       "en", "2024-01-02-tide.md", "", "/posts/tide/"},
+      {"hugo dated by its front matter first", site_of(Preset::hugo, "content/posts", hugo_with({.date_sources = {{"date", {"date", ":filename"}}}})),
+       "en", "2024-01-02-tide.md", "date = 2020-01-01", "/posts/2024-01-02-tide/"},
+      {"hugo dated bundle", site_of(Preset::hugo, "content/posts", hugo_with({.date_sources = {{"date", {":filename"}}}})),
+       "en", "2024-01-02-tide/index.md", "", "/posts/tide/"},
+      // Next.js: the route of the post's page, where it was found.
+      {"next posts page", site_of(Preset::next, "_posts", {.route = "posts"}), "en", "hello-world.md", "", "/posts/hello-world"},
+      {"next trailing slash", site_of(Preset::next, "_posts", {.route = "blog", .trailing_slash = true}), "en", "hi.mdx", "",
+       "/blog/hi/"},
       {"hugo nested bundle", site_of(Preset::hugo, "content/posts", hugo), "en", "go/generics/index.md", "",
        "/posts/go/generics/"},
       {"hugo slug", site_of(Preset::hugo, "content/posts", hugo), "en", "a.md", "slug = 'Other One'",
@@ -134,6 +144,11 @@ TEST(GeneratorRoutes, TheUsersOwnTemplateStaysAndTheStockOneFollowsTheGenerator)
   auto next = site_of(Preset::next, "posts");
   next.post_url = std::string(stock_post_url(Preset::next));
   EXPECT_EQ(post_public_url(next, "en", "hello.md", ""), "https://site.example/blog/hello");
+  // A post in a folder of its own is mapped to its page by the blog's code.
+  auto found = site_of(Preset::next, "posts", {.route = "posts"});
+  EXPECT_EQ(post_public_url(found, "en", "trip/hello.md", ""), "https://site.example/blog/hello");
+  found.post_url = "{site_url}/notes/{slug}";
+  EXPECT_EQ(post_public_url(found, "en", "hello.md", ""), "https://site.example/notes/hello");
 }
 
 TEST(GeneratorRoutes, NamesAsTheGeneratorsMakeThem) {

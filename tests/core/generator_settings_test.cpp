@@ -193,6 +193,39 @@ TEST(GeneratorSettings, ThePostsFolderIsTheOneTheConfigurationDeclares) {
   }
 }
 
+TEST(GeneratorSettings, ANextBlogsRouteIsTheFolderOfItsPostPage) {
+  struct Case {
+    test::Files files;
+    const char* route;  ///< None: the template stays.
+    const char* file;
+  };
+  const Case cases[] = {
+      {{{"src/app/posts/[slug]/page.tsx", ""}, {"src/app/categories/[category]/page.tsx", ""}}, "posts",
+       "src/app/posts/[slug]/page.tsx"},
+      {{{"pages/blog/[slug].tsx", ""}}, "blog", "pages/blog/[slug].tsx"},
+      {{{"pages/blog/[...slug]/index.js", ""}}, "blog", "pages/blog/[...slug]/index.js"},
+      {{{"app/(site)/writing/[slug]/page.jsx", ""}}, "writing", "app/(site)/writing/[slug]/page.jsx"},
+      {{{"app/posts/[slug]/page.tsx", ""}, {"app/docs/[slug]/page.tsx", ""}}, "posts", "app/posts/[slug]/page.tsx"},
+      {{{"app/posts/[slug]/page.tsx", ""}, {"next.config.mjs", "export default { basePath: '/log', trailingSlash: true }"}},
+       "log/posts", "app/posts/[slug]/page.tsx"},
+      // Not told apart, at the top where any page may be, only a layout, or a base path of code.
+      {{{"app/notes/[slug]/page.tsx", ""}, {"app/docs/[slug]/page.tsx", ""}}, nullptr, ""},
+      {{{"app/[slug]/page.tsx", ""}}, nullptr, ""},
+      {{{"app/posts/[slug]/layout.tsx", ""}}, nullptr, ""},
+      {{{"app/api/[slug]/route.ts", ""}}, nullptr, ""},
+      {{{"app/posts/[slug]/page.tsx", ""}, {"next.config.js", "module.exports = { basePath: process.env.BASE }"}},
+       nullptr, ""},
+  };
+  for (const auto& expected : cases) {
+    const auto settings = read_site(Preset::next, expected.files);
+    SCOPED_TRACE(expected.file);
+    EXPECT_EQ(settings.route, expected.route ? std::optional<std::string>(expected.route) : std::nullopt);
+    EXPECT_EQ(settings.route_file, expected.file);
+  }
+  EXPECT_TRUE(read_site(Preset::next, {{"app/posts/[slug]/page.tsx", ""}, {"next.config.js", "module.exports = { trailingSlash: true }"}})
+                  .trailing_slash);
+}
+
 TEST(GeneratorSettings, EleventysInputFolder) {
   EXPECT_EQ(read_site(Preset::eleventy, {{"eleventy.config.js",
                                           "export const config = {\n  dir: {\n    input: \"content\", // here\n"

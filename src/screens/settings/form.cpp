@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "src/site/language_change.h"
+#include "src/posts/generator_routes.h"
 #include "src/posts/post_addresses.h"
 #include "src/site/preset_defaults.h"
 #include "src/screens/open_site.h"
@@ -144,7 +145,7 @@ SettingsForm load_settings_form(const AppConfig& config) {
       .deploy_command = settings.deploy_command,
       .deploy_after_publish = settings.deploy_after_publish,
       // The template an earlier version wrote is the generator's usual one, which its own routes replace.
-      .post_url = knows_generator_routes(settings.preset) && follows_generator_routes(settings)
+      .post_url = reads_generator_routes(settings) && follows_generator_routes(settings)
                       ? std::string()
                       : settings.post_url,
       .images_dir = images.folder,
@@ -157,7 +158,7 @@ SettingsForm load_settings_form(const AppConfig& config) {
           .single_language = languages.size() == 1,
           .generator_site_url = settings.generator.site_url,
           .generator_site_url_file = settings.generator.site_url_file,
-          .generator_routes = knows_generator_routes(settings.preset),
+          .generator_routes = reads_generator_routes(settings),
           .region = Signal(config.provider.region),
           .accounts = Signal(config.crosspost),
           .site_name = Signal(found.site_name),
