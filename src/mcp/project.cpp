@@ -5,6 +5,7 @@
 #include "hearthframe/src/region.h"
 #include "src/api/gateway.h"
 #include "src/posts/posts.h"
+#include "src/publishing/drafts_apart.h"
 #include "src/publishing/site_files.h"
 #include "src/site/app_config.h"
 #include "src/site/network_rules.h"
@@ -80,6 +81,8 @@ ToolOutcome project(const Json& arguments) {
       {"model_key_set", gateway_access_key().has_value()},
   };
   if (const auto problem = unknown_generator_problem(site)) answer["problem"] = *problem;
+  // Settings an earlier version made, kept as they are: the user decides.
+  if (const auto notice = drafts_in_build_notice(config)) answer["drafts_notice"] = *notice;
   return answer;
 }
 

@@ -51,6 +51,8 @@ struct LayoutState {
   webui::Signal<std::set<Path>> publishing;  ///< The drafts that the list is publishing right now.
   /// Why the open site's settings or plan can't be read (check_site_files), while they can't; else empty.
   webui::Signal<std::string> site_problem;
+  /// What the user should know of how the open site is set up (drafts its build may take); else empty.
+  webui::Signal<std::string> site_advice;
   EditorState editor;
   webui::Scope scope;  ///< The main layout's own, for tasks that must outlast the panel that starts them.
 

@@ -38,6 +38,12 @@ TEST(DraftsApart, ASiteThatAnEarlierVersionSetUpKeepsItsDraftsWhereItsSettingsSa
   EXPECT_THAT(read(site.folder / "src/content/blog/fog.md"), testing::HasSubstr("draft: true"));
   const auto listed = must(site.call("list_posts"))["posts"]["en"];
   EXPECT_EQ(listed["queue"].size(), 1u);
+  // Kept, but said: the build takes them, and the settings' choice keeps them apart.
+  const std::string notice = must(site.call("project"))["drafts_notice"];
+  EXPECT_THAT(notice, testing::HasSubstr("Astro builds every file of that folder"));
+  EXPECT_THAT(notice, testing::HasSubstr("\"Keep drafts apart\" in the settings"));
+  const McpSite hugo{make_folder("hugo", {{"hugo.toml", "title = 'x'\n"}, {"content/posts/a.md", "+++\ntitle = 'A'\n+++\n"}})};
+  EXPECT_FALSE(must(hugo.call("project")).contains("drafts_notice"));
 }
 
 TEST(DraftsApart, EleventyWhoseInputIsTheSiteIsToldToIgnoreThem) {

@@ -174,6 +174,11 @@ Node site_problem_notice(const Workspace& workspace) {
                "queued, moved or scheduled.");
 }
 
+Node site_advice_notice(const Workspace& workspace) {
+  const std::string& advice = workspace.layout.site_advice.read();
+  return advice.empty() ? nothing : p(cls("list-notice site-advice"), advice);
+}
+
 }  // namespace
 
 Node PostList(const Workspace& workspace) {
@@ -201,7 +206,7 @@ Node PostList(const Workspace& workspace) {
           div(cls("list-filters"),
               input(type("search"), placeholder("Search posts…"), bind_value(search_text)),
               tag_select(tags, tag_filter)),
-          site_problem_notice(workspace)),
+          site_problem_notice(workspace), site_advice_notice(workspace)),
       div(cls("section-label"), heading("Drafts", matches.drafts.size())),
       post_rows(workspace, held, first(matches.drafts, rows), selection.read(), true),
       div(cls("section-label section-label-published"), heading("Published", matches.published.size())),

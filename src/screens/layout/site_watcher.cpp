@@ -7,8 +7,10 @@
 #include "src/posts/file_moves.h"
 #include "src/posts/library_mirror.h"
 #include "src/posts/site_stamps.h"
+#include "src/publishing/drafts_apart.h"
 #include "src/publishing/site_files.h"
 #include "src/screens/blog/select_post.h"
+#include "src/publishing/drafts_apart.h"
 #include "src/site/build_rules.h"
 
 namespace inkharbour {
@@ -52,7 +54,10 @@ void check_open_site_files(const Workspace& workspace) {
   const std::string problem = readable ? "" : readable.error().full();
   if (workspace.layout.site_problem.peek() != problem) workspace.layout.site_problem.set(problem);
   if (!readable) return;
-  const auto notes = keep_inkharbour_out_of_build(site, load_project_config(site));
+  const auto config = load_project_config(site);
+  const auto advice = drafts_in_build_notice(config).value_or("");
+  if (workspace.layout.site_advice.peek() != advice) workspace.layout.site_advice.set(advice);
+  const auto notes = keep_inkharbour_out_of_build(site, config);
   if (!notes.empty()) workspace.layout.notice.set(base::join(notes, " "));
 }
 

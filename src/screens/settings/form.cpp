@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "src/site/language_change.h"
 #include "src/posts/generator_routes.h"
+#include "src/publishing/drafts_apart.h"
 #include "src/posts/post_addresses.h"
 #include "src/site/preset_defaults.h"
 #include "src/screens/open_site.h"
@@ -111,19 +112,30 @@ Result<> save_site_settings(const AppState& app, const SettingsForm& form) {
     new_code = apply_language(settings, form, found, typed);
   }));
   form.site_as_found.set(typed);
-  form.folders_summary.set(posts_folder_summary(settings));
 
   Result<> carried_over;
   if (new_code) {
     carried_over = carry_over_language(settings, site, form.first_language.peek(), *new_code);
     form.first_language.set(*new_code);
   }
+  Result<> drafts_moved;
+  if (form.drafts_apart_offered.peek() && form.keep_drafts_apart.peek()) {
+    if (auto moved = keep_drafts_apart(site)) {
+      form.drafts_moved.set(describe_drafts_moved(*moved));
+      form.drafts_apart_offered.set(false);
+    } else {
+      drafts_moved = with_context(Result<>(std::unexpected(moved.error())), "the drafts stay where they are");
+    }
+  }
+  const ProjectConfig now = load_project_config(site);
+  form.folders_summary.set(posts_folder_summary(now));
   // A selected post would go on naming a language or folder that the site no longer has.
-  if (settings.content_paths != stored.content_paths || settings.linkedin_dir != stored.linkedin_dir) {
+  if (now.content_paths != stored.content_paths || settings.linkedin_dir != stored.linkedin_dir) {
     start_afresh(app);
   } else {
     reload_posts(app);
   }
+  TRY(drafts_moved);
   return with_context(carried_over, "the language has its new code, but not everything could follow");
 }
 
@@ -176,6 +188,9 @@ SettingsForm load_settings_form(const AppConfig& config) {
           .language = Signal(found.language),
           .blog = Signal(found.blog),
           .hidden_networks = Signal(found.hidden_networks),
+          .drafts_apart_offered = Signal(drafts_reach_build(settings)),
+          .keep_drafts_apart = Signal(false),
+          .drafts_moved = Signal(std::string()),
           .first_language = Signal(languages.front()),
           .folders_summary = Signal(posts_folder_summary(settings)),
           .site_as_found = Signal(found),

@@ -52,6 +52,11 @@ struct SettingsForm {
   webui::Signal<bool> blog;
   webui::Signal<std::vector<std::string>> hidden_networks;
 
+  /// Offered where the site's drafts lie flagged in a folder its generator builds whole (drafts_reach_build).
+  webui::Signal<bool> drafts_apart_offered;
+  webui::Signal<bool> keep_drafts_apart;
+  webui::Signal<std::string> drafts_moved;  ///< What the last save moved, for the user.
+
   webui::Signal<std::string> first_language;  ///< The stored code that `language` would replace.
   webui::Signal<std::string> folders_summary;
 

@@ -53,6 +53,18 @@ Node generator_field(const SettingsForm& form) {
       hint(form.folders_summary.read()));
 }
 
+/// Offered to a site whose drafts lie in the folder its generator builds whole, as earlier versions set it up.
+Node drafts_field(const SettingsForm& form) {
+  const std::string& moved = form.drafts_moved.read();
+  if (!moved.empty()) return hint(moved);
+  if (!form.drafts_apart_offered.read()) return nothing;
+  return field("Drafts",
+               check("Keep drafts apart, out of the folder the site builds", bind_checked(form.keep_drafts_apart)),
+               hint("Drafts now lie among the posts, marked draft: true, and the generator builds every file of "
+                    "that folder. Saving with this ticked moves them, with their teasers, to ",
+                    code(".inkharbour/drafts/"), ", where they wait until they are published."));
+}
+
 Node name_field(const SettingsForm& form, bool blog) {
   return field(blog ? "Site name" : "Name", text_input(form.site_name),
                blog ? nothing : hint("Yours or your brand's: the model writes the posts for it."));
@@ -120,7 +132,8 @@ Node command_fields(const SettingsForm& form) {
 
 Node site_section(const SettingsForm& form) {
   const bool blog = form.blog.read();
-  return fragment(tabs_field(form), blog ? generator_field(form) : nothing, name_field(form, blog),
+  return fragment(tabs_field(form), blog ? fragment(generator_field(form), drafts_field(form)) : nothing,
+                  name_field(form, blog),
                   blog ? address_fields(form) : nothing,
                   form.single_language ? language_field(form) : nothing,
                   blog ? new_post_fields(form) : nothing, brief_field(form, blog),
