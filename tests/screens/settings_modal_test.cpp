@@ -355,3 +355,43 @@ TEST(PostsFolderSummary, NamesTheLanguagesOnlyWhenThereAreSeveral) {
 
 }  // namespace
 }  // namespace inkharbour
+
+namespace inkharbour {
+namespace {
+
+class DraftsInTheBuild : public Settings {};
+
+TEST_F(DraftsInTheBuild, TheListSaysSoAndTheSettingsMoveThemApartOnlyWhenTicked) {
+  open_on({.content_paths = ContentPaths{{{"en", {"src/content/blog", "src/content/blog"}}}},
+           .preset = Preset::astro,
+           .drafts = Drafts::flag},
+          {{"src/content/blog/out.md", yaml_post("title: Out")},
+           {"src/content/blog/fog.md", yaml_post("title: Fog\ndraft: true")}});
+  EXPECT_THAT(page->find(".site-advice").text(), HasSubstr("Astro builds every file of that folder"));
+  EXPECT_TRUE(field("Drafts").has("input"));
+
+  // Another change saves, and moves nothing.
+  box("Author").fill("Ada");
+  save();
+  EXPECT_TRUE(says_saved());
+  EXPECT_EQ(stored().drafts, Drafts::flag);
+  EXPECT_THAT(test::files_in(site / "src/content/blog"), ElementsAre("fog.md", "out.md"));
+
+  toggle("Keep drafts apart, out of the folder the site builds");
+  save();
+  EXPECT_TRUE(says_saved()) << problems();
+  EXPECT_EQ(stored().drafts, Drafts::folder);
+  EXPECT_THAT(test::files_in(site / "src/content/blog"), ElementsAre("out.md"));
+  EXPECT_THAT(test::files_in(site / ".inkharbour/drafts/src/content/blog"), ElementsAre("fog.md"));
+  EXPECT_THAT(window().text(), HasSubstr("Moved 1 draft out of the built folder, to .inkharbour/drafts/."));
+  EXPECT_EQ(app.posts.peek().blog.at("en").queue.at(0).title, "Fog");
+}
+
+TEST_F(DraftsInTheBuild, AHugoSiteIsOfferedNothing) {
+  open_on(flag_config(), {{"posts/fog.md", yaml_post("title: Fog\ndraft: true")}});
+  EXPECT_THAT(window().text(), Not(HasSubstr("Keep drafts apart")));
+  EXPECT_FALSE(page->has(".site-advice"));
+}
+
+}  // namespace
+}  // namespace inkharbour
