@@ -510,9 +510,14 @@ std::optional<std::string> next_post_page(Reader& reader, const platform::Folder
 }
 
 /// The route of a Next.js blog's posts, from the folder of its dynamic page (app/posts/[slug]/page.tsx is
-/// /posts/<slug>): the only such page below a named folder, or the only one in a folder named like a
-/// blog. None where the site shows none, or several that can't be told apart.
+/// /posts/<slug>): the only [slug] page below a named folder (or [id] in one named like a blog), else the
+/// only one in a folder named like a blog. None where the site shows none, or several that can't be told
+/// apart.
 void read_next(Reader& reader, GeneratorSettings& settings) {
+  const auto blog_like = [](std::string_view route) {
+    const auto last = route.substr(route.rfind('/') + 1);
+    return last == "blog" || last == "posts" || last == "post" || last == "articles" || last == "writing";
+  };
   std::vector<std::pair<std::string, std::string>> found;  // Route and page file.
   for (const auto* root : {"app", "src/app", "pages", "src/pages"}) {
     const bool app = std::string_view(root).ends_with("app");
@@ -523,7 +528,8 @@ void read_next(Reader& reader, GeneratorSettings& settings) {
       for (const auto& [folder, route] : folders) {
         for (const auto& entry : reader.entries(folder)) {
           if (const auto page = next_post_page(reader, entry, folder, app)) {
-            if (!route.empty()) found.emplace_back(route, *page);
+            // [id] or [path] may show anything: only [slug] counts outside a folder named like a blog.
+            if (!route.empty() && (entry.name.contains("slug") || blog_like(route))) found.emplace_back(route, *page);
             continue;
           }
           if (!entry.is_folder || entry.name.starts_with('[') || entry.name.starts_with('_') ||
@@ -538,12 +544,8 @@ void read_next(Reader& reader, GeneratorSettings& settings) {
       folders = std::move(deeper);
     }
   }
-  const auto blog_like = [](const auto& candidate) {
-    const auto last = std::string_view(candidate.first).substr(candidate.first.rfind('/') + 1);
-    return last == "blog" || last == "posts" || last == "post" || last == "articles" || last == "writing";
-  };
   std::vector<std::pair<std::string, std::string>> chosen = found;
-  if (chosen.size() > 1) std::erase_if(chosen, [&](const auto& candidate) { return !blog_like(candidate); });
+  if (chosen.size() > 1) std::erase_if(chosen, [&](const auto& candidate) { return !blog_like(candidate.first); });
   if (chosen.size() != 1) return;
   auto route = chosen.front().first;
   if (const auto config = reader.first({"next.config.js", "next.config.mjs", "next.config.ts", "next.config.cjs"})) {

@@ -211,6 +211,8 @@ TEST(GeneratorSettings, ANextBlogsRouteIsTheFolderOfItsPostPage) {
       // Not told apart, at the top where any page may be, only a layout, or a base path of code.
       {{{"app/notes/[slug]/page.tsx", ""}, {"app/docs/[slug]/page.tsx", ""}}, nullptr, ""},
       {{{"app/[slug]/page.tsx", ""}}, nullptr, ""},
+      {{{"app/products/[id]/page.tsx", ""}}, nullptr, ""},
+      {{{"app/blog/[id]/page.tsx", ""}}, "blog", "app/blog/[id]/page.tsx"},
       {{{"app/posts/[slug]/layout.tsx", ""}}, nullptr, ""},
       {{{"app/api/[slug]/route.ts", ""}}, nullptr, ""},
       {{{"app/posts/[slug]/page.tsx", ""}, {"next.config.js", "module.exports = { basePath: process.env.BASE }"}},
