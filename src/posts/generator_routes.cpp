@@ -286,12 +286,12 @@ std::optional<std::string> docusaurus_path(const ProjectConfig& config, std::str
       dot != std::string::npos && (relative.rfind('/') == std::string::npos || dot > relative.rfind('/')))
     relative.resize(dot);
   if (relative.ends_with("/index")) relative.resize(relative.size() - 6);
-  // A date in the name, 2021-08-26-welcome or 2021/08/26/welcome, becomes folders of the address.
+  // A date in the name, 2021-08-26-welcome or 2021/8/26/welcome, becomes folders of the address.
   for (size_t at = 0;;) {
     const auto rest = std::string_view(relative).substr(at);
-    if (rest.size() >= 10 && base::parse_day(base::replace_all(rest.substr(0, 10), "/", "-"))) {
-      const auto text = std::string(base::trim_start(rest.substr(10), "-/"));
-      relative = relative.substr(0, at) + base::replace_all(rest.substr(0, 10), "-", "/") + "/" + text;
+    if (const auto dated = leading_name_date(rest)) {
+      const auto text = std::string(base::trim_start(rest.substr(dated->second), "-/"));
+      relative = relative.substr(0, at) + base::format_date(dated->first, "%Y/%m/%d") + "/" + text;
       break;
     }
     const size_t slash = relative.find('/', at);

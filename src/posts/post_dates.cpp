@@ -175,8 +175,10 @@ std::vector<std::string> strings_of(std::span<const std::string_view> keys) {
   return {keys.begin(), keys.end()};
 }
 
-/// 2021-08-26 or 2021/8/26 at the start of `text`, followed by nothing, a hyphen, a slash or a dot.
-std::optional<base::Date> leading_date(std::string_view text) {
+}  // namespace
+
+std::optional<std::pair<base::Date, size_t>> leading_name_date(std::string_view name) {
+  std::string_view text = name;
   const auto year = take_digits(text, 4, 4);
   if (!year || !(take(text, '-') || take(text, '/'))) return std::nullopt;
   const auto month = take_digits(text, 1, 2);
@@ -185,10 +187,8 @@ std::optional<base::Date> leading_date(std::string_view text) {
   if (!day || !(text.empty() || std::string_view("-/._").contains(text.front()))) return std::nullopt;
   const base::Date date = std::chrono::year(*year) / static_cast<unsigned>(*month) / static_cast<unsigned>(*day);
   if (!date.ok() || *year < 1) return std::nullopt;
-  return date;
+  return std::pair{date, name.size() - text.size()};
 }
-
-}  // namespace
 
 bool PostDating::reads_file_time() const { return std::ranges::find(keys, kFileTimeDate) != keys.end(); }
 
@@ -249,7 +249,7 @@ std::optional<base::Date> file_name_date(std::string_view filename, bool in_fold
   }
   // Docusaurus finds the date in any folder of the name: blog/2021/08/26/hello.md, 2021-08-26-hello/index.md.
   for (size_t at = 0; at < filename.size();) {
-    if (const auto date = leading_date(filename.substr(at))) return date;
+    if (const auto date = leading_name_date(filename.substr(at))) return date->first;
     const size_t slash = filename.find('/', at);
     if (slash == std::string_view::npos) break;
     at = slash + 1;

@@ -73,6 +73,8 @@ PostDate read_post_date(const std::map<std::string, nlohmann::json, std::less<>>
 /// The date that begins a post's file name (2024-05-01-hello.md, Zola's 2024-05-01_hello.md), or the
 /// folders of a name such as 2021/08/26/hello.md or 2021-08-26-hello/index.md, as Docusaurus reads them.
 std::optional<base::Date> file_name_date(std::string_view filename, bool in_folders = false);
+/// 2021-08-26 or 2021/8/26 at the start of a name, followed by its end, - / . or _: the day and its length.
+std::optional<std::pair<base::Date, size_t>> leading_name_date(std::string_view name);
 
 /// 2024-05-01 or 2024-05-01T09:30.
 std::string format_post_moment(const PostMoment& moment);

@@ -106,6 +106,8 @@ TEST(GeneratorRoutes, AddressesAreWhereTheGeneratorBuildsThePost) {
        "/blog/2021/08/26/welcome"},
       {"docusaurus dated folder", site_of(Preset::docusaurus, "blog", {.route = "news"}), "en",
        "2021-08-26-welcome/index.md", "", "/news/2021/08/26/welcome"},
+      {"docusaurus dated folders", site_of(Preset::docusaurus, "blog", {.route = "blog"}), "en",
+       "2021/8/6-welcome.md", "", "/blog/2021/08/06/welcome"},
       {"docusaurus plain", site_of(Preset::docusaurus, "blog", {.route = "blog"}), "en", "first.mdx", "",
        "/blog/first"},
       {"docusaurus slug", site_of(Preset::docusaurus, "blog", {.route = "blog"}), "en", "2021-08-26-x.md",
