@@ -385,6 +385,8 @@ TEST_F(DraftsInTheBuild, TheListSaysSoAndTheSettingsMoveThemApartOnlyWhenTicked)
   EXPECT_THAT(test::files_in(site / ".inkharbour/drafts/src/content/blog"), ElementsAre("fog.md"));
   EXPECT_THAT(window().text(), HasSubstr("Moved 1 draft out of the built folder, to .inkharbour/drafts/."));
   EXPECT_EQ(app.posts.peek().blog.at("en").queue.at(0).title, "Fog");
+  page->advance(std::chrono::seconds(3));
+  EXPECT_FALSE(page->has(".site-advice"));
 }
 
 TEST_F(DraftsInTheBuild, AHugoSiteIsOfferedNothing) {

@@ -53,10 +53,11 @@ void check_open_site_files(const Workspace& workspace) {
   const auto readable = check_site_files(site);
   const std::string problem = readable ? "" : readable.error().full();
   if (workspace.layout.site_problem.peek() != problem) workspace.layout.site_problem.set(problem);
-  if (!readable) return;
   const auto config = load_project_config(site);
-  const auto advice = drafts_in_build_notice(config).value_or("");
+  // Of this site only: another's advice must not stay when this one's files can't be read.
+  const auto advice = readable ? drafts_in_build_notice(config).value_or("") : std::string();
   if (workspace.layout.site_advice.peek() != advice) workspace.layout.site_advice.set(advice);
+  if (!readable) return;
   const auto notes = keep_inkharbour_out_of_build(site, config);
   if (!notes.empty()) workspace.layout.notice.set(base::join(notes, " "));
 }
