@@ -243,9 +243,17 @@ std::optional<std::string> post_date_key(const FrontMatterMap& front_matter, con
 
 std::optional<base::Date> file_name_date(std::string_view filename, bool in_folders) {
   if (!in_folders) {
-    // 2024-05-01-hello.md, or Zola's 2024-05-01_hello.md.
-    const bool dated = has_date_prefix(filename) || (filename.size() > 10 && filename[10] == '_');
-    return dated ? base::parse_day(filename.substr(0, 10)) : std::nullopt;
+    // The post's own name, in a section's folder or naming its bundle: 2024-05-01-hello.md, Zola's
+    // 2024-05-01_hello.md, 2024-05-01-trip/index.md.
+    auto name = filename;
+    if (const size_t slash = name.rfind('/'); slash != std::string_view::npos) {
+      const auto last = name.substr(slash + 1);
+      name = name.substr(0, slash);
+      if (!is_bundle_index_name(last)) name = last;
+      else name = name.substr(name.rfind('/') + 1);
+    }
+    const bool dated = has_date_prefix(name) || (name.size() > 10 && name[10] == '_');
+    return dated ? base::parse_day(name.substr(0, 10)) : std::nullopt;
   }
   // Docusaurus finds the date in any folder of the name: blog/2021/08/26/hello.md, 2021-08-26-hello/index.md.
   for (size_t at = 0; at < filename.size();) {
