@@ -118,8 +118,7 @@ struct Snapshot {
 };
 
 size_t cores() {
-  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  return cores;
+  return platform::usable_cores();
 }
 
 std::vector<std::string> known_suffixes(const ProjectConfig& config) {

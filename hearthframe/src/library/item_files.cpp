@@ -95,7 +95,7 @@ std::vector<Item> list_library_items(const Path& folder, const IdSet& skipped) {
   }
   // Read on all cores: a library holds an item for every post of every site.
   std::vector<std::optional<Item>> read(files.size());
-  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t cores = platform::usable_cores();
   platform::parallel_for(files.size(), std::min(cores, files.size() / kItemsPerThread), [&](size_t i) {
     if (auto item = read_item_file(files[i])) read[i] = *std::move(item);
   });
