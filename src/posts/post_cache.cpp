@@ -331,8 +331,12 @@ struct Readings {
 
   void read(const FolderRead& read, const ReadContext& context, size_t i, size_t j) {
     if (read.is_blog()) {
+      // Where the folders, listed before this read, list none of its teaser files, none is looked for: one
+      // that comes later changes their stamps and the post's, and the next load reads it again.
+      const Listing& listing = *read.listing;
+      const bool teasers_listed = listing.teaser_beside[j] || (!listing.teaser_apart.empty() && listing.teaser_apart[j]);
       posts[i][j] = read_post_file(read.folder, read.lang, read.role(), read.path(j), context.teasers, context.within,
-                                   context.reading);
+                                   context.reading, teasers_listed);
     } else {
       network_posts[i][j] = read_network_post_file(read.network, read.lang, read.path(j));
     }
