@@ -23,7 +23,13 @@ class Output {
   ~Output() { text_.resize(used_); }
 
   char* room(size_t bytes) {
-    if (used_ + bytes > text_.size()) text_.resize(std::max(2 * text_.size(), used_ + bytes + 4096));
+    if (used_ + bytes > text_.size()) {
+      // Up to the room the text has, else twice that, and nothing filled in: a writer that appends a
+      // little at a time to a long text would otherwise fill or copy the whole of it each time.
+      const size_t size = used_ + bytes <= text_.capacity() ? text_.capacity()
+                                                             : std::max(2 * text_.capacity(), used_ + bytes + 4096);
+      text_.resize_and_overwrite(size, [](char*, size_t length) { return length; });
+    }
     char* at = text_.data() + used_;
     used_ += bytes;
     return at;
@@ -168,6 +174,7 @@ class Writer {
     std::memset(at + 1, ' ', blanks);
   }
 
+ public:  // QuotedJsonWriter writes its strings and numbers so too.
   void write_string(std::string_view text) {
     if (!is_valid_utf8(text)) {
       // Its way of replacing bad bytes is the one to keep.
@@ -189,6 +196,7 @@ class Writer {
     out_.put(std::string_view(digits, end - digits));
   }
 
+ private:
   Output& out_;
   const int indent_;
 };
@@ -243,13 +251,33 @@ QuotedJsonWriter& QuotedJsonWriter::value(const QuotedJson& written) {
   return *this;
 }
 
+QuotedJsonWriter& QuotedJsonWriter::text(std::string_view text) {
+  next();
+  Output out(text_);
+  Writer<Json, true>(out, -1).write_string(text);
+  return *this;
+}
+
+QuotedJsonWriter& QuotedJsonWriter::number(uint64_t number) {
+  next();
+  Output out(text_);
+  Writer<Json, true>(out, -1).append_number(number);
+  return *this;
+}
+
+QuotedJsonWriter& QuotedJsonWriter::boolean(bool value) {
+  next();
+  text_ += value ? "true" : "false";
+  return *this;
+}
+
 QuotedJsonWriter& QuotedJsonWriter::begin_object() { return open('{'); }
 QuotedJsonWriter& QuotedJsonWriter::end_object() { return close('}'); }
 QuotedJsonWriter& QuotedJsonWriter::begin_array() { return open('['); }
 QuotedJsonWriter& QuotedJsonWriter::end_array() { return close(']'); }
 
 QuotedJsonWriter& QuotedJsonWriter::key(std::string_view key) {
-  value(Json(key));
+  text(key);
   text_ += ':';
   after_key_ = true;
   return *this;

@@ -56,6 +56,10 @@ class QuotedJsonWriter {
  public:
   QuotedJsonWriter& value(const Json& value);
   QuotedJsonWriter& value(const QuotedJson& written);
+  /// A string, a number and a boolean, written as `value` writes them, with no Json made first.
+  QuotedJsonWriter& text(std::string_view text);
+  QuotedJsonWriter& number(uint64_t number);
+  QuotedJsonWriter& boolean(bool value);
   QuotedJsonWriter& begin_object();
   /// The next member's key; its value follows.
   QuotedJsonWriter& key(std::string_view key);

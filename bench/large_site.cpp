@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -55,10 +56,15 @@ LargeSite make_large_site(const platform::Path& folder, size_t posts) {
       site.bytes += texts.back().size();
     }
   }
-  // Flushed together: one at a time, the site would take seconds to write.
-  std::vector<platform::FileWrite> files;
-  for (size_t i = 0; i < texts.size(); ++i) files.push_back({site.post_files[i], texts[i], {.create_folders = true}});
-  for (const auto& outcome : platform::write_files(files)) outcome.value();
+  // Flushed together: one at a time, the site would take seconds to write. In groups, since each file of
+  // a group is open until the group is flushed.
+  constexpr size_t kGroup = 4096;
+  for (size_t first = 0; first < texts.size(); first += kGroup) {
+    std::vector<platform::FileWrite> files;
+    for (size_t i = first; i < std::min(texts.size(), first + kGroup); ++i)
+      files.push_back({site.post_files[i], texts[i], {.create_folders = true}});
+    for (const auto& outcome : platform::write_files(files)) outcome.value();
+  }
   save_project_config(config, folder).value();
   save_plan(plan, folder).value();
   // As a site's files are, they are older than the file system's time tick, so that the post cache

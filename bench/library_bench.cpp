@@ -6,8 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "bench/large_site.h"
 #include "hearthframe/src/library/item_files.h"
+#include "hearthframe/src/mcp.h"
 #include "hearthframe/src/library/search.h"
 #include "platform/files.h"
 #include "src/posts/library_mirror.h"
@@ -129,6 +132,25 @@ void Fingerprint(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(library::library_fingerprint());
 }
 
+/// The library's tool as an assistant calls it, every item asked for: from the request line to the
+/// answer line.
+void ListMediaTool(benchmark::State& state) {
+  mirrored();
+  static const hearthframe::McpServerInfo info{.name = "bench", .library_tools = true};
+  const std::string request =
+      R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_media","arguments":{"limit":100000}}})"
+      "\n";
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::istringstream in(request);
+    std::ostringstream out;
+    hearthframe::mcp_server_loop(info, {}, in, out);
+    if (!out.view().ends_with("\"isError\":false}}\n")) std::abort();
+    bytes = out.view().size();
+  }
+  state.counters["answer_KB"] = bytes / 1e3;
+}
+
 void MirrorUnchangedSite(benchmark::State& state) {
   const auto& fixture = mirrored();
   for (auto _ : state) sync_media_library(fixture.site, fixture.posts);
@@ -154,8 +176,9 @@ BENCHMARK(ReadItemFilesRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteItemFilesBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WriteItemFilesRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WriteItemFilesRawAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ListItems)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ListItems)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(SearchItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListMediaTool)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(Fingerprint)->Unit(benchmark::kMillisecond);
 BENCHMARK(MirrorUnchangedSite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MirrorIntoEmptyLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,9 +1,12 @@
 #!/bin/sh
-# bench/whole_process.sh [RUNS]: whole `inkharbour mcp` processes on the benchmarks' site, each beside
-# its yardstick, reading the same post files raw with cat. Medians of RUNS runs (7 by default), and the
-# slowest run, timed by /usr/bin/time -v. BUILD_DIR picks the build folder (build/ by default).
+# bench/whole_process.sh [RUNS] [CORES]: whole `inkharbour mcp` processes on the benchmarks' site, each
+# beside its yardstick, reading the same post files raw with cat. Medians of RUNS runs (7 by default), and
+# the slowest run, timed by /usr/bin/time -v: the wall clock, the processor time (user and system, all
+# threads) and the peak memory. With CORES (as taskset takes them: 0,1) every process runs on those cores
+# alone. BUILD_DIR picks the build folder (build/ by default).
 set -e
 runs=${1:-7}
+cores=${2:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 cmake --build "$build" --target inkharbour make_site >/dev/null
@@ -22,13 +25,16 @@ list_posts='{"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"list
 printf '%s\n' "$initialize" >initialize.jsonl
 printf '%s\n%s\n' "$initialize" "$list_posts" >list_posts.jsonl
 
-# The median run's wall seconds and peak resident kilobytes, then the slowest run's seconds.
+pin=${cores:+taskset -c $cores}
+# The median run's wall seconds, peak resident kilobytes and processor seconds, then the slowest run's
+# seconds.
 measure() {
   for _ in $(seq "$runs"); do
-    /usr/bin/time -v sh -c "$1" 2>&1 >/dev/null |
+    $pin /usr/bin/time -v sh -c "$1" 2>&1 >/dev/null |
       awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = t[n] + (n > 1 ? 60 * t[n - 1] : 0) }
+                  /User time|System time/ { cpu += $2 }
                   /Maximum resident set size/ { kb = $2 }
-                  END { print s, kb }'
+                  END { print s, kb, cpu }'
   done | sort -n | awk -v runs="$runs" 'NR == int((runs + 1) / 2) { median = $0 } { slowest = $1 }
                                         END { print median, slowest }'
 }
@@ -38,10 +44,13 @@ start=$(measure "'$build/inkharbour' mcp <initialize.jsonl")
 call=$(measure "'$build/inkharbour' mcp <list_posts.jsonl")
 
 raw_s=${raw%% *}
-printf '%-45s %8s %8s %10s %9s %9s\n' "median of $runs runs" seconds "x raw" "peak MB" slowest "x raw"
+raw_cpu=$(echo "$raw" | cut -d' ' -f3)
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); cores: ${cores:-all $(nproc)}"
+printf '%-40s %8s %6s %9s %6s %8s %8s %6s\n' "median of $runs runs" seconds "x raw" processor "x raw" "peak MB" slowest "x raw"
 row() {
-  echo "$2" | awk -v what="$1" -v raw="$raw_s" \
-    '{ printf "%-45s %8.3f %8.2f %10.1f %9.3f %9.2f\n", what, $1, $1 / raw, $2 / 1024, $3, $3 / raw }'
+  echo "$2" | awk -v what="$1" -v raw="$raw_s" -v raw_cpu="$raw_cpu" \
+    '{ printf "%-40s %8.3f %6.2f %9.3f %6.2f %8.1f %8.3f %6.2f\n", what, $1, $1 / raw, $3, $3 / (raw_cpu > 0 ? raw_cpu : 0.01),
+              $2 / 1024, $4, $4 / raw }'
 }
 row "reading the post files raw (find, cat)" "$raw"
 row "mcp: initialize only (start-up)" "$start"

@@ -4,7 +4,8 @@
 #   1. seconds from the start until the post list of a 10,000-post site is drawn, beside the same for a
 #      site of one post (the window's own start), medians of five starts;
 #   2. processor time of one keystroke in the editor of a post of 300, 6,000 and 10,000 words, for the
-#      program and for its web view, beside a bare web view's textarea that holds the same text.
+#      program and for its web view, beside a bare web view's textarea that holds the same text, its own
+#      process and its web view's counted alike.
 # BUILD_DIR picks the build folder (build/ by default); DISPLAY_NUMBER the X display (:57).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,6 +43,7 @@ printf -- '---\ntitle: "Notes from the harbour, part 1"\ndate: 2026-10-02\n---\n
 echo "site_name: Small" >"$work/small/inkharbour.yaml"
 small=$(drawn_after "$work/small")
 large=$(drawn_after "$work/large")
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "post list drawn after start: 10,000 posts ${large} s, one post ${small} s"
 
 # The processor time of a process and its children (the web view's processes), in clock ticks.
@@ -61,8 +63,7 @@ time_keys() {
   xdotool type --delay 20 "$(printf '%*s' "$keys" '' | tr ' ' 'x')"
   sleep 2  # what the typing left to do, the preview of a long post among it
   all=$(($(ticks "$1") - before_all)) own=$(($(own_ticks "$1") - before_own))
-  tick=$(getconf CLK_TCK)
-  echo "$((own * 1000 / tick / keys)) $(((all - own) * 1000 / tick / keys))"
+  echo "$own $all $(getconf CLK_TCK) $keys" | awk '{ printf "%.1f %.1f\n", $1 * 1000 / $3 / $4, ($2 - $1) * 1000 / $3 / $4 }'
 }
 long_post() {
   written=0 part=0
@@ -99,7 +100,8 @@ for words in 300 6000 10000; do
   xdotool windowactivate --sync "$window"
   sleep 1
   xdotool mousemove --window "$window" 150 150 click 1 key ctrl+End
-  bare_view=$(time_keys "$bare" | cut -d' ' -f2)
+  bare_times=$(time_keys "$bare")
   kill "$bare"; wait "$bare" 2>/dev/null || true
-  echo "a keystroke, $words words: the program $1 ms, its web view $2 ms; a bare web view's textarea $bare_view ms"
+  echo "$1 $2 $bare_times" | awk -v words="$words" '{ printf "a keystroke, %s words: the program %.1f ms + its web view %.1f ms = %.1f ms; a bare web view'"'"'s textarea %.1f ms + %.1f ms = %.1f ms; %.2fx\n", words, $1, $2, $1 + $2, $3, $4, $3 + $4, ($1 + $2) / ($3 + $4) }'
 done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

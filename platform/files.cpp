@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "base/unicode.h"
@@ -93,32 +94,68 @@ bool is_stale_temporary(std::string_view name) {
   return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-/// Removes what crashed writers left in the folder. A long-lived process looks again now and then,
-/// as other processes may have crashed since.
-void remove_stale_temporaries(const Path& folder) {
+/// Whether the folder is due for a look for what crashed writers left in it. A long-lived process looks
+/// again now and then, as other processes may have crashed since.
+bool due_for_sweep(const Path& folder) {
   static std::mutex mutex;
   static std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> looked;
   const auto now = std::chrono::steady_clock::now();
-  {
-    const std::scoped_lock lock(mutex);
-    const auto [found, first] = looked.try_emplace(folder.native(), now);
-    if (!first && now - found->second < std::chrono::minutes(10)) return;
-    found->second = now;
+  const std::scoped_lock lock(mutex);
+  const auto [found, first] = looked.try_emplace(folder.native(), now);
+  if (!first && now - found->second < std::chrono::minutes(10)) return false;
+  found->second = now;
+  return true;
+}
+
+struct SweptFolder {
+  std::vector<std::string> temporaries;  ///< Names that a temporary file may have.
+  std::vector<std::string> subfolders;   ///< To look through in turn: not links, hidden or node_modules.
+};
+
+/// A posts folder holds thousands of files and is looked through by every run of publish-due, so its
+/// names are taken once, as they come, unsorted, and only the kind of those that matter is asked for.
+SweptFolder look_through(const Path& folder, bool subfolders) {
+  SweptFolder found;
+  if (folder.native().contains('\0')) return found;
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+  if (!listing) return found;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string_view name = entry->d_name;
+    if (name.starts_with('.')) {
+      if (name.ends_with(".tmp")) found.temporaries.emplace_back(name);
+      continue;
+    }
+    if (!subfolders || name == "node_modules" || (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)) continue;
+    struct stat status;
+    if (entry->d_type == DT_UNKNOWN &&
+        (::lstat((folder / name).c_str(), &status) != 0 || !S_ISDIR(status.st_mode)))
+      continue;
+    found.subfolders.emplace_back(name);
   }
-  for (const auto& entry : folder_entries(folder)) {
-    if (!entry.is_file || !is_stale_temporary(entry.name)) continue;
+  return found;
+}
+
+/// Removes those of the temporary files that are files and whose writer is gone.
+void remove_stale(const Path& folder, const std::vector<std::string>& temporaries) {
+  for (const auto& name : temporaries) {
+    struct stat status;
+    const Path path = folder / name;
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || !is_stale_temporary(name)) continue;
     before_file_change();
-    ::unlink((folder / entry.name).c_str());
+    ::unlink(path.c_str());
   }
 }
 
+void remove_stale_temporaries(const Path& folder) {
+  if (due_for_sweep(folder)) remove_stale(folder, look_through(folder, false).temporaries);
+}
+
 void remove_stale_temporaries_in(const Path& folder, int depth) {
-  remove_stale_temporaries(folder);
-  if (depth == 0) return;
-  for (const auto& entry : folder_entries(folder)) {
-    if (entry.is_folder && !entry.is_link && !entry.name.starts_with('.') && entry.name != "node_modules")
-      remove_stale_temporaries_in(folder / entry.name, depth - 1);
-  }
+  const bool due = due_for_sweep(folder);
+  if (!due && depth == 0) return;
+  const auto found = look_through(folder, depth > 0);
+  if (due) remove_stale(folder, found.temporaries);
+  for (const auto& name : found.subfolders) remove_stale_temporaries_in(folder / name, depth - 1);
 }
 
 /// Where a write to `path` should land: the file behind a link rather than the link.

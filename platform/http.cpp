@@ -8,9 +8,13 @@
 #include <memory>
 
 #include "base/text.h"
+#include "platform/lazy_library.h"
 
 namespace platform::http {
 namespace {
+
+LazyLibrary curl_library("libcurl.so.4");
+#define CURL_FN(name) PLATFORM_LAZY(curl_library, name)
 
 using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
@@ -81,9 +85,9 @@ size_t on_header(char* bytes, size_t, size_t size, void* context) {
 }
 
 Result<HeaderList> header_list(const Headers& headers) {
-  HeaderList list(nullptr, curl_slist_free_all);
+  HeaderList list(nullptr, CURL_FN(curl_slist_free_all));
   const auto add = [&](const std::string& line) {
-    list.reset(curl_slist_append(list.release(), line.c_str()));
+    list.reset(CURL_FN(curl_slist_append)(list.release(), line.c_str()));
   };
   bool has_content_type = false;
   for (const auto& [name, value] : headers) {
@@ -103,22 +107,22 @@ Result<HeaderList> header_list(const Headers& headers) {
 /// A 301, 302 or 303 turns a POST into a GET, whose answer says nothing about what was to be sent.
 Result<> check_post_arrived(CURL* curl) {
   const char* method = nullptr;
-  curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_METHOD, &method);
+  CURL_FN(curl_easy_getinfo)(curl, CURLINFO_EFFECTIVE_METHOD, &method);
   if (!method || std::string_view(method) == "POST") return {};
   return fail("the address redirects to another one, so the request didn't arrive");
 }
 
 /// The host as curl reads it, in lower case: "example.com", "127.0.0.1", "[::1]".
 std::optional<std::string> host_of(std::string_view url, std::string& scheme) {
-  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) {
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(CURL_FN(curl_url)(), CURL_FN(curl_url_cleanup));
+  if (!parsed || CURL_FN(curl_url_set)(parsed.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) {
     return std::nullopt;
   }
   const auto part = [&](CURLUPart which) -> std::optional<std::string> {
     char* text = nullptr;
-    if (curl_url_get(parsed.get(), which, &text, 0) != CURLUE_OK) return std::nullopt;
+    if (CURL_FN(curl_url_get)(parsed.get(), which, &text, 0) != CURLUE_OK) return std::nullopt;
     std::string copy = base::ascii_lower(text);
-    curl_free(text);
+    CURL_FN(curl_free)(text);
     return copy;
   };
   scheme = part(CURLUPART_SCHEME).value_or("");
@@ -141,16 +145,16 @@ bool is_plain_local(std::string_view url) {
 /// Where a redirect's `location` leads from the address being asked, relative ones included.
 bool is_encrypted_or_local_target(CURL* curl, std::string_view location) {
   const char* current = nullptr;
-  curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &current);
-  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> target(curl_url(), curl_url_cleanup);
+  CURL_FN(curl_easy_getinfo)(curl, CURLINFO_EFFECTIVE_URL, &current);
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> target(CURL_FN(curl_url)(), CURL_FN(curl_url_cleanup));
   char* joined = nullptr;
-  if (!current || !target || curl_url_set(target.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
-      curl_url_set(target.get(), CURLUPART_URL, std::string(location).c_str(), 0) != CURLUE_OK ||
-      curl_url_get(target.get(), CURLUPART_URL, &joined, 0) != CURLUE_OK) {
+  if (!current || !target || CURL_FN(curl_url_set)(target.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
+      CURL_FN(curl_url_set)(target.get(), CURLUPART_URL, std::string(location).c_str(), 0) != CURLUE_OK ||
+      CURL_FN(curl_url_get)(target.get(), CURLUPART_URL, &joined, 0) != CURLUE_OK) {
     return false;
   }
   const std::string url(joined);
-  curl_free(joined);
+  CURL_FN(curl_free)(joined);
   return is_encrypted_or_local(url);
 }
 
@@ -164,7 +168,7 @@ std::optional<std::string> Response::header(std::string_view lower_case_name) co
 }
 
 Result<Response> send(const Request& request) {
-  [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+  [[maybe_unused]] static const CURLcode initialised = CURL_FN(curl_global_init)(CURL_GLOBAL_DEFAULT);
   // curl would guess a scheme, and send credentials over plain http to an address written without one.
   if (!request.url.contains("://") || request.url.contains('\0')) return fail("not a web address");
   const bool guarded = request.carries_secret || request.encrypted_or_local_only;
@@ -177,10 +181,10 @@ Result<Response> send(const Request& request) {
   const auto headers = TRY(header_list(request.headers));
   Transfer transfer{request.status_only, request.answer_limit, request.quiet_limit};
   char detail[CURL_ERROR_SIZE] = "";
-  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(CURL_FN(curl_easy_init)(), CURL_FN(curl_easy_cleanup));
   if (!curl) return fail("the HTTP client could not be started");
 
-  const auto set = [&](CURLoption option, auto value) { curl_easy_setopt(curl.get(), option, value); };
+  const auto set = [&](CURLoption option, auto value) { CURL_FN(curl_easy_setopt)(curl.get(), option, value); };
   const auto url = base::replace_all(request.url, " ", "%20");
   set(CURLOPT_URL, url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -216,9 +220,9 @@ Result<Response> send(const Request& request) {
     set(CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));  // Or a redirected PUT loses its body.
   }
 
-  const CURLcode code = curl_easy_perform(curl.get());
+  const CURLcode code = CURL_FN(curl_easy_perform)(curl.get());
   long status = 0;
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+  CURL_FN(curl_easy_getinfo)(curl.get(), CURLINFO_RESPONSE_CODE, &status);
   transfer.response.status = static_cast<int>(status);
   if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
     return fail(Error{.message = fmt::format("the answer was larger than {}", size_text(request.answer_limit)),
@@ -241,7 +245,7 @@ Result<Response> send(const Request& request) {
     const bool answered = transfer.response.ok() || status >= 400;
     // Only an error's body may go missing: a success half read is no success.
     if (!request.body_optional || !answered || transfer.response.ok()) {
-      Error error{*detail ? detail : curl_easy_strerror(code)};
+      Error error{*detail ? detail : CURL_FN(curl_easy_strerror)(code)};
       if (answered) error = error.context("the answer broke off");
       if (code == CURLE_OPERATION_TIMEDOUT) error.code = make_error_code(std::errc::timed_out);
       return fail(error);

@@ -16,9 +16,14 @@
 #include "base/encoding.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/lazy_library.h"
 
 namespace platform {
 namespace {
+
+// libsecret, and through it the GLib it needs.
+LazyLibrary secret_library("libsecret-1.so.0");
+#define SECRET_FN(name) PLATFORM_LAZY(secret_library, name)
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -43,7 +48,7 @@ bool find_session_bus() {
 
   // Assistants and cron start programs with next to no environment.
   const auto socket = fmt::format("/run/user/{}/bus", getuid());
-  return path_exists(socket) && g_setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), FALSE);
+  return path_exists(socket) && SECRET_FN(g_setenv)("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), FALSE);
 }
 
 /// One exchange with the service, which is cancelled when its time is up.
@@ -54,26 +59,26 @@ class Call {
           std::mutex mutex;
           std::unique_lock lock(mutex);
           std::condition_variable_any().wait_for(lock, finished, limit, [] { return false; });
-          if (!finished.stop_requested()) g_cancellable_cancel(cancellable());
+          if (!finished.stop_requested()) SECRET_FN(g_cancellable_cancel)(cancellable());
         }) {}
-  ~Call() { g_clear_error(&error_); }
+  ~Call() { SECRET_FN(g_clear_error)(&error_); }
 
   GCancellable* cancellable() const { return cancellable_.get(); }
   GError** error() { return &error_; }
   Result<> outcome() const { return error_ ? fail(error_->message) : Result<>(); }
 
  private:
-  std::unique_ptr<GCancellable, decltype(&g_object_unref)> cancellable_{g_cancellable_new(), g_object_unref};
+  std::unique_ptr<GCancellable, decltype(&g_object_unref)> cancellable_{SECRET_FN(g_cancellable_new)(), SECRET_FN(g_object_unref)};
   GError* error_ = nullptr;
   std::jthread watchdog_;
 };
 
 Result<std::string> read_key(SecretRetrievable* item, const Call& call) {
   const std::unique_ptr<SecretValue, decltype(&secret_value_unref)> value(
-      secret_retrievable_retrieve_secret_sync(item, call.cancellable(), nullptr), secret_value_unref);
+      SECRET_FN(secret_retrievable_retrieve_secret_sync)(item, call.cancellable(), nullptr), SECRET_FN(secret_value_unref));
   if (!value) return fail("the keyring is locked");
   gsize size = 0;
-  const char* text = secret_value_get(value.get(), &size);
+  const char* text = SECRET_FN(secret_value_get)(value.get(), &size);
   return base::base64_decode({text, size});
 }
 
@@ -81,16 +86,16 @@ Result<Keys> search_keys(const std::string& application, KeyringPrompt prompt) {
   const bool unlock = prompt == KeyringPrompt::allowed;
   const auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | (unlock ? SECRET_SEARCH_UNLOCK : 0));
   Call call(unlock ? kPromptLimit : kAnswerLimit);
-  GList* items = secret_password_search_sync(&kKeySchema, flags, call.cancellable(), call.error(),
+  GList* items = SECRET_FN(secret_password_search_sync)(&kKeySchema, flags, call.cancellable(), call.error(),
                                              "application", application.c_str(), nullptr);
   TRY(call.outcome());
 
   Keys keys;
   for (const GList* item = items; item; item = item->next) {
-    if (auto key = read_key(SECRET_RETRIEVABLE(item->data), call)) keys.push_back(*std::move(key));
+    if (auto key = read_key(static_cast<SecretRetrievable*>(item->data), call)) keys.push_back(*std::move(key));
   }
   const bool locked = items && keys.empty();
-  g_list_free_full(items, g_object_unref);
+  SECRET_FN(g_list_free_full)(items, SECRET_FN(g_object_unref));
   if (locked) return fail("the keyring is locked");
   return keys;
 }
@@ -100,7 +105,7 @@ Result<> store_key(const std::string& application, std::string_view key) {
   const auto id = base::hex_encode(TRY(base::random_bytes(8)));
   const auto label = fmt::format("Key to the account secrets of {}", application);
   Call call(kPromptLimit);
-  const bool stored = secret_password_store_sync(
+  const bool stored = SECRET_FN(secret_password_store_sync)(
       &kKeySchema, SECRET_COLLECTION_DEFAULT, label.c_str(), base::base64_encode(key).c_str(),
       call.cancellable(), call.error(), "application", application.c_str(), "id", id.c_str(), nullptr);
   TRY(call.outcome());

@@ -1,5 +1,10 @@
 #include "platform/parallel.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -7,6 +12,16 @@
 #include <vector>
 
 namespace platform {
+
+size_t usable_cores() {
+  static const size_t cores = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<size_t>(CPU_COUNT(&set));
+    return static_cast<size_t>(std::max(1u, std::thread::hardware_concurrency()));
+  }();
+  return cores;
+}
 
 void parallel_for(size_t count, size_t max_threads, const std::function<void(size_t)>& work) {
   std::atomic<size_t> next = 0;

@@ -81,7 +81,7 @@ McpAction route_tool_call(const McpServerInfo& info, const Json& id, const Json&
   ToolCall call{id, base::text_member(params, "name").value_or(""), base::member(params, "arguments")};
   if (info.library_tools) {
     if (const auto outcome = library::call_library_tool(call.name, call.arguments)) {
-      return tool_result_response(call, ToolOutcome(*outcome));
+      return tool_result_response(call, *outcome);
     }
   }
   return call;

@@ -54,7 +54,7 @@ class WrittenEntries {
     }
     std::vector<std::optional<base::QuotedJson>> made(missing.size());
     const size_t runs = (missing.size() + kEntriesPerRun - 1) / kEntriesPerRun;
-    platform::parallel_for(runs, std::thread::hardware_concurrency(), [&](size_t run) {
+    platform::parallel_for(runs, platform::usable_cores(), [&](size_t run) {
       for (size_t k = run * kEntriesPerRun; k < std::min(missing.size(), (run + 1) * kEntriesPerRun); ++k) {
         made[k] = base::quoted_json(make(*missing[k]));
       }

@@ -118,8 +118,7 @@ struct Snapshot {
 };
 
 size_t cores() {
-  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  return cores;
+  return platform::usable_cores();
 }
 
 std::vector<std::string> known_suffixes(const ProjectConfig& config) {
@@ -332,8 +331,12 @@ struct Readings {
 
   void read(const FolderRead& read, const ReadContext& context, size_t i, size_t j) {
     if (read.is_blog()) {
+      // Where the folders, listed before this read, list none of its teaser files, none is looked for: one
+      // that comes later changes their stamps and the post's, and the next load reads it again.
+      const Listing& listing = *read.listing;
+      const bool teasers_listed = listing.teaser_beside[j] || (!listing.teaser_apart.empty() && listing.teaser_apart[j]);
       posts[i][j] = read_post_file(read.folder, read.lang, read.role(), read.path(j), context.teasers, context.within,
-                                   context.reading);
+                                   context.reading, teasers_listed);
     } else {
       network_posts[i][j] = read_network_post_file(read.network, read.lang, read.path(j));
     }
@@ -445,25 +448,31 @@ std::shared_ptr<const SitePosts> assemble(const std::vector<std::string>& langs,
   return posts;
 }
 
-/// The files of the last snapshot, found by folder and path.
+/// The files of the last snapshot, found by folder and path. The indices are made before the reads start,
+/// one per folder, so that the threads look them up without waiting for each other.
 class KeptFiles {
  public:
-  explicit KeptFiles(const Snapshot* snapshot) : snapshot_(snapshot) {}
+  KeptFiles(const Snapshot* snapshot, const std::vector<FolderRead>& reads) : snapshot_(snapshot) {
+    if (!snapshot_) return;
+    by_read_.reserve(reads.size());
+    for (const FolderRead& read : reads) by_read_.push_back(&index_of(read));
+  }
 
-  const ReadFile* find(const FolderRead& read, size_t j) {
+  const ReadFile* find(size_t i, const FolderRead& read, size_t j) const {
     if (!snapshot_) return nullptr;
-    const auto& files = index_of(read);
+    const auto& files = *by_read_[i];
     const auto found = files.find(read.files()[j]);
     return found == files.end() ? nullptr : found->second;
   }
 
  private:
-  const std::unordered_map<std::string, const ReadFile*>& index_of(const FolderRead& read) {
-    std::lock_guard lock(mutex_);
+  using Index = std::unordered_map<std::string, const ReadFile*>;
+
+  const Index& index_of(const FolderRead& read) {
     for (auto& [kept, files] : indices_) {
       if (kept->same_folder(read)) return files;
     }
-    auto& [kept, files] = indices_.emplace_back(&read, std::unordered_map<std::string, const ReadFile*>());
+    auto& [kept, files] = indices_.emplace_back(&read, Index());
     for (size_t i = 0; i < snapshot_->reads.size(); ++i) {
       if (!snapshot_->reads[i].same_folder(read)) continue;
       for (size_t j = 0; j < snapshot_->reads[i].files().size(); ++j) {
@@ -475,8 +484,8 @@ class KeptFiles {
   }
 
   const Snapshot* snapshot_;
-  std::mutex mutex_;
-  std::list<std::pair<const FolderRead*, std::unordered_map<std::string, const ReadFile*>>> indices_;
+  std::list<std::pair<const FolderRead*, Index>> indices_;
+  std::vector<const Index*> by_read_;
 };
 
 class SiteCache {
@@ -507,16 +516,17 @@ class SiteCache {
     next.files.resize(next.reads.size());
     Readings readings(next.reads);
     // A post is kept only while it would be read the same way: its date may come from another key now.
-    KeptFiles kept(snapshot_ && snapshot_->within == context.within &&
-                           post_reading(snapshot_->config) == context.reading
-                       ? &*snapshot_
-                       : nullptr);
+    const KeptFiles kept(snapshot_ && snapshot_->within == context.within &&
+                                 post_reading(snapshot_->config) == context.reading
+                             ? &*snapshot_
+                             : nullptr,
+                         next.reads);
     for (size_t i = 0; i < next.reads.size(); ++i) next.files[i].resize(next.reads[i].files().size());
     for_each_file(next.reads, [&](size_t i, size_t j) {
       auto& entry = next.files[i][j];
       entry.stamps = stamps[i][j];
       entry.recent = entry.stamps.is_recent(now);
-      const ReadFile* before = kept.find(next.reads[i], j);
+      const ReadFile* before = kept.find(i, next.reads[i], j);
       if (before && before->stamps == entry.stamps && !before->recent) {
         readings.reuse(*before, i, j);
       } else {

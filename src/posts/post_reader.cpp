@@ -76,7 +76,8 @@ std::string title_of_slug(std::string_view slug) {
 
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
                                    const Path& path, const TeaserLayout& teasers,
-                                   const platform::Enclosure& within, const PostReading& reading) {
+                                   const platform::Enclosure& within, const PostReading& reading,
+                                   bool teasers_listed) {
   auto filename = relative_slash_path(folder, path);
   if (!filename) return std::nullopt;
   auto bytes = platform::read_bytes(path);
@@ -112,7 +113,7 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
       .draft = draft,
       .tags = front_matter_list(front_matter, "tags"),
       .content = std::move(file.content),
-      .social = load_post_teasers(teaser_files_here, within).value_or(std::nullopt),
+      .social = teasers_listed ? load_post_teasers(teaser_files_here, within).value_or(std::nullopt) : std::nullopt,
       .moment = date.moment,
       .problem = std::move(file.problem),
   };

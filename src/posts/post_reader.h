@@ -52,10 +52,12 @@ PostReading post_reading(const ProjectConfig& config);
 std::string title_of_slug(std::string_view slug);
 
 /// None when the file is not in `folder` or cannot be read. A teaser file that links out of the site
-/// `within` is not read.
+/// `within` is not read; nor is any where `teasers_listed` is false, as when the folders were just listed
+/// and list none of its teaser files.
 std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
                                    const Path& path, const TeaserLayout& teasers,
-                                   const platform::Enclosure& within, const PostReading& reading = {});
+                                   const platform::Enclosure& within, const PostReading& reading = {},
+                                   bool teasers_listed = true);
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path);
 /// The Markdown files of a network folder that lie `within` the site, sorted by name.
 std::vector<Path> list_network_post_files(const Path& folder, const platform::Enclosure& within);

@@ -96,6 +96,19 @@ TEST(Json, PutsQuotedPiecesTogether) {
                          {"p", Json::array()}}));
 }
 
+TEST(QuotedJsonWriter, WritesPlainValuesAsValueDoes) {
+  // Long enough that the text grows while it is written, a little at a time.
+  const std::string long_text(5000, 'x');
+  for (const std::string text : {"", "plain", "b\"c\\\n\x01", "caf\xc3\xa9", "bad \xff byte", long_text.c_str()}) {
+    QuotedJsonWriter writer;
+    writer.begin_array();
+    for (int i = 0; i < 100; ++i) writer.text(text).number(18446744073709551615u).boolean(i % 2 == 0);
+    Json expected = Json::array();
+    for (int i = 0; i < 100; ++i) expected.insert(expected.end(), {text, 18446744073709551615u, i % 2 == 0});
+    EXPECT_EQ(std::move(writer.end_array()).take(), quoted_json(expected)) << text;
+  }
+}
+
 TEST(JsonRecord, ReadsObjectsAndArrays) {
   const auto object = must(parse_record<Sample>(R"({"other": 1, "other": 2, "width": 3, "name": "n"})"));
   EXPECT_EQ(object.name, "n");

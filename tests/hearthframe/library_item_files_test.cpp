@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "base/text.h"
 #include "hearthframe/src/library/item_files.h"
 #include "platform/files.h"
@@ -164,6 +166,36 @@ TEST(LibraryItemFiles, FingerprintFollowsEveryEntry) {
   EXPECT_NE(rewritten, one_item);
   must(platform::create_folders(test::library_folder() / "other"));
   EXPECT_NE(library_fingerprint(), rewritten);
+}
+
+/// Once the folder's stamp is old enough to trust, only that stamp is taken while it stays: every way an
+/// item comes, goes or is replaced changes it.
+TEST(LibraryItemFiles, FingerprintOfAQuietFolderFollowsItsStamp) {
+  test::put_items({kBareItem, test::recording("b")});
+  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  const auto quiet = library_fingerprint();
+  EXPECT_EQ(library_fingerprint(), quiet);
+
+  auto retitled = kBareItem;
+  retitled.title = "U";
+  test::put_items({retitled});
+  const auto replaced = library_fingerprint();
+  EXPECT_NE(replaced, quiet);
+  retitled.title = "V";  // In the same tick: the folder is looked at again, since its stamp is recent.
+  test::put_items({retitled});
+  const auto replaced_again = library_fingerprint();
+  EXPECT_NE(replaced_again, replaced);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  EXPECT_EQ(library_fingerprint(), replaced_again);
+  must(platform::rename_path(test::item_path("b"), test::item_path("c")));
+  const auto renamed = library_fingerprint();
+  EXPECT_NE(renamed, replaced_again);
+  must(platform::remove_file(test::item_path("c")));
+  const auto removed = library_fingerprint();
+  EXPECT_NE(removed, renamed);
+  test::put_items({test::recording("d")});
+  EXPECT_NE(library_fingerprint(), removed);
 }
 
 }  // namespace

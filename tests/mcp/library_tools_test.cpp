@@ -147,6 +147,39 @@ TEST(LibraryTools, GetGivesOnlyWhatTheItemHas) {
     "has_notes": true, "notes": "outline", "missing": ["/media/gone.mp4"]})"_json);
 }
 
+/// The list writes its answer straight: the same items as get_media gives them, without their notes, in
+/// compact JSON with every object's keys in byte order, as every answer is written.
+TEST(LibraryTools, ListWritesEachItemAsGetDoes) {
+  put_items({{.id = "bare", .date = "2026-11-04"},
+             {.id = "full",
+              .app = "ambrosel",
+              .kind = Kind::social,
+              .title = "T \"quoted\"\n\xff",
+              .status = Status::posted,
+              .manual = true,
+              .network = "x",
+              .files = {{"/", Role::other}, {"/media/gone.mp4", Role::clip}},
+              .tags = {"a", "b\\"},
+              .links = {{"inkharbour", "X post: T", "/site/t.md"}, {"ambrosel", "", "take"}},
+              .date = "2026-11-02",
+              .open = "unseen",
+              .notes = "outline",
+              .url = "https://x.example/1"}});
+
+  const auto answer = must(*call_library_tool("list_media", nullptr));
+  const auto text = must(base::parse_json("\"" + std::get<base::QuotedJson>(answer).inside() + "\""));
+  const auto value = must(base::parse_json(text.get<std::string>()));
+  EXPECT_EQ(text.get<std::string>(), base::compact_json(value));
+  ASSERT_EQ(value["items"].size(), 2u);
+  EXPECT_EQ(value["total"], 2);
+  for (const auto& item : value["items"]) {
+    auto got = must(call("get_media", Json{{"id", item["id"]}}.dump()));
+    got.erase("notes");
+    got.erase("missing");
+    EXPECT_EQ(item, got);
+  }
+}
+
 TEST(LibraryTools, CalendarGroupsAWeekByDay) {
   put_items({dated("before", "2026-11-01T23:59"), dated("timed", "2026-11-02T09:00"),
              dated("all day", "2026-11-02"), dated("last", "2026-11-09T23:59"), dated("after", "2026-11-10"),
@@ -163,7 +196,7 @@ TEST(LibraryTools, CalendarGroupsAWeekByDay) {
   EXPECT_EQ(must(call("calendar", R"({"from": "9999-12-29"})"))["to"], "9999-12-31");
 
   test::set_clock("2026-11-10T12:00:00");
-  EXPECT_EQ(must(*call_library_tool("calendar", nullptr))["to"], "2026-11-17");
+  EXPECT_EQ(std::get<Json>(must(*call_library_tool("calendar", nullptr)))["to"], "2026-11-17");
 }
 
 TEST(LibraryTools, IdeaIsPlannedAndFulfilledByAnAddedFile) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -263,6 +265,46 @@ TEST(Trash, TakesAFileOrAFolderAndSaysWhereItCannot) {
   test::write(site / "b.md", "text");
   EXPECT_FALSE(move_to_trash(site / "b.md"));
   EXPECT_EQ(test::read(site / "b.md"), "text");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The sweep below a folder takes a dead writer's temporary files only, and goes into real subfolders
+// only: not into links, hidden folders or node_modules, and a folder or link named like a temporary stays.
+TEST(Files, TheSweepTakesOnlyDeadWritersFilesInRealSubfolders) {
+  namespace fs = std::filesystem;
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string gone = fmt::format(".{}-0.tmp", ended);
+  const std::string alive = fmt::format(".{}-0.tmp", getppid());
+  const Path root = test::sandbox() / "sweep";
+  const Path elsewhere = test::sandbox() / "elsewhere";
+  for (const Path& file : {root / gone, root / alive, root / "a/b" / gone, root / ".hidden" / gone,
+                           root / "node_modules" / gone, elsewhere / gone, root / "kept.md"}) {
+    // Not through write_file, which sweeps the folder it writes into.
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "half";
+  }
+  fs::create_directories(root / "c" / gone);
+  fs::create_directory_symlink(elsewhere, root / "linked");
+  fs::create_symlink(elsewhere / gone, root / "c" / (gone + "x"));
+
+  remove_stale_temporaries_below(root);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(test::sandbox()))
+    if (!entry.is_directory()) left.push_back(entry.path().lexically_relative(test::sandbox()).string());
+  std::ranges::sort(left);
+  std::vector<std::string> expected = {"elsewhere/" + gone, "sweep/" + alive, "sweep/.hidden/" + gone,
+                                       "sweep/kept.md", "sweep/node_modules/" + gone, "sweep/c/" + gone + "x"};
+  std::ranges::sort(expected);
+  EXPECT_EQ(left, expected);
+  EXPECT_TRUE(fs::is_directory(root / "c" / gone));
 }
 
 }  // namespace

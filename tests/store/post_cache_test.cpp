@@ -103,6 +103,37 @@ TEST(PostCache, APostIsDatedAgainWhenTheGeneratorsDatingChanges) {
   EXPECT_EQ(date(), "2024-05-01");
 }
 
+// A post whose folders list none of its teaser files is read without looking for them; each place a
+// teaser may lie, the older layout's among them, is seen once a file comes there, and gone once it goes.
+TEST(PostCache, SeesATeaserComeAndGoInEachOfItsPlaces) {
+  const Path site = test::make_folder("flagged", {{"posts/draft.md", yaml_post("title: D\ndraft: true")},
+                                                  {"posts/out.md", yaml_post("title: O\ndate: 2024-01-01")},
+                                                  {".inkharbour/teasers/posts/", ""}});
+  test::must(save_project_config(flag_config(), site));
+  const auto social = [&](std::string_view title) {
+    const auto posts = blog_posts_for_lang(load_site_posts(site), "en");
+    for (const auto* list : {&posts.queue, &posts.published})
+      for (const Post& post : *list)
+        if (post.title == title) return post.social;
+    return std::optional<SocialPosts>(SocialPosts{"missing", ""});
+  };
+  const std::pair<const char*, const char*> places[] = {
+      {"D", "posts/draft.social.json"},                     // a draft's, beside it, where an older layout left it
+      {"D", ".inkharbour/teasers/posts/draft.social.json"},  // a draft's own place, apart
+      {"O", "posts/out.social.json"},                        // a published post's own place
+      {"O", ".inkharbour/teasers/posts/out.social.json"},    // the older layout's, apart
+  };
+  for (const auto& [title, place] : places) {
+    ASSERT_EQ(social(title), std::nullopt) << place;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));  // Settled: the listings are trusted.
+    ASSERT_EQ(social(title), std::nullopt) << place;
+    test::write(site / place, R"({"linkedin":"L","twitter":"T"})");
+    EXPECT_EQ(social(title), (SocialPosts{"L", "T"})) << place;
+    std::filesystem::remove(site / place);
+    EXPECT_EQ(social(title), std::nullopt) << place;
+  }
+}
+
 TEST(PostCache, AFileThatIsNoTextKeepsItsProblemUntilItIsMended) {
   const Path site = make_site({{kBlog / "a.md", "bad \xff byte"}});
   const auto problems = [&] {

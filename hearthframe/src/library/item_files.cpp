@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/environment.h"
+#include "platform/file_versions.h"
 #include "platform/files.h"
 #include "platform/parallel.h"
 
@@ -37,6 +38,12 @@ std::vector<Item> newest_first(std::vector<Item> items) {
   return sorted;
 }
 
+uint64_t fnv1a(std::string_view text) {
+  uint64_t hash = 0xcbf29ce484222325;
+  for (const unsigned char byte : text) hash = (hash ^ byte) * 0x100000001b3;
+  return hash;
+}
+
 uint64_t modified_nanoseconds(const Path& path) {
   const auto info = platform::file_info(path);
   if (!info) return 0;
@@ -52,9 +59,7 @@ std::optional<Path> library_folder() {
 }
 
 std::string item_file_name(std::string_view id) {
-  uint64_t hash = 0xcbf29ce484222325;
-  for (const unsigned char byte : id) hash = (hash ^ byte) * 0x100000001b3;
-  return fmt::format("{:016x}{}", hash, kItemExtension);
+  return fmt::format("{:016x}{}", fnv1a(id), kItemExtension);
 }
 
 Result<> write_item_file(const Path& folder, const Item& item) {
@@ -90,7 +95,7 @@ std::vector<Item> list_library_items(const Path& folder, const IdSet& skipped) {
   }
   // Read on all cores: a library holds an item for every post of every site.
   std::vector<std::optional<Item>> read(files.size());
-  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t cores = platform::usable_cores();
   platform::parallel_for(files.size(), std::min(cores, files.size() / kItemsPerThread), [&](size_t i) {
     if (auto item = read_item_file(files[i])) read[i] = *std::move(item);
   });
@@ -110,11 +115,17 @@ std::vector<Item> load_library_items() {
 uint64_t library_fingerprint() {
   const auto folder = library_folder();
   if (!folder) return 0;
-  uint64_t sum = 0;
-  for (const auto& entry : platform::folder_entries(*folder)) {
-    sum += (modified_nanoseconds(*folder / entry.name) ^ entry.name.size()) + 1;
-  }
-  return sum;
+  // Items are replaced through a rename, which changes the folder's stamp, so while that stamp stays (and
+  // is old enough to tell) the sum stays too: one look at the folder instead of a stamp of every item.
+  static platform::FileMemo<uint64_t> sums(4);
+  return *sums.get(*folder, [&] {
+    uint64_t sum = 0;
+    for (const auto& entry : platform::folder_entries(*folder)) {
+      // The name's own hash, so that a rename to a name of the same length shows too.
+      sum += ((modified_nanoseconds(*folder / entry.name) ^ fnv1a(entry.name)) * 0x9e3779b97f4a7c15) + 1;
+    }
+    return sum;
+  });
 }
 
 }  // namespace hearthframe::library

@@ -1,7 +1,8 @@
 #pragma once
 
 // The library on disk: one folder with one JSON file per item, and no index or lock. Any app may
-// replace any file at any time, so every call reads the folder anew.
+// replace any file at any time, so every call reads the folder anew (the fingerprint, while the
+// folder's stamp tells, only that stamp).
 
 #include <cstdint>
 #include <optional>
@@ -39,7 +40,9 @@ std::optional<Item> load_item(std::string_view id);
 std::vector<Item> list_library_items(const Path& folder, const IdSet& skipped = {});
 std::vector<Item> load_library_items();
 
-/// Changes whenever the folder does, without reading any item: for screens that poll.
+/// Changes whenever the folder does, without reading any item: for screens that poll. While the folder's
+/// own stamp stays as it was, and is over two seconds old, it is the only file looked at: items come, go
+/// and are replaced through renames, which change it.
 uint64_t library_fingerprint();
 
 }  // namespace hearthframe::library

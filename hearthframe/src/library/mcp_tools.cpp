@@ -43,6 +43,39 @@ Json library_item_json(const Item& item) {
   return json;
 }
 
+/// What library_item_json gives, written straight into the answer: a list may hold every item of the
+/// library. Keys in byte order, as every object is written.
+void write_library_item(base::QuotedJsonWriter& out, const Item& item) {
+  out.begin_object().key("app").text(item.app).key("date").text(item.date).key("files").begin_array();
+  for (const auto& file : item.files) {
+    out.begin_object().key("path").text(platform::path_text(file.path)).key("role").text(file_role_name(file.role));
+    out.end_object();
+  }
+  out.end_array();
+  if (!item.notes.empty()) out.key("has_notes").boolean(true);
+  out.key("id").text(item.id);
+  if (!item.links.empty()) {
+    out.key("in").begin_array();
+    for (const auto& link : item.links) {
+      out.begin_object().key("app").text(link.app).key("label").text(link.label).key("open").text(link.target);
+      out.end_object();
+    }
+    out.end_array();
+  }
+  out.key("kind").text(kKindNames[item.kind]);
+  if (item.network) out.key("network").text(*item.network);
+  if (item.manual) out.key("set_by_hand").boolean(true);
+  out.key("status").text(kStatusNames[item.status]);
+  if (!item.tags.empty()) {
+    out.key("tags").begin_array();
+    for (const auto& tag : item.tags) out.text(tag);
+    out.end_array();
+  }
+  out.key("title").text(item.title);
+  if (item.url) out.key("url").text(*item.url);
+  out.end_object();
+}
+
 std::unexpected<Error> no_item(std::string_view id) {
   return fail(fmt::format("no item {} (list_media gives them)", id));
 }
@@ -85,15 +118,17 @@ std::vector<std::string> tags_arg(const Json& arguments) {
   return json_array_strings(base::member(arguments, "tags"));
 }
 
-Result<Json> list_media(const Json& arguments) {
+ToolOutcome list_media(const Json& arguments) {
   const auto items = load_library_items();
   const auto found = items_matching_query(items, parse_kind(text_arg(arguments, "kind")),
                                           parse_media_status(text_arg(arguments, "status")),
                                           optional_str_arg(arguments, "app"), text_arg(arguments, "query"));
   const auto shown = std::min(found.size(), count_arg(arguments, "limit").value_or(kDefaultLimit));
-  Json answer = {{"total", found.size()}, {"items", Json::array()}};
-  for (const auto* item : std::span(found).first(shown)) answer["items"].push_back(library_item_json(*item));
-  return answer;
+  base::QuotedJsonWriter out;
+  out.begin_object().key("items").begin_array();
+  for (const auto* item : std::span(found).first(shown)) write_library_item(out, *item);
+  out.end_array().key("total").number(found.size());
+  return std::move(out.end_object()).take();
 }
 
 Result<Json> get_media(const Json& arguments) {
@@ -185,24 +220,29 @@ Result<Json> add_media(const Json& arguments) {
 
 struct Tool {
   std::string_view name;
-  Result<Json> (*run)(const Json& arguments);
+  ToolOutcome (*run)(const Json& arguments);
 };
+
+template <Result<Json> (*run)(const Json&)>
+ToolOutcome as_value(const Json& arguments) {
+  return run(arguments);
+}
 
 constexpr Tool kTools[] = {
     {"list_media", list_media},
-    {"get_media", get_media},
-    {"calendar", calendar},
-    {"plan_media", plan_media},
-    {"fulfil_plan", fulfil_plan},
-    {"set_media_status", set_media_status},
-    {"set_media_tags", set_media_tags},
-    {"set_media_notes", set_media_notes},
-    {"add_media", add_media},
+    {"get_media", as_value<get_media>},
+    {"calendar", as_value<calendar>},
+    {"plan_media", as_value<plan_media>},
+    {"fulfil_plan", as_value<fulfil_plan>},
+    {"set_media_status", as_value<set_media_status>},
+    {"set_media_tags", as_value<set_media_tags>},
+    {"set_media_notes", as_value<set_media_notes>},
+    {"add_media", as_value<add_media>},
 };
 
 }  // namespace
 
-std::optional<Result<Json>> call_library_tool(std::string_view name, const Json& arguments) {
+std::optional<ToolOutcome> call_library_tool(std::string_view name, const Json& arguments) {
   const auto* tool = std::ranges::find(kTools, name, &Tool::name);
   if (tool == std::end(kTools)) return std::nullopt;
   return tool->run(arguments);

@@ -7,6 +7,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
+#include "hearthframe/src/mcp.h"
 
 namespace hearthframe::library {
 
@@ -17,6 +18,6 @@ std::string_view library_instructions();
 base::Json library_tool_list();
 
 /// The tool's answer or error (shown in full); none when `name` is not one of the library's tools.
-std::optional<Result<base::Json>> call_library_tool(std::string_view name, const base::Json& arguments);
+std::optional<ToolOutcome> call_library_tool(std::string_view name, const base::Json& arguments);
 
 }  // namespace hearthframe::library

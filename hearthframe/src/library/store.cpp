@@ -171,7 +171,7 @@ std::vector<Result<Item>> merge_items(const Path& folder, std::vector<Item> item
   for (size_t i = 0; i < items.size(); ++i) parts[i] = lock_part(items[i].id);
   std::ranges::sort(order, {}, [&](size_t i) { return parts[i]; });
 
-  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t cores = platform::usable_cores();
   for (size_t start = 0; start < order.size();) {
     size_t end = std::min(order.size(), start + kItemsPerFlush);
     while (end < order.size() && parts[order[end]] == parts[order[end - 1]]) ++end;
