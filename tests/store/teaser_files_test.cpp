@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "src/posts/new_posts.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/site_stamps.h"
 #include "src/publishing/publish.h"
@@ -105,6 +106,17 @@ TEST_F(FlagSiteTeasers, DeletingADraftDeletesItsTeasersWhereverTheyAre) {
   must(delete_draft_post(site, "en", "trip/index.md", config));
   EXPECT_THAT(files_in(site / ".inkharbour/teasers"), ElementsAre());
   EXPECT_THAT(files_in(posts), ElementsAre());
+}
+
+TEST_F(FlagSiteTeasers, ANewPostNeverTakesTheTeasersOfOneDeletedByHand) {
+  // Kept apart, and beside the post by an earlier version: both outlive a post deleted by hand.
+  test::write(site / ".inkharbour/teasers/posts/spring.social.json", write_social_posts_json(kTeasers));
+  test::write(posts / "autumn.social.json", write_social_posts_json(kTeasers));
+
+  for (const std::string_view title : {"Spring", "Autumn"}) {
+    const Path post = must(create_blog_post(site, title, "", "en", "Text.", config));
+    EXPECT_EQ(loaded(post.filename().string()), std::nullopt) << post.filename();
+  }
 }
 
 TEST_F(FlagSiteTeasers, TheWatcherSeesTeasersKeptApart) {
