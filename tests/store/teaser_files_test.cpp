@@ -151,6 +151,25 @@ TEST_F(DraftsFolderTeasers, NeitherADraftNorThePublishedPostKeepsThemInAFolderTh
   EXPECT_EQ(posts.published[0].social, kTeasers);
 }
 
+TEST_F(DraftsFolderTeasers, APublishedPostNeverTakesTheTeasersOfOneDeletedByHandFromItsPlace) {
+  // A post published under that name today, deleted by hand since, left its teasers behind.
+  test::write(site / ".inkharbour/teasers/_posts/2026-11-02-rough.social.json", write_social_posts_json(kTeasers));
+  test::write(site / "_drafts/other.md", yaml_post("title: Other"));
+  test::write(site / "_posts/2026-11-02-other.social.json", write_social_posts_json(kTeasers));
+  const SocialPosts own{"Its own", "Its own"};
+  must(save_post_teasers(teaser_files_of(site, config, site / "_drafts/other.md"), own));
+
+  must(publish_post_file(site, "en", "rough.md", config));
+  must(publish_post_file(site, "en", "other.md", config));
+  const auto posts = blog_posts_for_lang(load_site_posts(site), "en");
+  ASSERT_EQ(posts.published.size(), 2u);
+  for (const Post& post : posts.published) {
+    EXPECT_EQ(post.social, post.filename == "2026-11-02-other.md" ? std::optional(own) : std::nullopt)
+        << post.filename;
+  }
+  EXPECT_THAT(files_in(site / "_posts"), ElementsAre("2026-11-02-other.md", "2026-11-02-rough.md"));
+}
+
 TEST_F(DraftsFolderTeasers, ABundlesOlderFileBesideItsPostMovesOutOfTheBundleWhenItIsPublished) {
   test::write(site / "_drafts/trip/index.social.json", write_social_posts_json(kTeasers));
   must(publish_post_file(site, "en", "trip/index.md", config));
