@@ -54,6 +54,23 @@ Result<Path> write_new_post(const Path& site, const ProjectConfig& config, Path 
   return path;
 }
 
+/// The first place where neither the post nor its teaser file is taken: a teaser file left without its
+/// post (the post deleted by hand) must not be taken for the new one's.
+Path free_place(const Path& site, const ProjectConfig& config, const NewBlogPost& post) {
+  const TeaserLayout layout = teaser_layout(site, config);
+  const auto taken = [&](const Path& path) {
+    const TeaserFiles teasers = teaser_files(layout, path, true);
+    return platform::path_exists(teasers.file) || (teasers.stray && platform::path_exists(*teasers.stray));
+  };
+  NewBlogPost candidate = post;
+  Path path = candidate.free_path();
+  for (int n = 2; taken(path); ++n) {
+    candidate.stem = fmt::format("{}-{}", post.stem, n);
+    path = candidate.free_path();
+  }
+  return path;
+}
+
 }  // namespace
 
 Path NewBlogPost::free_path() const {
@@ -84,21 +101,14 @@ Result<NewBlogPost> new_blog_post(const Path& site, std::string_view title, std:
 Result<Path> create_blog_post(const Path& site, std::string_view title, std::string_view description,
                               std::string_view lang, std::string_view body, const ProjectConfig& config) {
   const auto post = TRY(new_blog_post(site, title, description, lang, body, config));
-  return write_new_post(site, config, post.free_path(), post.text);
+  return write_new_post(site, config, free_place(site, config, post), post.text);
 }
 
 Result<Path> create_blog_post_with_teasers(const Path& site, const ProjectConfig& config,
                                            const NewBlogPost& post, const SocialPosts& teasers) {
   const auto lock = TRY(lock_post_files(site));
-  const TeaserLayout layout = teaser_layout(site, config);
-  // A teaser file left without its post must not be taken for the new one's.
-  NewBlogPost candidate = post;
-  Path path = candidate.free_path();
-  for (int n = 2; platform::path_exists(teaser_files(layout, path, true).file); ++n) {
-    candidate.stem = fmt::format("{}-{}", post.stem, n);
-    path = candidate.free_path();
-  }
-  const Path teasers_file = teaser_files(layout, path, true).file;
+  const Path path = free_place(site, config, post);
+  const Path teasers_file = teaser_files(teaser_layout(site, config), path, true).file;
   TRY(inside_site(config, site, path));
   TRY(inside_site(config, site, teasers_file));
   const auto name = platform::relative_to(post.folder, path);

@@ -122,7 +122,11 @@ Sections sections_of(const ProjectConfig& config) {
 }
 
 std::optional<std::string_view> strip_markdown_extension(std::string_view name) {
-  return base::strip_suffix(name, name.ends_with('x') ? ".mdx" : ".md");
+  // .markdown is the name Jekyll's own new site gives its first post.
+  for (const std::string_view extension : {".md", ".mdx", ".markdown"}) {
+    if (const auto stem = base::strip_suffix(name, extension)) return stem;
+  }
+  return std::nullopt;
 }
 
 bool is_markdown_name(std::string_view name) { return !strip_markdown_extension(name).value_or("").empty(); }

@@ -58,7 +58,7 @@ PostFileListing scan_post_files(const Path& folder, const platform::Enclosure* w
 std::optional<std::vector<platform::FolderEntry>> open_post_folder(PostFileListing& listing, const Path& folder,
                                                                    const platform::Enclosure* within);
 
-/// The name without its ".md" or ".mdx"; none for any other name.
+/// The name without its ".md", ".mdx" or ".markdown"; none for any other name.
 std::optional<std::string_view> strip_markdown_extension(std::string_view name);
 /// Whether the name's extension is exactly md or mdx.
 bool is_markdown_name(std::string_view name);

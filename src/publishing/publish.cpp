@@ -159,6 +159,25 @@ void teaser_moves(FileMoves& moves, const TeaserLayout& layout, const platform::
   std::ranges::move(removals, std::back_inserter(moves.steps));
 }
 
+/// A teaser file where the new published post's go, that a post deleted by hand left there, is not
+/// this post's: it goes to the Trash first, in a change of its own, so that the draft's teasers (or none)
+/// are the published post's.
+Result<> discard_teasers_left_behind(const Path& site, const TeaserLayout& layout, const Path& source,
+                                     const Path& target) {
+  const TeaserFiles own = teaser_files(layout, source, true);
+  const TeaserFiles there = teaser_files(layout, target, false);
+  FileMoves moves{fmt::format("clearing the place of {}", path_text(target.filename()))};
+  for (const auto& file : {std::optional(there.file), there.stray}) {
+    std::error_code unknown;
+    if (!file || *file == own.file || file == own.stray ||
+        !std::filesystem::exists(std::filesystem::symlink_status(*file, unknown)))
+      continue;
+    moves.steps.push_back(discard_step(*file, true));
+  }
+  if (!moves.steps.empty()) TRY(run_file_moves(site, moves));
+  return {};
+}
+
 Path commands_due_note(const Path& site) { return site / ".inkharbour" / "commands.due"; }
 
 /// The post, its teasers or its bundle and its plan entry all go, or none of them; with them, where
@@ -183,7 +202,9 @@ Result<Path> place_post(const Path& site, std::string_view lang, std::string_vie
   const Path target = TRY(filename.contains('/')
                               ? bundle_moves(moves, folders, filename, draft_text, text)
                               : plain_post_moves(moves, folders, filename, config, moment, field, draft_text, text));
-  teaser_moves(moves, teaser_layout(site, config), site_enclosure(config, site), source, target,
+  const TeaserLayout layout = teaser_layout(site, config);
+  if (!platform::path_exists(target)) TRY(discard_teasers_left_behind(site, layout, source, target));
+  teaser_moves(moves, layout, site_enclosure(config, site), source, target,
                filename.contains('/') && !same_path(source, target));
   moves.steps.push_back(forget_step(std::nullopt, std::string(lang), std::string(filename)));
   if (note_commands) moves.steps.insert(moves.steps.begin(), create_step(commands_due_note(site), ""));

@@ -55,6 +55,8 @@ std::optional<std::string> with_exclude_entry(std::string_view text, const std::
   std::vector<std::string_view> lines;
   for (const auto line : base::lines(text)) lines.push_back(line);
   const auto key = std::ranges::find_if(lines, [](auto line) { return is_top_level_key(line, "exclude"); });
+  // In the file's own line endings, so that only the lines added differ.
+  const bool crlf = text.contains("\r\n");
   const auto join = [&](size_t cut, std::string_view inserted) {
     std::string result;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -62,7 +64,7 @@ std::optional<std::string> with_exclude_entry(std::string_view text, const std::
       result.append(lines[i]).push_back('\n');
     }
     if (cut >= lines.size()) result += inserted;
-    return result;
+    return crlf ? base::replace_all(result, "\n", "\r\n") : result;
   };
   if (key == lines.end()) {
     std::string added = fmt::format(

@@ -456,7 +456,17 @@ void read_astro(Reader& reader, GeneratorSettings& settings) {
   const auto content = reader.first({"src/content.config.ts", "src/content.config.mjs", "src/content.config.js",
                                      "src/content.config.mts", "src/content/config.ts", "src/content/config.mjs",
                                      "src/content/config.js", "src/content/config.mts"});
-  if (!content) return;
+  if (!content) {
+    // Without a content configuration each folder of src/content is a collection of its name.
+    const auto entries = reader.entries("src/content");
+    for (const auto* name : {"blog", "posts", "post", "articles", "writing"}) {
+      if (std::ranges::any_of(entries, [&](const auto& entry) { return entry.is_folder && entry.name == name; })) {
+        settings.route = astro_route(reader, name);
+        return;
+      }
+    }
+    return;
+  }
   const auto collections = astro_collections(without_js_comments(content->second));
   if (collections.empty()) return;
   const auto blog = blog_collection(collections);

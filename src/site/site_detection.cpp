@@ -52,8 +52,10 @@ std::optional<Preset> generator_by_markers(const Path& site) {
     return Preset::astro;
   if (has({"docusaurus.config.js", "docusaurus.config.ts", "docusaurus.config.mjs"}))
     return Preset::docusaurus;
-  if (has({".eleventy.js", ".eleventy.cjs", "eleventy.config.js", "eleventy.config.mjs",
-           "eleventy.config.cjs"})) {
+  // Eleventy needs no settings file (it then builds the site's own folder): its package names it.
+  if (has({".eleventy.js", ".eleventy.cjs", "eleventy.config.js", "eleventy.config.mjs", "eleventy.config.cjs",
+           "eleventy.config.ts"}) ||
+      platform::read_text(site / "package.json").value_or("").contains("\"@11ty/eleventy\"")) {
     return Preset::eleventy;
   }
   if (has({"next.config.js", "next.config.mjs", "next.config.ts"})) return Preset::next;

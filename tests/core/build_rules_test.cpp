@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "platform/files.h"
 #include "tests/support/sandbox.h"
 
@@ -36,6 +37,10 @@ TEST(BuildRules, JekyllIsToldToLeaveTheSettingsOutOnceAndEachWayOfWritingTheList
       {"exclude: [Gemfile, \"vendor\"]  # kept\n",
        "exclude: [Gemfile, \"vendor\", inkharbour.yaml]  # kept\n"},
       {"exclude: []\n", "exclude: [inkharbour.yaml]\n"},
+      // Written in the file's own line endings.
+      {"title: Log\r\nexclude:\r\n  - Gemfile\r\nurl: x\r\n",
+       "title: Log\r\nexclude:\r\n  - Gemfile\r\n  - inkharbour.yaml\r\nurl: x\r\n"},
+      {"title: Log\r\n", "title: Log\r\n\r\n" + base::replace_all(kNewList, "\n", "\r\n")},
   };
   for (const auto& [before, after] : cases) {
     const Path site = site_with({{"_config.yml", before}});

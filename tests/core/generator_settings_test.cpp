@@ -145,6 +145,11 @@ TEST(GeneratorSettings, ThePostsFolderIsTheOneTheConfigurationDeclares) {
                                   "export const collections = { blog };\n"}},
        "src/content/blog",
        std::nullopt},
+      {"Astro without a content configuration: each folder of src/content is a collection",
+       Preset::astro,
+       {{"src/content/blog/a.md", ""}, {"src/pages/posts/[...slug].astro", "getCollection('blog')"}},
+       "",
+       "posts"},
       {"Astro, no way to tell",
        Preset::astro,
        {{"src/content.config.ts", "const a = defineCollection({ loader: glob({ base: dir }) });\n"

@@ -32,6 +32,11 @@ TEST(SiteDetection, RecognisesGeneratorsInOrderOfPrecedence) {
       {"astro", {{"astro.config.mts", ""}}, Preset::astro},
       {"docusaurus", {{"docusaurus.config.ts", ""}}, Preset::docusaurus},
       {"eleventy", {{".eleventy.js", ""}}, Preset::eleventy},
+      {"eleventy-in-typescript", {{"eleventy.config.ts", ""}, {"posts/a.md", kPost}}, Preset::eleventy},
+      // Eleventy needs no settings file: then it builds the site's own folder.
+      {"eleventy-by-its-package",
+       {{"package.json", R"({"devDependencies": {"@11ty/eleventy": "^2.0.1"}})"}, {"posts/a.md", kPost}},
+       Preset::eleventy},
       {"next", {{"next.config.js", ""}, {"content/en/blog/a.md", kPost}}, Preset::next},
       {"published-only", {{"content/en/blog/a.md", kPost}}, Preset::inkharbour},
       {"generic", {{"articles/a.md", "+++\ntitle = 'A'\n+++\n"}}, Preset::generic},

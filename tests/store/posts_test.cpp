@@ -148,17 +148,20 @@ TEST(LoadSitePosts, AJekyllSiteIsReadAsJekyllReadsIt) {
   const Path site = make_site({{"_posts/2016-05-20-welcome-to-jekyll.md", yaml_post("layout: post")},
                                {"_posts/2017-01-02-second.md", yaml_post("title: Second")},
                                {"_posts/2015-03-04-moved.md", yaml_post("date: 2018-01-01 10:00:00 +0100")},
-                               {"_posts/no-date-iOS-notes.md", yaml_post("layout: post")}},
+                               {"_posts/no-date-iOS-notes.md", yaml_post("layout: post")},
+                               // The name Jekyll's own new site gives its first post.
+                               {"_posts/2016-06-01-new-site.markdown", yaml_post("layout: post")}},
                               {.content_paths = ContentPaths{{{"en", {"_drafts", "_posts"}}}}, .preset = Preset::jekyll});
 
   const auto published = load_site_posts(site).blog.at("en").published;
   // Newest first, by the date that the name gives where the front matter has none.
-  EXPECT_THAT(filenames(published), ElementsAre("no-date-iOS-notes.md", "2015-03-04-moved.md",
-                                                "2017-01-02-second.md", "2016-05-20-welcome-to-jekyll.md"));
+  EXPECT_THAT(filenames(published),
+              ElementsAre("no-date-iOS-notes.md", "2015-03-04-moved.md", "2017-01-02-second.md",
+                          "2016-06-01-new-site.markdown", "2016-05-20-welcome-to-jekyll.md"));
   std::vector<std::string> shown;
   for (const auto& post : published) shown.push_back(post.title + " | " + post.date);
   EXPECT_THAT(shown, ElementsAre("No Date Ios Notes | ", "Moved | 2018-01-01 10:00:00 +0100",
-                                 "Second | 2017-01-02", "Welcome To Jekyll | 2016-05-20"));
+                                 "Second | 2017-01-02", "New Site | 2016-06-01", "Welcome To Jekyll | 2016-05-20"));
 }
 
 TEST(LoadSitePosts, OrdersDatesByTheMomentTheyNameWhateverTheirForm) {

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "src/posts/new_posts.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/site_stamps.h"
 #include "src/publishing/publish.h"
@@ -107,6 +108,17 @@ TEST_F(FlagSiteTeasers, DeletingADraftDeletesItsTeasersWhereverTheyAre) {
   EXPECT_THAT(files_in(posts), ElementsAre());
 }
 
+TEST_F(FlagSiteTeasers, ANewPostNeverTakesTheTeasersOfOneDeletedByHand) {
+  // Kept apart, and beside the post by an earlier version: both outlive a post deleted by hand.
+  test::write(site / ".inkharbour/teasers/posts/spring.social.json", write_social_posts_json(kTeasers));
+  test::write(posts / "autumn.social.json", write_social_posts_json(kTeasers));
+
+  for (const std::string_view title : {"Spring", "Autumn"}) {
+    const Path post = must(create_blog_post(site, title, "", "en", "Text.", config));
+    EXPECT_EQ(loaded(post.filename().string()), std::nullopt) << post.filename();
+  }
+}
+
 TEST_F(FlagSiteTeasers, TheWatcherSeesTeasersKeptApart) {
   const auto before = site_file_stamps(site);
   must(save(posts / "secret.md"));
@@ -137,6 +149,25 @@ TEST_F(DraftsFolderTeasers, NeitherADraftNorThePublishedPostKeepsThemInAFolderTh
   const auto posts = blog_posts_for_lang(load_site_posts(site), "en");
   ASSERT_EQ(posts.published.size(), 1u);
   EXPECT_EQ(posts.published[0].social, kTeasers);
+}
+
+TEST_F(DraftsFolderTeasers, APublishedPostNeverTakesTheTeasersOfOneDeletedByHandFromItsPlace) {
+  // A post published under that name today, deleted by hand since, left its teasers behind.
+  test::write(site / ".inkharbour/teasers/_posts/2026-11-02-rough.social.json", write_social_posts_json(kTeasers));
+  test::write(site / "_drafts/other.md", yaml_post("title: Other"));
+  test::write(site / "_posts/2026-11-02-other.social.json", write_social_posts_json(kTeasers));
+  const SocialPosts own{"Its own", "Its own"};
+  must(save_post_teasers(teaser_files_of(site, config, site / "_drafts/other.md"), own));
+
+  must(publish_post_file(site, "en", "rough.md", config));
+  must(publish_post_file(site, "en", "other.md", config));
+  const auto posts = blog_posts_for_lang(load_site_posts(site), "en");
+  ASSERT_EQ(posts.published.size(), 2u);
+  for (const Post& post : posts.published) {
+    EXPECT_EQ(post.social, post.filename == "2026-11-02-other.md" ? std::optional(own) : std::nullopt)
+        << post.filename;
+  }
+  EXPECT_THAT(files_in(site / "_posts"), ElementsAre("2026-11-02-other.md", "2026-11-02-rough.md"));
 }
 
 TEST_F(DraftsFolderTeasers, ABundlesOlderFileBesideItsPostMovesOutOfTheBundleWhenItIsPublished) {
