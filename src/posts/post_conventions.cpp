@@ -35,7 +35,7 @@ bool take_word(std::string_view& text, std::string_view word) {
 
 /// Where a marker begins in `text` and how long it is.
 std::optional<std::pair<size_t, size_t>> find_marker(std::string_view text) {
-  for (const auto [open, close] : {std::pair{"<!--", "-->"}, {"{/*", "*/}"}}) {
+  for (const auto& [open, close] : {std::pair{"<!--", "-->"}, {"{/*", "*/}"}}) {
     for (size_t at = text.find(open); at != text.npos; at = text.find(open, at + 1)) {
       auto rest = text.substr(at + std::string_view(open).size());
       if (take_word(rest, "truncate") && take_word(rest, close)) return std::pair{at, text.size() - rest.size() - at};
@@ -91,7 +91,7 @@ std::optional<std::pair<std::string, bool>> astro_schema_date(const Path& site, 
   for (const auto name : kAstroSchemas) {
     const auto schema = platform::read_text(site / name);
     if (!schema) continue;
-    for (const auto key : dating.keys) {
+    for (const auto& key : dating.keys) {
       for (size_t at = schema->find(key); at != schema->npos; at = schema->find(key, at + 1)) {
         if (at > 0 && (base::is_ascii_alphanumeric((*schema)[at - 1]) || (*schema)[at - 1] == '_')) continue;
         auto rest = std::string_view(*schema).substr(at + key.size());
@@ -124,7 +124,7 @@ PostConventions read_post_conventions(const Path& site, const ProjectConfig& con
   PostConventions conventions;
   size_t most = 0;
   // Ties go to the key the generator tries first.
-  for (const auto key : dating.keys) {
+  for (const auto& key : dating.keys) {
     for (const auto& [written, counts] : tally.date_keys) {
       if (base::ascii_lower(written) != base::ascii_lower(key) || counts.first <= most) continue;
       most = counts.first;

@@ -169,8 +169,6 @@ const Json& member_any_case(const Json& object, std::string_view key) {
 
 std::string text_of(const Json& value) { return value.is_string() ? value.get<std::string>() : std::string(); }
 
-bool truth_of(const Json& value) { return value.is_boolean() && value.get<bool>(); }
-
 std::string folder_text(std::string_view folder) {
   auto text = std::string(base::trim(folder));
   while (text.starts_with("./")) text.erase(0, 2);

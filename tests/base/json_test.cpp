@@ -78,7 +78,9 @@ TEST(Json, WritesWhatTheLibraryWrites) {
   for (const auto& value : values) {
     EXPECT_EQ(compact_json(value), library_dump(value, -1)) << library_dump(value, -1);
     EXPECT_EQ(quoted_json(value).inside(), inside(library_dump(value, -1))) << library_dump(value, -1);
-    if (value.is_string()) EXPECT_EQ(quoted_text(value.get<std::string>()), inside(value.get<std::string>()));
+    if (value.is_string()) {
+      EXPECT_EQ(quoted_text(value.get<std::string>()), inside(value.get<std::string>()));
+    }
     EXPECT_EQ(pretty_json(value), library_dump(value, 2)) << library_dump(value, 2);
     const OrderedJson ordered = {{"z", value}, {"a", 1}};
     EXPECT_EQ(pretty_json(ordered), library_dump(ordered, 2));

@@ -277,7 +277,9 @@ TEST(CutOff, AQueuedPostComesWithItsTeasersOrNotAtAll) {
     check("after the next run");
     for (const auto& name : test::files_in(kSite / ".inkharbour/moves"))
       EXPECT_FALSE(name.ends_with(".json")) << name << " is left";
-    if (next.out.contains("Finished")) EXPECT_THAT(next.out, testing::HasSubstr("Finished queueing fresh.md"));
+    if (next.out.contains("Finished")) {
+      EXPECT_THAT(next.out, testing::HasSubstr("Finished queueing fresh.md"));
+    }
     if (first.exit_code != platform::kCutOffExitCode) {
       EXPECT_EQ(first.exit_code, 0) << first.out << first.err;
       EXPECT_EQ(copies_of("Fresh body."), 1u);
