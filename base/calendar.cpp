@@ -18,16 +18,6 @@ constexpr std::array<std::string_view, 12> kMonths{"January",   "February", "Mar
 constexpr std::array<std::string_view, 7> kWeekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                     "Thursday", "Friday", "Saturday"};
 
-/// Takes between `least` and `most` digits off the front of `text`.
-std::optional<int> take_number(std::string_view& text, size_t least, size_t most) {
-  size_t length = 0;
-  while (length < most && length < text.size() && is_ascii_digit(text[length])) ++length;
-  if (length < least) return std::nullopt;
-  const auto digits = text.substr(0, length);
-  text.remove_prefix(length);
-  return parse_integer<int>(digits);
-}
-
 /// Takes the digits after a decimal point, of which nine count.
 std::optional<chrono::nanoseconds> take_fraction(std::string_view& text) {
   const auto rest = trim_start(text, "0123456789");
@@ -59,6 +49,15 @@ std::optional<chrono::seconds> parse_utc_offset(std::string_view text, bool comp
 }
 
 }  // namespace
+
+std::optional<int> take_number(std::string_view& text, size_t least, size_t most) {
+  size_t length = 0;
+  while (length < most && length < text.size() && is_ascii_digit(text[length])) ++length;
+  if (length < least) return std::nullopt;
+  const auto digits = text.substr(0, length);
+  text.remove_prefix(length);
+  return parse_integer<int>(digits);
+}
 
 Date add_days(Date date, int days) { return chrono::sys_days(date) + chrono::days(days); }
 

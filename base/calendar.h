@@ -27,6 +27,8 @@ Date add_days(Date date, int days);
 std::optional<LocalDateTime> parse_date_time(std::string_view text, std::string_view pattern);
 /// A day written whole as YYYY-MM-DD, from 0001-01-01 to 9999-12-31.
 std::optional<Date> parse_day(std::string_view text);
+/// Takes between `least` and `most` digits off the front of `text`, as a number.
+std::optional<int> take_number(std::string_view& text, size_t least, size_t most);
 inline constexpr Date kLastDay = std::chrono::year(9999) / 12 / 31;
 /// A date-time written with its offset from UTC.
 struct OffsetDateTime {

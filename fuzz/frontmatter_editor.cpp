@@ -18,18 +18,6 @@ namespace {
 
 constexpr const char* kKeys[] = {"title", "date", "draft", "tags", "media", "url", "status", "k", "description"};
 
-base::Json json_of(const FieldValue& value) {
-  return std::visit(
-      [](const auto& held) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(held)>, BareText>) {
-          return base::Json(held.text);
-        } else {
-          return base::Json(held);
-        }
-      },
-      value);
-}
-
 std::string valid_text(FuzzedDataProvider& data, size_t most) {
   std::string text = data.ConsumeRandomLengthString(most);
   return base::is_valid_utf8(text) ? text : "x";
@@ -51,7 +39,7 @@ void check_edit(std::string_view text, std::string_view key, const std::optional
   const auto edited = set_front_matter_field(text, key, value, format);
   if (std::getenv("FUZZ_SHOW")) {  // To see what a saved input does: FUZZ_SHOW=1 frontmatter_editor <file>
     std::fprintf(stderr, "key %s, value %s\n--- text:\n%s\n--- edited:\n%s\n", std::string(key).c_str(),
-                 value ? base::compact_json(json_of(*value)).c_str() : "none", std::string(text).c_str(),
+                 value ? base::compact_json(field_json(*value)).c_str() : "none", std::string(text).c_str(),
                  edited ? edited->c_str() : edited.error().full().c_str());
   }
   if (!before) {
@@ -62,7 +50,7 @@ void check_edit(std::string_view text, std::string_view key, const std::optional
 
   auto expected = *before;
   expected.erase(std::string(key));
-  if (value) expected.emplace(key, json_of(*value));
+  if (value) expected.emplace(key, field_json(*value));
   const auto after = read_front_matter(*edited);
   FUZZ_EXPECT(after, "the block still reads");
   FUZZ_EXPECT(*after == expected, "the new value, and every other key as it was");

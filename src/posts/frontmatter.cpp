@@ -177,18 +177,6 @@ EntryPlace find_toml_entry(Lines lines, std::string_view key) {
   return {i, 0};
 }
 
-base::Json field_json(const FieldValue& value) {
-  return std::visit(
-      [](const auto& held) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(held)>, BareText>) {
-          return base::Json(held.text);
-        } else {
-          return base::Json(held);
-        }
-      },
-      value);
-}
-
 /// The block with the key's line set or taken out, and the body as it was.
 std::string edit_block(const FrontMatterSplit& split, std::string_view key, const std::optional<FieldValue>& value) {
   auto lines = base::lines(split.front_matter);
@@ -224,6 +212,19 @@ std::string edit_block(const FrontMatterSplit& split, std::string_view key, cons
 }
 
 }  // namespace
+
+base::Json field_json(const FieldValue& value) {
+  return std::visit(
+      [](const auto& held) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(held)>, BareText>) {
+          return base::Json(held.text);
+        } else {
+          return base::Json(held);
+        }
+      },
+      value);
+}
+
 
 std::optional<FrontMatterSplit> split_front_matter(std::string_view text) {
   text = base::strip_prefix(text, kByteOrderMark).value_or(text);

@@ -60,6 +60,8 @@ std::optional<std::string_view> front_matter_written_value(std::string_view text
 
 /// One line of a block, without its line end.
 std::string front_matter_line(Format format, std::string_view key, const FieldValue& value);
+/// The value as front matter that reads holds it: a bare text as its text.
+base::Json field_json(const FieldValue& value);
 std::string render_front_matter(Format format, const FieldList& fields, std::string_view body);
 
 /// Sets one top-level key, or removes it when `value` is none; every other line stays as its author

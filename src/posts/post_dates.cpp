@@ -31,15 +31,6 @@ constexpr std::array<std::string_view, 12> kMonthNames{"january", "february", "m
 constexpr std::array<std::string_view, 7> kWeekdayNames{"monday", "tuesday",  "wednesday", "thursday",
                                                         "friday", "saturday", "sunday"};
 
-/// Takes between `least` and `most` digits off the front of `text`.
-std::optional<int> take_digits(std::string_view& text, size_t least, size_t most) {
-  size_t length = 0;
-  while (length < most && length < text.size() && base::is_ascii_digit(text[length])) ++length;
-  if (length < least) return std::nullopt;
-  const auto value = base::parse_integer<int>(text.substr(0, length));
-  text.remove_prefix(length);
-  return value;
-}
 
 bool take(std::string_view& text, char c) {
   if (!text.starts_with(c)) return false;
@@ -49,16 +40,16 @@ bool take(std::string_view& text, char c) {
 
 /// 9:30, 09:30:15 or 09:30:15.250; a leap second stays within its minute.
 std::optional<base::TimeOfDay> take_clock(std::string_view& text) {
-  const auto hour = take_digits(text, 1, 2);
+  const auto hour = base::take_number(text, 1, 2);
   if (!hour || !take(text, ':')) return std::nullopt;
-  const auto minute = take_digits(text, 2, 2);
+  const auto minute = base::take_number(text, 2, 2);
   if (!minute || *hour > 23 || *minute > 59) return std::nullopt;
   int second = 0;
   if (take(text, ':')) {
-    const auto seconds = take_digits(text, 2, 2);
+    const auto seconds = base::take_number(text, 2, 2);
     if (!seconds || *seconds > 60) return std::nullopt;
     second = std::min(*seconds, 59);
-    if (take(text, '.') && !take_digits(text, 1, std::string_view::npos)) return std::nullopt;
+    if (take(text, '.') && !base::take_number(text, 1, std::string_view::npos)) return std::nullopt;
   }
   return std::chrono::hours(*hour) + std::chrono::minutes(*minute) + std::chrono::seconds(second);
 }
@@ -67,9 +58,9 @@ std::optional<base::TimeOfDay> take_clock(std::string_view& text) {
 bool is_offset(std::string_view text) {
   if (text == "Z" || text == "z" || text == "UTC" || text == "GMT") return true;
   if (!take(text, '+') && !take(text, '-')) return false;
-  const auto hours = take_digits(text, 2, 2);
+  const auto hours = base::take_number(text, 2, 2);
   take(text, ':');
-  const auto minutes = take_digits(text, 2, 2);
+  const auto minutes = base::take_number(text, 2, 2);
   return hours && minutes && text.empty() && *hours <= 23 && *minutes <= 59;
 }
 
@@ -120,8 +111,8 @@ std::optional<PostMoment> read_named_month_date(std::string_view text) {
   const bool month_first = month_named(words[0]).has_value();
   const auto month = month_named(words[month_first ? 0 : 1]);
   auto day_word = words[month_first ? 1 : 0], year_word = words[2];
-  const auto day = take_digits(day_word, 1, 2);
-  const auto year = take_digits(year_word, 4, 4);
+  const auto day = base::take_number(day_word, 1, 2);
+  const auto year = base::take_number(year_word, 4, 4);
   if (!month || !day || !year || *year < 1 || !day_word.empty() || !year_word.empty()) return std::nullopt;
   const base::Date date = std::chrono::year(*year) / *month / *day;
   if (!date.ok()) return std::nullopt;
@@ -179,11 +170,11 @@ std::vector<std::string> strings_of(std::span<const std::string_view> keys) {
 
 std::optional<std::pair<base::Date, size_t>> leading_name_date(std::string_view name) {
   std::string_view text = name;
-  const auto year = take_digits(text, 4, 4);
+  const auto year = base::take_number(text, 4, 4);
   if (!year || !(take(text, '-') || take(text, '/'))) return std::nullopt;
-  const auto month = take_digits(text, 1, 2);
+  const auto month = base::take_number(text, 1, 2);
   if (!month || !(take(text, '-') || take(text, '/'))) return std::nullopt;
-  const auto day = take_digits(text, 1, 2);
+  const auto day = base::take_number(text, 1, 2);
   if (!day || !(text.empty() || std::string_view("-/._").contains(text.front()))) return std::nullopt;
   const base::Date date = std::chrono::year(*year) / static_cast<unsigned>(*month) / static_cast<unsigned>(*day);
   if (!date.ok() || *year < 1) return std::nullopt;
