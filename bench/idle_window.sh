@@ -28,13 +28,7 @@ printf '{"project_path": "%s"}\n' "$work/small" >"$XDG_CONFIG_HOME/tovelund/vell
 "$build/bench/make_site" "$work/site-10000" 10000 "$work/library-10000" >/dev/null
 "$build/bench/make_site" "$work/site-30000" 30000 "$work/library-30000" >/dev/null
 
-ticks() {
-  total=0
-  for pid in "$1" $(pgrep -P "$1"); do
-    total=$((total + $(awk '{ print $14 + $15 }' "/proc/$pid/stat")))
-  done
-  echo "$total"
-}
+. "$root/bench/ticks.sh"
 # Prints the window's processor milliseconds a second with the library $1, and its item count.
 idle() {
   TOVELUND_LIBRARY=$1 "$build/inkharbour" &

@@ -46,14 +46,7 @@ large=$(drawn_after "$work/large")
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "post list drawn after start: 10,000 posts ${large} s, one post ${small} s"
 
-# The processor time of a process and its children (the web view's processes), in clock ticks.
-ticks() {
-  total=0
-  for pid in "$1" $(pgrep -P "$1"); do
-    total=$((total + $(awk '{ print $14 + $15 }' "/proc/$pid/stat")))
-  done
-  echo "$total"
-}
+. "$root/bench/ticks.sh"
 own_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 keys=200
 # Types $keys keys into the focused field at 50 a second; prints the program's and its children's time per key.
