@@ -58,7 +58,11 @@ std::optional<Preset> generator_by_markers(const Path& site) {
       platform::read_text(site / "package.json").value_or("").contains("\"@11ty/eleventy\"")) {
     return Preset::eleventy;
   }
-  if (has({"next.config.js", "next.config.mjs", "next.config.ts"})) return Preset::next;
+  // Next.js needs no settings file either: its package names it.
+  if (has({"next.config.js", "next.config.mjs", "next.config.ts"}) ||
+      platform::read_text(site / "package.json").value_or("").contains("\"next\"")) {
+    return Preset::next;
+  }
   // Next.js blogs keep their posts in _posts too, so the folder alone says Jekyll only after that.
   if (has({"_posts"})) return Preset::jekyll;
   return std::nullopt;

@@ -38,6 +38,11 @@ TEST(SiteDetection, RecognisesGeneratorsInOrderOfPrecedence) {
        {{"package.json", R"({"devDependencies": {"@11ty/eleventy": "^2.0.1"}})"}, {"posts/a.md", kPost}},
        Preset::eleventy},
       {"next", {{"next.config.js", ""}, {"content/en/blog/a.md", kPost}}, Preset::next},
+      // A Next.js blog needs no settings file either, and keeps its posts in _posts as Jekyll does.
+      {"next-by-its-package",
+       {{"package.json", R"({"scripts": {"build": "next build"}, "dependencies": {"next": "15.0.2"}})"},
+        {"_posts/a.md", kPost}},
+       Preset::next},
       {"published-only", {{"content/en/blog/a.md", kPost}}, Preset::inkharbour},
       {"generic", {{"articles/a.md", "+++\ntitle = 'A'\n+++\n"}}, Preset::generic},
       {"first-post-decides", {{"posts/a.md", "# A"}, {"posts/b.md", kPost}}, std::nullopt},
