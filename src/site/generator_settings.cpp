@@ -378,6 +378,8 @@ std::vector<Collection> astro_collections(std::string_view code) {
         const auto value = base::trim(pair ? pair->second : entry);
         if (value == variable && !name.empty()) collection.name = std::string(name);
       }
+      // The older collections lie in the folder named as the collection is exported, not as its variable.
+      if (collection.folder == "src/content/" + variable) collection.folder = "src/content/" + collection.name;
     }
     if (collection.name == variable && collection.name.ends_with("Collection"))
       collection.name.resize(collection.name.size() - std::string_view("Collection").size());

@@ -145,6 +145,13 @@ TEST(GeneratorSettings, ThePostsFolderIsTheOneTheConfigurationDeclares) {
                                   "export const collections = { blog };\n"}},
        "src/content/blog",
        std::nullopt},
+      {"Astro's older form, exported under another name than its variable's",
+       Preset::astro,
+       {{"src/content/config.ts", "const postsCollection = defineCollection({ schema: z.object({}) });\n"
+                                  "export const collections = { posts: postsCollection, spec: specCollection };\n"},
+        {"src/pages/posts/[...slug].astro", "getCollection('posts')"}},
+       "src/content/posts",
+       "posts"},
       {"Astro without a content configuration: each folder of src/content is a collection",
        Preset::astro,
        {{"src/content/blog/a.md", ""}, {"src/pages/posts/[...slug].astro", "getCollection('blog')"}},
