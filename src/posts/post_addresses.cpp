@@ -92,7 +92,9 @@ std::string post_public_url(const ProjectConfig& config, std::string_view lang, 
                             std::string_view text, std::optional<base::Date> date) {
   if (reads_generator_routes(config) && follows_generator_routes(config)) {
     if (const auto path = generator_post_path(config, lang, filename, route_fields(text), date)) {
-      return site_address(config) + *path;
+      const auto address = site_address(config);
+      // With no address known, the page is still built below the site's base path.
+      return (address.empty() ? config.generator.base_path : address) + *path;
     }
   }
   const auto slug =

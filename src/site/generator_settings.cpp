@@ -179,8 +179,9 @@ std::string folder_text(std::string_view folder) {
 bool is_web_address(std::string_view url) { return url.starts_with("https://") || url.starts_with("http://"); }
 
 void take_site_url(GeneratorSettings& settings, std::string url, std::string_view path, std::string_view file) {
-  if (!settings.site_url.empty() || !is_web_address(url)) return;
   const auto prefix = base::trim(path, "/");
+  if (settings.base_path.empty() && !prefix.empty()) settings.base_path = "/" + std::string(prefix);
+  if (!settings.site_url.empty() || !is_web_address(url)) return;
   url = std::string(base::trim_end(url, "/"));
   if (!prefix.empty()) url += "/" + std::string(prefix);
   settings.site_url = url;
@@ -306,7 +307,7 @@ void read_docusaurus(Reader& reader, GeneratorSettings& settings) {
   const auto code = without_js_comments(found->second);
   const auto url = js_string_member(code, "url", true);
   const auto base = js_string_member(code, "baseUrl", true);
-  if (url) take_site_url(settings, *url, base.value_or(""), found->first);
+  take_site_url(settings, url.value_or(""), base.value_or(""), found->first);
   const auto blog = js_object_member(code, "blog");
   if (!blog) {
     // The options may be written in another file; only a folder of the usual name tells where posts go.
@@ -449,9 +450,8 @@ std::optional<std::string> astro_route(Reader& reader, std::string_view collecti
 void read_astro(Reader& reader, GeneratorSettings& settings) {
   if (const auto found = reader.first({"astro.config.mjs", "astro.config.ts", "astro.config.js", "astro.config.mts"})) {
     const auto code = without_js_comments(found->second);
-    if (const auto site = js_string_member(code, "site", true)) {
-      take_site_url(settings, *site, js_string_member(code, "base", true).value_or(""), found->first);
-    }
+    take_site_url(settings, js_string_member(code, "site", true).value_or(""),
+                  js_string_member(code, "base", true).value_or(""), found->first);
   }
   const auto content = reader.first({"src/content.config.ts", "src/content.config.mjs", "src/content.config.js",
                                      "src/content.config.mts", "src/content/config.ts", "src/content/config.mjs",

@@ -49,6 +49,9 @@ struct ContentPaths {
 struct GeneratorSettings {
   std::string site_url;       ///< Hugo's baseURL, Jekyll's url and baseurl, and so on; empty when none.
   std::string site_url_file;  ///< The file that names it, below the site.
+  /// The path the site is built below (Jekyll's baseurl and the like), as "/example"; empty for the root.
+  /// The site's address holds it too, where there is one; addresses lead from it where there is none.
+  std::string base_path;
   /// Hugo: the address pattern of each section. Jekyll: "posts", the posts' permalink style or pattern.
   std::map<std::string, std::string, std::less<>> permalinks;
   bool ugly_urls = false;         ///< Hugo's uglyURLs.

@@ -151,6 +151,13 @@ TEST(GeneratorRoutes, TheUsersOwnTemplateStaysAndTheStockOneFollowsTheGenerator)
   EXPECT_EQ(post_public_url(found, "en", "trip/hello.md", ""), "https://site.example/blog/hello");
   found.post_url = "{site_url}/notes/{slug}";
   EXPECT_EQ(post_public_url(found, "en", "hello.md", ""), "https://site.example/notes/hello");
+
+  // With no address anywhere, a post's address still leads from the path the site is built below.
+  auto below = site_of(Preset::jekyll, "_posts", {.base_path = "/example"});
+  below.site_url.clear();
+  EXPECT_EQ(post_public_url(below, "en", "2026-12-29-hello.md", ""), "/example/2026/12/29/hello.html");
+  below.site_url = "https://own.example";  // The user's own address stands as written.
+  EXPECT_EQ(post_public_url(below, "en", "2026-12-29-hello.md", ""), "https://own.example/2026/12/29/hello.html");
 }
 
 TEST(GeneratorRoutes, NamesAsTheGeneratorsMakeThem) {

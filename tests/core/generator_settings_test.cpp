@@ -52,6 +52,11 @@ TEST(GeneratorSettings, TheSitesAddressIsTheOneItsConfigurationNames) {
     EXPECT_EQ(settings.site_url, expected.site_url);
     EXPECT_EQ(settings.site_url_file, expected.file);
   }
+  // The path below which the site is built counts whether or not an address is named.
+  EXPECT_EQ(read_site(Preset::jekyll, {{"_config.yml", "url: \"\"\nbaseurl: \"/example\"\n"}}).base_path, "/example");
+  EXPECT_EQ(read_site(Preset::jekyll, {{"_config.yml", "url: https://ada.example\nbaseurl: /journal/\n"}}).base_path,
+            "/journal");
+  EXPECT_EQ(read_site(Preset::jekyll, {{"_config.yml", "baseurl: \"\"\n"}}).base_path, "");
 }
 
 TEST(GeneratorSettings, HugoPermalinksAndLanguages) {
