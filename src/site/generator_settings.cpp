@@ -138,6 +138,12 @@ class Reader {
     return seen_.back().second ? platform::folder_entries(path) : std::vector<platform::FolderEntry>{};
   }
 
+  bool exists(std::string_view relative) {
+    const Path path = site_ / relative;
+    seen_.emplace_back(path, platform::file_version(path));
+    return seen_.back().second.has_value();
+  }
+
   std::vector<std::pair<Path, std::optional<platform::FileVersion>>> seen_;
 
  private:
@@ -287,9 +293,31 @@ void read_jekyll(Reader& reader, GeneratorSettings& settings) {
 
 // ---- Zola ----
 
+/// Whether the root section itself holds the posts: beside its _index.md, pages with front matter or bundles.
+bool zola_root_holds_posts(Reader& reader) {
+  const auto entries = reader.entries("content");
+  if (!std::ranges::any_of(entries, [](const auto& entry) { return entry.is_file && entry.name == "_index.md"; }))
+    return false;
+  return std::ranges::any_of(entries, [&](const platform::FolderEntry& entry) {
+    if (entry.name.starts_with('_') || entry.name.starts_with('.')) return false;
+    if (entry.is_folder) {
+      const auto files = reader.entries("content/" + entry.name);
+      return std::ranges::any_of(files, [](const auto& file) { return file.is_file && file.name == "index.md"; });
+    }
+    if (!entry.is_file || !entry.name.ends_with(".md") || entry.name.starts_with("index.")) return false;
+    const auto text = reader.text("content/" + entry.name).value_or("");
+    return text.starts_with("+++") || text.starts_with("---");
+  });
+}
+
 void read_zola(Reader& reader, GeneratorSettings& settings) {
   settings.default_language = "en";
   settings.content_root = "content";
+  // Where the site keeps none of the usual sections, its posts may be the root section's own pages.
+  if (!reader.exists("content/blog") && !reader.exists("content/posts") &&
+      zola_root_holds_posts(reader)) {
+    settings.posts_folder = "content";
+  }
   const auto found = reader.first({"zola.toml", "config.toml"});
   if (!found) return;
   const Json config = structured(found->first, found->second);

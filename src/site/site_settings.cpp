@@ -86,8 +86,10 @@ void follow_declared_posts_folder(ProjectConfig& config, const Path& site) {
   if (declared.empty() || !config.content_paths) return;
   for (auto& [code, paths] : config.content_paths->langs) {
     const auto blog = std::string(base::trim(paths.blog, "/"));
-    if (blog == declared || blog.starts_with(declared + "/")) continue;
+    if (blog == declared) continue;
     if (platform::is_folder(site / blog)) {
+      // A folder within the declared one is read with it.
+      if (blog.starts_with(declared + "/")) continue;
       config.generator.posts_folder_problem = fmt::format(
           "The site's configuration reads its posts from {}, not from {}, where the content_paths of {} have "
           "them: name {} there",

@@ -16,6 +16,16 @@ GeneratorSettings read_site(Preset preset, const test::Files& files) {
   return read_generator_settings(test::make_folder(fmt::format("site{}", ++sites), files), preset);
 }
 
+/// A Zola site whose posts are the root section's own pages, with no blog or posts section.
+const test::Files kZolaRootPosts = {
+    {"config.toml", "base_url = \"https://zola.example\"\n"},
+    {"content/_index.md", "+++\npaginate_by = 5\n+++\n"},
+    {"content/some-article.md", "+++\ntitle = \"Some article\"\n+++\n"},
+    {"content/code-example.md", "+++\ntitle = \"Code\"\n+++\n"},
+    {"content/latex-example.md", "+++\ntitle = \"LaTeX\"\n+++\n"},
+    {"content/shortcodes-demo/index.md", "+++\ntitle = \"Shortcodes\"\n+++\n"},
+};
+
 TEST(GeneratorSettings, TheSitesAddressIsTheOneItsConfigurationNames) {
   struct Case {
     Preset preset;
@@ -170,6 +180,23 @@ TEST(GeneratorSettings, ThePostsFolderIsTheOneTheConfigurationDeclares) {
        "",
        std::nullopt,
        true},
+      {"Zola, posts in the root section", Preset::zola, kZolaRootPosts, "content", std::nullopt},
+      {"Zola, a bundle in the root section",
+       Preset::zola,
+       {{"content/_index.md", "+++\n+++\n"}, {"content/trip/index.md", "+++\n+++\n"}},
+       "content",
+       std::nullopt},
+      {"Zola, the usual section beside root pages",
+       Preset::zola,
+       {{"content/_index.md", "+++\n+++\n"}, {"content/about.md", "+++\n+++\n"}, {"content/blog/a.md", "+++\n+++\n"}},
+       "",
+       std::nullopt},
+      {"Zola, pages without front matter or a root section",
+       Preset::zola,
+       {{"content/_index.md", "+++\n+++\n"}, {"content/notes.md", "Text.\n"}, {"other/a.md", "+++\n+++\n"}},
+       "",
+       std::nullopt},
+      {"Zola, nothing at all", Preset::zola, {{"config.toml", ""}}, "", std::nullopt},
       {"Docusaurus blog options",
        Preset::docusaurus,
        {{"docusaurus.config.js",
@@ -335,6 +362,24 @@ TEST(GeneratorSettings, SettingsAnEarlierVersionWroteFollowTheDeclaredPostsFolde
   EXPECT_EQ(test::error_of(check_posts_folder(load_project_config(site))),
             "The site's configuration reads its posts from content/posts, not from src/content/blog, where the "
             "content_paths of inkharbour.yaml have them: name content/posts there");
+}
+
+TEST(GeneratorSettings, SettingsAnEarlierVersionWroteFollowTheRootSectionsPosts) {
+  const std::string stored =
+      "preset: zola\ndrafts: flag\ncontent_paths:\n  langs:\n    en:\n      queue: content/blog\n"
+      "      blog: content/blog\n";
+  auto files = kZolaRootPosts;
+  files.emplace_back("inkharbour.yaml", stored);
+  const Path site = test::make_folder("site", files);
+  const auto loaded = load_project_config(site);
+  EXPECT_EQ(loaded.content_paths->langs.at("en").blog, "content");
+  EXPECT_EQ(loaded.content_paths->langs.at("en").queue, "content");
+  EXPECT_TRUE(check_posts_folder(loaded));
+  EXPECT_EQ(test::read(site / "inkharbour.yaml"), stored);
+
+  // Once the named folder exists, it is a section the site builds too, and is kept.
+  test::write(site / "content/blog/a.md", "+++\ntitle = \"A\"\n+++\n");
+  EXPECT_EQ(load_project_config(site).content_paths->langs.at("en").blog, "content/blog");
 }
 
 }  // namespace

@@ -85,6 +85,13 @@ TEST(PresetDefaults, FindTheLanguages) {
        {{"content/posts/a.md", "---\nlang: it\n---\n"}, {"config.yaml", "default_language: \"es\""}},
        "es:content/posts:content/posts: "},
       {Preset::jekyll, {{"_posts/2024-05-01-a.md", "---\nlanguage: DE\n---\n"}}, "de:_drafts:_posts: "},
+      // Posts that are the root section's own pages, beside its _index.md.
+      {Preset::zola,
+       {{"content/_index.md", "+++\npaginate_by = 5\n+++\n"},
+        {"content/some-article.md", "+++\ntitle = \"A\"\n+++\n"},
+        {"content/shortcodes-demo/index.md", "+++\ntitle = \"B\"\n+++\n"}},
+       "en:content:content: "},
+      {Preset::zola, {{"content/_index.md", "+++\n+++\n"}}, "en:content/blog:content/blog: "},
       // Translations within sections only.
       {Preset::hugo,
        {{"content/posts/go/_index.md", ""}, {"content/posts/go/a.md", ""}, {"content/posts/go/a.fr.md", ""}},

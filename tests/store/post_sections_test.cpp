@@ -4,6 +4,7 @@
 #include "src/posts/post_changes.h"
 #include "src/posts/posts.h"
 #include "src/publishing/publish.h"
+#include "src/site/generator_settings.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {
@@ -78,6 +79,20 @@ TEST(PostSections, ADraftWithinASectionIsPublishedWhereItLiesWithItsTeasers) {
   ASSERT_NE(found, published.end());
   EXPECT_FALSE(found->draft);
   EXPECT_EQ(found->social, (SocialPosts{"L", "T"}));
+}
+
+TEST(PostSections, AZolaSitesRootSectionHoldsItsPostsAndItsSectionsTheirs) {
+  const Path site = test::make_folder("site", {{"config.toml", "base_url = \"https://zola.example\"\n"},
+                                               {"content/_index.md", "+++\npaginate_by = 5\n+++\n"},
+                                               {"content/some-article.md", "+++\ntitle = \"Some\"\n+++\n"},
+                                               {"content/code-example.md", "+++\ntitle = \"Code\"\n+++\n"},
+                                               {"content/shortcodes-demo/index.md", "+++\ntitle = \"Demo\"\n+++\n"},
+                                               {"content/notes/_index.md", "+++\n+++\n"},
+                                               {"content/notes/later.md", "+++\ntitle = \"Later\"\n+++\n"}});
+  EXPECT_THAT(filenames(blog_posts_for_lang(load_site_posts(site), "en").published),
+              testing::UnorderedElementsAre("some-article.md", "code-example.md", "shortcodes-demo/index.md",
+                                            "notes/later.md"));
+  EXPECT_TRUE(check_posts_folder(load_project_config(site)));
 }
 
 }  // namespace
