@@ -48,6 +48,7 @@ struct Tally {
   std::map<std::string, std::pair<size_t, size_t>, std::less<>> date_keys;  ///< Posts, and of them bare.
   std::map<std::string, std::optional<std::string>, std::less<>> layout;    ///< None once two differ.
   std::map<std::string, size_t, std::less<>> description_keys;
+  std::map<std::string, size_t, std::less<>> keys;
   size_t posts = 0;
   std::optional<std::string> marker;
 };
@@ -56,6 +57,7 @@ void count_post(Tally& tally, std::string_view text, const PostDating& dating) {
   const auto front_matter = parse_front_matter(text);
   if (is_flagged_draft(front_matter)) return;
   ++tally.posts;
+  for (const auto& [key, value] : front_matter) ++tally.keys[key];
   if (const auto key = post_date_key(front_matter, dating)) {
     auto& [posts, bare] = tally.date_keys[*key];
     ++posts;
@@ -146,6 +148,11 @@ PostConventions read_post_conventions(const Path& site, const ProjectConfig& con
   for (const auto key : kLayoutKeys) {
     const auto found = tally.layout.find(key);
     if (found != tally.layout.end() && found->second) conventions.layout.emplace_back(found->first, *found->second);
+  }
+  if (tally.posts >= 2) {
+    for (const auto& [key, posts] : tally.keys) {
+      if (posts == tally.posts) conventions.shared_keys.push_back(key);
+    }
   }
   if (demands_truncation_marker(site, config)) {
     conventions.truncation_marker = tally.marker.value_or(config.extension == "mdx" ? "{/* truncate */}"

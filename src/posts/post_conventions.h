@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/posts/frontmatter.h"
 #include "src/posts/post_files.h"
@@ -21,6 +22,8 @@ struct PostConventions {
   FieldList layout;
   /// The marker that the site's build demands of every post, as its posts write it.
   std::optional<std::string> truncation_marker;
+  /// The top-level keys that every published post has, once there are two of them.
+  std::vector<std::string> shared_keys;
 
   bool operator==(const PostConventions&) const = default;
 };

@@ -14,6 +14,7 @@
 #include "src/posts/post_addresses.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_conventions.h"
+#include "src/posts/post_dates.h"
 #include "src/posts/post_reader.h"
 #include "src/site/site_bounds.h"
 
@@ -162,6 +163,45 @@ void check_hugo_dates(Findings& found, const FrontMatterMap& front_matter, std::
   }
 }
 
+/// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+  if (items.size() < 2) return base::join(items, "");
+  const std::vector<std::string> head(items.begin(), items.end() - 1);
+  return base::join(head, ", ") + " and " + items.back();
+}
+
+/// Keys that Inkharbour writes itself, or that only say whether the post is out.
+bool is_own_key(std::string_view key, const PostDating& dating) {
+  constexpr std::string_view kOwn[] = {"title", "tags", "layout", "template", "draft", "status", "published"};
+  const std::string lower = base::ascii_lower(key);
+  const auto is = [&](std::string_view own) { return base::ascii_lower(own) == lower; };
+  return std::ranges::any_of(kOwn, is) || std::ranges::any_of(kDescriptionKeys, is) ||
+         std::ranges::any_of(dating.keys, is);
+}
+
+/// A Next.js blog's pages read what its posts carry (post.author.name), so its build fails a post
+/// without what all the others have.
+void check_next_keys(Findings& found, const FrontMatterMap& front_matter, const Path& site,
+                     const ProjectConfig& config, std::string_view lang) {
+  if (config.preset != Preset::next) return;
+  const auto dating = post_dating(config);
+  std::vector<std::string> shared;
+  std::vector<std::string> missing;
+  for (auto& key : read_post_conventions(site, config, lang).shared_keys) {
+    if (is_own_key(key, dating)) continue;
+    if (!front_matter.contains(key)) missing.push_back(key);
+    shared.push_back(std::move(key));
+  }
+  if (missing.empty()) return;
+  const bool one = missing.size() == 1;
+  const std::string lacks = missing.size() < shared.size() ? "lacks " + listed(missing)
+                            : one                         ? "hasn't it"
+                                                          : "has none of them";
+  found.problem("Every published post of the site has {}, which its pages may read; this one {}: add {}, "
+                "or the site's build may fail.",
+                listed(shared), lacks, one ? "it" : "them");
+}
+
 }  // namespace
 
 std::vector<PostCheck> check_post(const Post& post, const Path& site, const ProjectConfig& config) {
@@ -183,6 +223,7 @@ std::vector<PostCheck> check_post(const Post& post, const Path& site, const Proj
     if (!config.default_tags.empty() && front_matter_list(*front_matter, "tags").empty())
       found.warning("It has no tags.");
     check_hugo_dates(found, *front_matter, post.filename, config);
+    check_next_keys(found, *front_matter, site, config, post.lang);
   }
   check_length(found, post.body());
   check_headings(found, prose);

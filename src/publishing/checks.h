@@ -17,8 +17,8 @@ struct PostCheck {
   bool operator==(const PostCheck&) const = default;
 };
 
-/// The problems, then the warnings. Of the post, only `path`, `filename`, `content` and whether its file is text
-/// (`problem`) are read.
+/// The problems, then the warnings. Of the post, only `path`, `filename`, `lang`, `content` and whether its
+/// file is text (`problem`) are read.
 std::vector<PostCheck> check_post(const Post& post, const Path& site, const ProjectConfig& config);
 /// The messages of the findings that hold a post back.
 std::vector<std::string> problem_messages(const std::vector<PostCheck>& checks);

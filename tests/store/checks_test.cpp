@@ -1,5 +1,7 @@
 #include "src/publishing/checks.h"
 
+#include <fmt/core.h>
+
 #include "src/posts/markdown_scan.h"
 #include "tests/support/sites.h"
 
@@ -105,6 +107,39 @@ TEST(CheckPost, AMarkerThatTheSitesBuildDemandsHoldsThePostBack) {
   EXPECT_THAT(problems(text, {.preset = Preset::hugo}), testing::IsEmpty());
   test::write(site / "docusaurus.config.ts", "blog: {onUntruncatedBlogPosts: 'warn'}");
   EXPECT_THAT(problems(text, docusaurus), testing::IsEmpty());
+}
+
+TEST(CheckPost, KeysThatEveryPublishedNextPostHasHoldBackAPostWithoutThem) {
+  const std::string published =
+      "title: P\nauthor: {name: A, picture: /a.png}\ncoverImage: /c.png\ndate: 2024-01-02\nexcerpt: E";
+  struct KeysCase {
+    Preset preset;
+    size_t posts;
+    std::string draft;
+    std::vector<std::string> problems;
+  };
+  const KeysCase cases[] = {
+      {Preset::next, 2, "title: T\nstatus: draft",
+       {"Every published post of the site has author and coverImage, which its pages may read; this one has "
+        "none of them: add them, or the site's build may fail."}},
+      {Preset::next, 2, "title: T\nauthor: {name: B}",
+       {"Every published post of the site has author and coverImage, which its pages may read; this one lacks "
+        "coverImage: add it, or the site's build may fail."}},
+      {Preset::next, 2, "title: T\nauthor: {name: B}\ncoverImage: /b.png", {}},
+      {Preset::hugo, 2, "title: T", {}},
+      {Preset::next, 1, "title: T", {}},
+  };
+  for (size_t at = 0; const auto& c : cases) {
+    ProjectConfig config = flag_config();
+    config.preset = c.preset;
+    // A flagged draft among them is not one of the published posts.
+    test::Files files = {{"posts/draft.md", yaml_post("title: D\nstatus: draft")}};
+    for (size_t post = 0; post < c.posts; ++post)
+      files.push_back({fmt::format("posts/{}.md", post), yaml_post(published)});
+    const Path site = test::make_folder(fmt::format("site{}", at++), files);
+    const auto checks = check_post({.lang = "en", .content = yaml_post(c.draft)}, site, config);
+    EXPECT_EQ(problem_messages(checks), c.problems) << c.draft;
+  }
 }
 
 TEST(MarkdownLinks, AreFoundAsCommonMarkReadsThemOutsideCode) {

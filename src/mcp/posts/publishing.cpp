@@ -18,8 +18,8 @@ namespace {
 /// Reads the file itself, so that a draft the store does not list is checked too.
 Result<> pass_checks(const PostArgs& post, const Path& draft) {
   auto text = TRY(with_context(platform::read_text(draft), platform::path_text(draft)));
-  const auto problems =
-      problem_messages(check_post({.path = draft, .content = std::move(text)}, post.site, post.config));
+  const auto problems = problem_messages(
+      check_post({.path = draft, .lang = post.lang, .content = std::move(text)}, post.site, post.config));
   if (problems.empty()) return {};
   return fail(fmt::format(
       "not published, its checks found problems: {} Fix them, or pass force: true if the user wants it out "
