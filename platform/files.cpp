@@ -97,14 +97,8 @@ bool is_stale_temporary(std::string_view name) {
 /// Whether the folder is due for a look for what crashed writers left in it. A long-lived process looks
 /// again now and then, as other processes may have crashed since.
 bool due_for_sweep(const Path& folder) {
-  static std::mutex mutex;
-  static std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> looked;
-  const auto now = std::chrono::steady_clock::now();
-  const std::scoped_lock lock(mutex);
-  const auto [found, first] = looked.try_emplace(folder.native(), now);
-  if (!first && now - found->second < std::chrono::minutes(10)) return false;
-  found->second = now;
-  return true;
+  static Pacer pacer(std::chrono::minutes(10));
+  return pacer.due(folder.native());
 }
 
 struct SweptFolder {
@@ -570,6 +564,15 @@ Result<FileLock> lock_file_parts(const Path& path, uint32_t first, uint32_t last
 
 void sync_folder(const Path& folder) {
   if (auto opened = open_file(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY)) ::fsync(opened->get());
+}
+
+bool Pacer::due(const std::string& key) {
+  const auto now = std::chrono::steady_clock::now();
+  const std::scoped_lock lock(mutex_);
+  const auto [found, first] = last_.try_emplace(key, now);
+  if (!first && now - found->second < every_) return false;
+  found->second = now;
+  return true;
 }
 
 }  // namespace platform

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,6 +53,19 @@ std::vector<Result<>> write_files(std::span<const FileWrite> files);
 /// only in its own folder, so whoever opens a folder of the user's calls this, rather than leave them
 /// until something is written there.
 void remove_stale_temporaries_below(const Path& folder, int depth = 6);
+
+/// Says yes once for each key, and again for that key once `every` has passed since it last did: for
+/// looks that a long-lived process should take now and then. Thread-safe; each instance keeps its own keys.
+class Pacer {
+ public:
+  explicit Pacer(std::chrono::steady_clock::duration every) : every_(every) {}
+  bool due(const std::string& key);
+
+ private:
+  std::chrono::steady_clock::duration every_;
+  std::mutex mutex_;
+  std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> last_;
+};
 /// Adds the bytes at the end of the file, which is created when missing. Only for a log of lines that
 /// readers take line by line; every other file is written with write_file.
 Result<> append_to_file(const Path& path, std::string_view bytes);

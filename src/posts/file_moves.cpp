@@ -311,15 +311,8 @@ Result<std::vector<Discarded>> run_file_moves(const Path& site, const FileMoves&
 /// What writers that were killed left of their temporary files, in the folders of the site's own files and
 /// its posts' folders: once in a while, as more may have been killed since.
 void remove_stale_site_temporaries(const Path& site) {
-  static std::mutex mutex;
-  static std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> swept;
-  const auto now = std::chrono::steady_clock::now();
-  {
-    const std::scoped_lock lock(mutex);
-    const auto [found, first] = swept.try_emplace(site.native(), now);
-    if (!first && now - found->second < std::chrono::minutes(10)) return;
-    found->second = now;
-  }
+  static platform::Pacer pacer(std::chrono::minutes(10));
+  if (!pacer.due(site.native())) return;
   const ProjectConfig config = load_project_config(site);
   std::set<Path> folders = {inkharbour_folder(site),
                             platform::join_inside(site, site_images_location(config, site).folder)};
