@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
+#include "src/site/frontmatter.h"
 
 namespace inkharbour {
 namespace {

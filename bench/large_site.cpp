@@ -8,8 +8,8 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
+#include "src/site/frontmatter.h"
 #include "src/site/site_settings.h"
 
 namespace inkharbour::bench {

@@ -10,7 +10,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "fuzz/property.h"
-#include "src/posts/frontmatter.h"
+#include "src/site/frontmatter.h"
 
 using namespace inkharbour;
 

@@ -4,8 +4,8 @@
 
 #include "base/unicode.h"
 #include "fuzz/property.h"
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_dates.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_dates.h"
 
 using namespace inkharbour;
 

@@ -8,9 +8,9 @@
 
 #include "platform/dotenv.h"
 #include "platform/process.h"
-#include "src/command_line.h"
-#include "src/hearth.h"
 #include "src/mcp/server.h"
+#include "src/program/command_line.h"
+#include "src/program/hearth.h"
 #include "src/publishing/publish_due.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "base/text.h"
 #include "platform/files.h"
 #include "platform/parallel.h"
-#include "src/posts/frontmatter.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_conventions.h"
 #include "src/publishing/site_files.h"
+#include "src/site/frontmatter.h"
 
 namespace inkharbour {
 namespace {

@@ -9,9 +9,9 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "src/crosspost/article.h"
-#include "src/posts/frontmatter.h"
 #include "src/posts/post_changes.h"
-#include "src/posts/post_names.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_names.h"
 
 namespace inkharbour {
 namespace {

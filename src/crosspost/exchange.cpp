@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 
 namespace inkharbour {
 namespace {

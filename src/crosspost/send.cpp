@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/clock.h"
-#include "src/posts/post_addresses.h"
+#include "src/site/post_addresses.h"
 
 namespace inkharbour {
 namespace {

@@ -6,7 +6,7 @@
 #include "hearthframe/src/open.h"
 #include "platform/dotenv.h"
 #include "src/desktop/console_log.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 #include "src/screens/app.h"
 #include "webui/gtk/gtk_host.h"
 

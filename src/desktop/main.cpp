@@ -2,7 +2,7 @@
 
 #include "platform/process.h"
 #include "src/desktop/desktop.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 
 int main() {
   hearthframe::AppIdentity identity = inkharbour::app_identity();

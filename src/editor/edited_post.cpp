@@ -8,10 +8,10 @@
 #include "base/text_merge.h"
 #include "platform/files.h"
 #include "src/site/app_config.h"
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_names.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_files.h"
+#include "src/site/post_names.h"
 #include "src/site/site_settings.h"
-#include "src/posts/post_files.h"
 
 namespace inkharbour {
 namespace {

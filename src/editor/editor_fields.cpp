@@ -1,10 +1,10 @@
 #include "src/editor/editor_fields.h"
 
 #include "base/text.h"
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_dates.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_conventions.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_dates.h"
 
 namespace inkharbour {
 

@@ -4,7 +4,7 @@
 #include "base/text.h"
 #include "platform/clock.h"
 #include "src/editor/editor_rows.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "src/publishing/site_files.h"
 #include "src/screens/helpers.h"
 #include "src/screens/planning/calendar_entries.h"

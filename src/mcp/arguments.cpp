@@ -7,9 +7,9 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "platform/files.h"
-#include "src/posts/post_names.h"
 #include "src/publishing/site_files.h"
 #include "src/site/app_config.h"
+#include "src/site/post_names.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 

@@ -13,8 +13,8 @@
 #include "base/json.h"
 #include "hearthframe/src/mcp.h"
 #include "hearthframe/src/mcp_arguments.h"
-#include "src/posts/post_dates.h"
 #include "src/site/app_config.h"
+#include "src/site/post_dates.h"
 #include "src/site/project_config.h"
 #include "src/site/site_folders.h"
 

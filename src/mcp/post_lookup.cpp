@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_addresses.h"
-#include "src/posts/post_files.h"
 #include "src/posts/post_reader.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_addresses.h"
+#include "src/site/post_files.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour::mcp {

@@ -2,17 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "base/text.h"
 #include "hearthframe/src/region.h"
 #include "src/api/gateway.h"
 #include "src/posts/posts.h"
 #include "src/publishing/drafts_apart.h"
 #include "src/publishing/site_files.h"
 #include "src/site/app_config.h"
-#include "src/site/network_rules.h"
 #include "src/site/generator_settings.h"
+#include "src/site/network_rules.h"
+#include "src/site/post_addresses.h"
 #include "src/site/site_settings.h"
-#include "src/posts/post_addresses.h"
-#include "base/text.h"
 
 namespace inkharbour::mcp {
 namespace {

@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "platform/signals.h"
-#include "src/hearth.h"
 #include "src/mcp/dispatcher.h"
 #include "src/mcp/tool_list.h"
+#include "src/program/hearth.h"
 
 namespace inkharbour {
 namespace {

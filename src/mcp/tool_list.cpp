@@ -5,9 +5,9 @@
 #include "hearthframe/src/mcp_schema.h"
 #include "src/crosspost/target.h"
 #include "src/mcp/arguments.h"
-#include "src/site/network_rules.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "src/repurpose/request.h"
+#include "src/site/network_rules.h"
 
 namespace inkharbour::mcp {
 namespace {

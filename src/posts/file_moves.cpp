@@ -10,9 +10,9 @@
 
 #include "base/json.h"
 #include "platform/trash.h"
-#include "src/posts/post_names.h"
-#include "src/publishing/plan.h"
-#include "src/posts/post_addresses.h"
+#include "src/posts/plan.h"
+#include "src/site/post_addresses.h"
+#include "src/site/post_names.h"
 #include "src/site/site_settings.h"
 
 namespace inkharbour {

@@ -9,12 +9,12 @@
 #include "hearthframe/src/library/store.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_addresses.h"
 #include "src/posts/post_media.h"
+#include "src/posts/posts.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_addresses.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
-#include "src/posts/posts.h"
 
 namespace inkharbour {
 namespace {

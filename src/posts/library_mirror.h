@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "src/posts/post_dates.h"
+#include "src/site/post_dates.h"
 #include "src/site/site_folders.h"
 
 namespace inkharbour {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "src/posts/post_addresses.h"
 #include "src/posts/posts.h"
+#include "src/site/post_addresses.h"
 
 namespace inkharbour {
 

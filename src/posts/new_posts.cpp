@@ -6,8 +6,8 @@
 #include "platform/files.h"
 #include "src/posts/file_moves.h"
 #include "src/posts/post_conventions.h"
-#include "src/posts/post_names.h"
 #include "src/site/generator_settings.h"
+#include "src/site/post_names.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {

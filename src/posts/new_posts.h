@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "src/posts/frontmatter.h"
 #include "src/posts/teasers.h"
+#include "src/site/frontmatter.h"
 #include "src/site/site_folders.h"
 
 namespace inkharbour {

@@ -13,9 +13,9 @@
 
 #include "platform/file_versions.h"
 #include "platform/parallel.h"
-#include "src/posts/post_files.h"
 #include "src/posts/post_reader.h"
 #include "src/posts/posts.h"
+#include "src/site/post_files.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 

@@ -7,9 +7,9 @@
 
 #include "base/result.h"
 #include "src/posts/file_moves.h"
-#include "src/posts/post_dates.h"
-#include "src/site/site_folders.h"
 #include "src/posts/teasers.h"
+#include "src/site/post_dates.h"
+#include "src/site/site_folders.h"
 
 namespace inkharbour {
 

@@ -8,8 +8,8 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "src/posts/post_dates.h"
 #include "src/posts/post_reader.h"
+#include "src/site/post_dates.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_folders.h"
 

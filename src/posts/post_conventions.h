@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_files.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_files.h"
 
 namespace inkharbour {
 

@@ -8,9 +8,9 @@
 
 #include "base/unicode.h"
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
 #include "src/posts/library_mirror.h"
-#include "src/posts/post_names.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_names.h"
 
 namespace inkharbour {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/file_versions.h"
 #include "platform/files.h"
-#include "src/posts/post_files.h"
+#include "src/site/post_files.h"
 
 namespace inkharbour {
 namespace {

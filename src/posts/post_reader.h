@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_files.h"
 #include "src/posts/posts.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_files.h"
 
 namespace inkharbour {
 

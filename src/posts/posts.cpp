@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/posts/frontmatter.h"
+#include "src/site/frontmatter.h"
 
 namespace inkharbour {
 namespace {

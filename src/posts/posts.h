@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "src/publishing/plan.h"
-#include "src/posts/post_dates.h"
-#include "src/site/site_folders.h"
+#include "src/posts/plan.h"
 #include "src/posts/teasers.h"
+#include "src/site/post_dates.h"
+#include "src/site/site_folders.h"
 
 namespace inkharbour {
 

@@ -4,11 +4,11 @@
 #include <set>
 
 #include "platform/files.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
+#include "src/posts/teasers.h"
+#include "src/site/post_files.h"
 #include "src/site/site_folders.h"
 #include "src/site/site_settings.h"
-#include "src/posts/post_files.h"
-#include "src/posts/teasers.h"
 
 namespace inkharbour {
 namespace {

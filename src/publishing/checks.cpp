@@ -9,13 +9,13 @@
 #include "base/unicode.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
 #include "src/posts/markdown_scan.h"
-#include "src/posts/post_addresses.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_conventions.h"
-#include "src/posts/post_dates.h"
 #include "src/posts/post_reader.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_addresses.h"
+#include "src/site/post_dates.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {

@@ -6,8 +6,8 @@
 
 #include "platform/http.h"
 #include "platform/parallel.h"
-#include "src/hearth.h"
 #include "src/posts/markdown_scan.h"
+#include "src/program/hearth.h"
 
 namespace inkharbour {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "src/posts/post_dates.h"
 #include "src/publishing/site_commands.h"
+#include "src/site/post_dates.h"
 #include "src/site/project_config.h"
 #include "src/site/site_folders.h"
 

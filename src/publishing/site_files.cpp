@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/files.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "src/site/site_detection.h"
 
 namespace inkharbour {

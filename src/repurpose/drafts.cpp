@@ -5,7 +5,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "src/posts/new_posts.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 
 namespace inkharbour {
 namespace {

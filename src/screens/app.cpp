@@ -3,7 +3,7 @@
 #include <fmt/core.h>
 
 #include "hearthframe/src/ui/banners.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 #include "src/screens/layout/main_layout.h"
 #include "src/screens/setup_screen.h"
 #include "src/screens/stylesheet.h"

@@ -4,8 +4,8 @@
 
 #include "base/markdown.h"
 #include "platform/clock.h"
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_dates.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_dates.h"
 #include "webui/window.h"
 
 namespace inkharbour {

@@ -1,7 +1,7 @@
 #include "src/screens/library_pane.h"
 
 #include "hearthframe/src/ui/library_view.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 #include "src/screens/blog/select_post.h"
 #include "webui/webui.h"
 

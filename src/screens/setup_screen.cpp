@@ -4,7 +4,7 @@
 #include <fmt/core.h>
 
 #include "platform/environment.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 #include "src/screens/open_site.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"

@@ -9,7 +9,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/secrets.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {

@@ -13,7 +13,7 @@
 #include "base/yaml.h"
 #include "platform/file_versions.h"
 #include "platform/files.h"
-#include "src/posts/post_dates.h"
+#include "src/site/post_dates.h"
 
 namespace inkharbour {
 namespace {

@@ -7,12 +7,12 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_addresses.h"
+#include "src/site/frontmatter.h"
 #include "src/site/generator_settings.h"
+#include "src/site/post_addresses.h"
+#include "src/site/post_files.h"
 #include "src/site/site_detection.h"
 #include "src/site/site_folders.h"
-#include "src/posts/post_files.h"
 
 namespace inkharbour {
 namespace {

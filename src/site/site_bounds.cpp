@@ -3,7 +3,7 @@
 #include <fmt/core.h>
 
 #include "platform/environment.h"
-#include "src/posts/post_addresses.h"
+#include "src/site/post_addresses.h"
 #include "src/site/site_folders.h"
 
 namespace inkharbour {

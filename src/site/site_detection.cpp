@@ -6,9 +6,9 @@
 #include <initializer_list>
 
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_files.h"
 #include "src/site/site_folders.h"
-#include "src/posts/post_files.h"
 
 namespace inkharbour {
 namespace {

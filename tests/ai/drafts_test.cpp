@@ -1,7 +1,7 @@
 #include "src/repurpose/drafts.h"
 
-#include "src/posts/frontmatter.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
+#include "src/site/frontmatter.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 

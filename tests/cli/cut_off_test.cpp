@@ -10,7 +10,7 @@
 #include "base/text.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "tests/support/program.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"

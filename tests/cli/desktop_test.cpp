@@ -7,7 +7,7 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 #include "src/site/app_config.h"
 #include "tests/support/fake_server.h"
 #include "tests/support/mcp_client.h"

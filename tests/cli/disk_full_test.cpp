@@ -11,7 +11,7 @@
 #include "hearthframe/src/library/store.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "src/site/app_config.h"
 #include "src/site/site_settings.h"
 #include "tests/support/library_items.h"

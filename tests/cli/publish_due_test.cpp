@@ -10,7 +10,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "src/posts/library_mirror.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "src/site/app_config.h"
 #include "src/site/site_settings.h"
 #include "tests/support/library_items.h"

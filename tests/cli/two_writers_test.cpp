@@ -5,7 +5,7 @@
 
 #include "base/json.h"
 #include "platform/process.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "tests/support/program.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"

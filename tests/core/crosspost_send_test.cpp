@@ -1,7 +1,7 @@
 #include <fmt/format.h>
 
 #include "src/crosspost/send.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 #include "tests/support/fake_server.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"

@@ -1,4 +1,4 @@
-#include "src/posts/frontmatter.h"
+#include "src/site/frontmatter.h"
 
 #include <gmock/gmock.h>
 

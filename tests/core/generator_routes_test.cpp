@@ -1,8 +1,8 @@
-#include "src/posts/generator_routes.h"
+#include "src/site/generator_routes.h"
 
 #include <gtest/gtest.h>
 
-#include "src/posts/post_addresses.h"
+#include "src/site/post_addresses.h"
 #include "src/site/preset_defaults.h"
 
 namespace inkharbour {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "src/posts/post_addresses.h"
+#include "src/site/post_addresses.h"
 #include "src/site/site_settings.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"

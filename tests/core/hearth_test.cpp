@@ -1,4 +1,4 @@
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "hearthframe/src/library/store.h"
 #include "platform/files.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "tests/support/library_items.h"
 #include "tests/support/sandbox.h"
 

@@ -1,4 +1,4 @@
-#include "src/posts/post_addresses.h"
+#include "src/site/post_addresses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "src/posts/post_dates.h"
+#include "src/site/post_dates.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "src/posts/frontmatter.h"
+#include "src/site/frontmatter.h"
 #include "tests/support/sandbox.h"
 
 namespace inkharbour {

@@ -1,4 +1,4 @@
-#include "src/posts/post_files.h"
+#include "src/site/post_files.h"
 
 #include <gmock/gmock.h>
 

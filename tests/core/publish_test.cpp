@@ -1,6 +1,6 @@
 #include "src/publishing/publish.h"
 
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "tests/support/read_only.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"

@@ -1,6 +1,6 @@
 #include <fmt/format.h>
 
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "tests/mcp/site_test.h"
 
 namespace test {

@@ -1,5 +1,5 @@
 #include "platform/clock.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "tests/mcp/site_test.h"
 
 namespace test {

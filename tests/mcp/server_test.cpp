@@ -1,7 +1,7 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 #include "tests/mcp/site_test.h"
 #include "tests/support/program.h"
 

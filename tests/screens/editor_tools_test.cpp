@@ -4,7 +4,7 @@
 #include "base/text.h"
 #include "platform/process.h"
 #include "src/site/app_config.h"
-#include "src/posts/post_addresses.h"
+#include "src/site/post_addresses.h"
 #include "tests/screens/editor_fixture.h"
 
 namespace inkharbour {

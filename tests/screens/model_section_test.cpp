@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 #include "tests/support/fake_gateway.h"
 #include "tests/support/registered_app.h"
 #include "webui/headless/headless_host.h"

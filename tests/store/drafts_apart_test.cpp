@@ -3,9 +3,9 @@
 
 #include "src/publishing/drafts_apart.h"
 
+#include "src/posts/plan.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/teasers.h"
-#include "src/publishing/plan.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/json.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {

@@ -5,7 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 #include "tests/support/fake_server.h"
 
 namespace inkharbour {

@@ -1,4 +1,4 @@
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 
 #include <fmt/format.h>
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include "src/posts/plan.h"
 #include "src/posts/posts.h"
-#include "src/publishing/plan.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {

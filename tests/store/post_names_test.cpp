@@ -1,4 +1,4 @@
-#include "src/posts/post_names.h"
+#include "src/site/post_names.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include "platform/files.h"
-#include "src/site/app_config.h"
 #include "src/crosspost/send.h"
-#include "src/posts/frontmatter.h"
 #include "src/mcp/post_lookup.h"
 #include "src/posts/post_reader.h"
+#include "src/site/app_config.h"
+#include "src/site/frontmatter.h"
 
 namespace inkharbour::mcp {
 

@@ -4,11 +4,11 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
 #include "src/mcp/post_lookup.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_media.h"
 #include "src/posts/post_reader.h"
+#include "src/site/frontmatter.h"
 
 namespace inkharbour::mcp {
 namespace {

@@ -5,9 +5,9 @@
 #include "base/text.h"
 #include "platform/files.h"
 #include "src/mcp/post_lookup.h"
-#include "src/posts/frontmatter.h"
+#include "src/posts/plan.h"
 #include "src/posts/post_changes.h"
-#include "src/publishing/plan.h"
+#include "src/site/frontmatter.h"
 
 namespace inkharbour::mcp {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "src/publishing/checks.h"
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_reader.h"
 #include "src/mcp/post_entries.h"
 #include "src/mcp/post_lookup.h"
+#include "src/posts/post_reader.h"
+#include "src/publishing/checks.h"
+#include "src/site/frontmatter.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 

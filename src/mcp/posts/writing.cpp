@@ -6,14 +6,14 @@
 #include "base/unicode.h"
 #include "platform/files.h"
 #include "src/api/writers.h"
-#include "src/posts/frontmatter.h"
 #include "src/mcp/model_access.h"
 #include "src/mcp/post_lookup.h"
 #include "src/posts/file_moves.h"
-#include "src/site/network_rules.h"
 #include "src/posts/new_posts.h"
-#include "src/posts/post_addresses.h"
 #include "src/posts/post_changes.h"
+#include "src/site/frontmatter.h"
+#include "src/site/network_rules.h"
+#include "src/site/post_addresses.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour::mcp {

@@ -3,15 +3,15 @@
 #include <fmt/core.h>
 
 #include "hearthframe/src/ui/picker.h"
-#include "src/hearth.h"
 #include "src/posts/local_images.h"
-#include "src/site/network_rules.h"
 #include "src/posts/post_media.h"
+#include "src/posts/post_reader.h"
+#include "src/program/hearth.h"
 #include "src/screens/channels/by_hand.h"
 #include "src/screens/channels/channel.h"
 #include "src/screens/channels/network_look.h"
 #include "src/screens/status_line.h"
-#include "src/posts/post_reader.h"
+#include "src/site/network_rules.h"
 #include "src/site/site_bounds.h"
 #include "src/site/site_settings.h"
 #include "webui/webui.h"

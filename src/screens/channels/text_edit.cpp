@@ -3,11 +3,11 @@
 #include "base/text.h"
 #include "base/text_merge.h"
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
 #include "src/posts/post_changes.h"
-#include "src/posts/post_files.h"
-#include "src/posts/post_names.h"
 #include "src/site/app_config.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_files.h"
+#include "src/site/post_names.h"
 
 namespace inkharbour {
 namespace {

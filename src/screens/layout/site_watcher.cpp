@@ -3,14 +3,14 @@
 #include "base/text.h"
 #include "hearthframe/src/handoff.h"
 #include "platform/files.h"
-#include "src/hearth.h"
 #include "src/posts/file_moves.h"
 #include "src/posts/library_mirror.h"
 #include "src/posts/site_stamps.h"
+#include "src/program/hearth.h"
+#include "src/publishing/drafts_apart.h"
 #include "src/publishing/drafts_apart.h"
 #include "src/publishing/site_files.h"
 #include "src/screens/blog/select_post.h"
-#include "src/publishing/drafts_apart.h"
 #include "src/site/build_rules.h"
 
 namespace inkharbour {

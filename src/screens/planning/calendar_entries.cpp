@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/overloaded.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 
 namespace inkharbour {
 namespace {

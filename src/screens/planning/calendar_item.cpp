@@ -7,10 +7,10 @@
 #include "base/overloaded.h"
 #include "hearthframe/src/apps.h"
 #include "hearthframe/src/ui/library_open.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
+#include "src/screens/blog/select_post.h"
 #include "src/screens/channels/labels.h"
 #include "src/screens/planning/calendar_edit.h"
-#include "src/screens/blog/select_post.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

@@ -2,9 +2,9 @@
 
 #include "hearthframe/src/library/store.h"
 #include "platform/files.h"
+#include "src/posts/plan.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_reader.h"
-#include "src/publishing/plan.h"
 #include "src/publishing/site_files.h"
 #include "src/screens/helpers.h"
 

@@ -9,10 +9,10 @@
 #include "hearthframe/src/library/item_files.h"
 #include "hearthframe/src/picker_files.h"
 #include "hearthframe/src/ui/picker.h"
-#include "src/hearth.h"
-#include "src/site/network_rules.h"
+#include "src/program/hearth.h"
 #include "src/screens/helpers.h"
 #include "src/screens/repurpose/repurpose_task.h"
+#include "src/site/network_rules.h"
 #include "src/site/site_settings.h"
 #include "webui/webui.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "src/site/language_change.h"
-#include "src/posts/generator_routes.h"
+#include "src/crosspost/language_change.h"
 #include "src/publishing/drafts_apart.h"
-#include "src/posts/post_addresses.h"
-#include "src/site/preset_defaults.h"
 #include "src/screens/open_site.h"
 #include "src/screens/settings/folder_summary.h"
+#include "src/site/generator_routes.h"
+#include "src/site/post_addresses.h"
+#include "src/site/preset_defaults.h"
 #include "src/site/site_settings.h"
 
 namespace inkharbour {

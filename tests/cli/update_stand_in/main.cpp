@@ -13,7 +13,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 #include "webui/headless/headless_host.h"
 #include "webui/webui.h"
 

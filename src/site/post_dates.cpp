@@ -1,4 +1,4 @@
-#include "src/posts/post_dates.h"
+#include "src/site/post_dates.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 
 #include "base/text.h"
 #include "platform/clock.h"
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_files.h"
+#include "src/site/frontmatter.h"
+#include "src/site/post_files.h"
 
 namespace inkharbour {
 namespace {

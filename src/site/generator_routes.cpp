@@ -1,4 +1,4 @@
-#include "src/posts/generator_routes.h"
+#include "src/site/generator_routes.h"
 
 #include <fmt/format.h>
 
@@ -7,9 +7,9 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "platform/clock.h"
-#include "src/posts/post_dates.h"
-#include "src/posts/post_files.h"
-#include "src/posts/post_names.h"
+#include "src/site/post_dates.h"
+#include "src/site/post_files.h"
+#include "src/site/post_names.h"
 #include "src/site/preset_defaults.h"
 #include "src/site/site_folders.h"
 

@@ -1,4 +1,4 @@
-#include "src/posts/post_addresses.h"
+#include "src/site/post_addresses.h"
 
 #include <fmt/format.h>
 
@@ -7,10 +7,10 @@
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "src/posts/frontmatter.h"
-#include "src/posts/post_dates.h"
-#include "src/posts/post_files.h"
-#include "src/posts/generator_routes.h"
+#include "src/site/frontmatter.h"
+#include "src/site/generator_routes.h"
+#include "src/site/post_dates.h"
+#include "src/site/post_files.h"
 #include "src/site/preset_defaults.h"
 
 namespace inkharbour {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/calendar.h"
-#include "src/posts/frontmatter.h"
+#include "src/site/frontmatter.h"
 #include "src/site/project_config.h"
 
 namespace inkharbour {

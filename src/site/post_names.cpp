@@ -1,4 +1,4 @@
-#include "src/posts/post_names.h"
+#include "src/site/post_names.h"
 
 #include <fmt/core.h>
 
@@ -9,7 +9,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "platform/files.h"
-#include "src/posts/post_files.h"
+#include "src/site/post_files.h"
 
 namespace inkharbour {
 namespace {

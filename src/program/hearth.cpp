@@ -1,4 +1,4 @@
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 
 #include <fmt/format.h>
 

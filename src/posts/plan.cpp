@@ -1,4 +1,4 @@
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include "platform/clock.h"
 #include "platform/file_versions.h"
 #include "platform/files.h"
-#include "src/posts/post_dates.h"
-#include "src/posts/post_names.h"
+#include "src/site/post_dates.h"
+#include "src/site/post_names.h"
 
 namespace inkharbour {
 

@@ -1,10 +1,10 @@
-#include "src/site/language_change.h"
+#include "src/crosspost/language_change.h"
 
 #include <fmt/core.h>
 
 #include "platform/files.h"
 #include "src/crosspost/record.h"
-#include "src/publishing/plan.h"
+#include "src/posts/plan.h"
 
 namespace inkharbour {
 namespace {

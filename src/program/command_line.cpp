@@ -1,8 +1,8 @@
-#include "src/command_line.h"
+#include "src/program/command_line.h"
 
 #include <fmt/format.h>
 
-#include "src/hearth.h"
+#include "src/program/hearth.h"
 
 namespace inkharbour {
 namespace {
