@@ -9,7 +9,7 @@
 #include <map>
 
 #include "src/screens/open_site.h"
-#include "tests/screens/channel_fixture.h"
+#include "tests/screens/channels/channel_fixture.h"
 #include "tests/screens/fixture.h"
 #include "tests/support/fake_gateway.h"
 #include "tests/support/fake_server.h"

@@ -1,3 +1,8 @@
+// A post's teasers: their file, and where a site keeps it as its posts are written, published and
+// deleted.
+
+#include "src/posts/teasers.h"
+
 #include <filesystem>
 
 #include "src/posts/new_posts.h"
@@ -15,6 +20,21 @@ using testing::ElementsAre;
 
 const std::string kFlagged = yaml_post("title: Secret\ndraft: true");
 const SocialPosts kTeasers{"On LinkedIn", "On X"};
+
+TEST(Teasers, TheFileIsFourLinesAndReadsBack) {
+  const SocialPosts teasers{"Say \"é\"\nnow", ""};
+  const auto text = write_social_posts_json(teasers);
+  EXPECT_EQ(text, "{\n  \"linkedin\": \"Say \\\"é\\\"\\nnow\",\n  \"twitter\": \"\"\n}");
+  EXPECT_EQ(test::must(read_social_posts_json(text)), teasers);
+  EXPECT_EQ(teaser_path("blog/post.fr.md"), "blog/post.fr.social.json");
+}
+
+TEST(Teasers, BothAreRequired) {
+  EXPECT_EQ(test::must(read_social_posts_json(R"(["a", "b"])")), (SocialPosts{"a", "b"}));
+  for (auto text : {R"({"linkedin": "a"})", R"({"linkedin": "a", "twitter": null})", R"(["a"])"}) {
+    EXPECT_FALSE(read_social_posts_json(text)) << text;
+  }
+}
 
 /// A site whose drafts lie flagged among its published posts in posts/.
 class FlagSiteTeasers : public testing::Test {

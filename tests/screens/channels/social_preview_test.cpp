@@ -1,5 +1,5 @@
 #include "src/site/network_rules.h"
-#include "tests/screens/channel_fixture.h"
+#include "tests/screens/channels/channel_fixture.h"
 #include "tests/support/fake_server.h"
 #include "tests/support/library_items.h"
 #include "tests/support/recorded_program.h"

@@ -1,7 +1,7 @@
 // The editor's cross-post row against a real WordPress.
 
 #include "src/crosspost/record.h"
-#include "tests/screens/editor_fixture.h"
+#include "tests/editor/editor_fixture.h"
 #include "tests/support/live_wordpress.h"
 
 namespace inkharbour {

@@ -1,4 +1,4 @@
-#include "tests/screens/channel_fixture.h"
+#include "tests/screens/channels/channel_fixture.h"
 
 namespace inkharbour {
 namespace {

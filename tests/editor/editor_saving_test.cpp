@@ -1,7 +1,7 @@
 #include "src/site/app_config.h"
 #include "src/publishing/publish.h"
 #include "src/screens/open_site.h"
-#include "tests/screens/editor_fixture.h"
+#include "tests/editor/editor_fixture.h"
 #include "tests/support/read_only.h"
 
 namespace inkharbour {

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "src/api/gateway.h"
-#include "tests/screens/channel_fixture.h"
+#include "tests/screens/channels/channel_fixture.h"
 #include "tests/support/fake_gateway.h"
 
 namespace inkharbour {

@@ -1,5 +1,5 @@
 #include "src/screens/channels/warnings.h"
-#include "tests/screens/channel_fixture.h"
+#include "tests/screens/channels/channel_fixture.h"
 
 namespace inkharbour {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/process.h"
 #include "src/site/app_config.h"
 #include "src/site/post_addresses.h"
-#include "tests/screens/editor_fixture.h"
+#include "tests/editor/editor_fixture.h"
 
 namespace inkharbour {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 #include "src/crosspost/record.h"
-#include "tests/screens/editor_fixture.h"
+#include "tests/editor/editor_fixture.h"
 #include "tests/support/fake_server.h"
 
 namespace inkharbour {
