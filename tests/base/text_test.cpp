@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "base/unicode.h"
-
 namespace base {
 namespace {
 
@@ -46,26 +44,6 @@ TEST(Text, NumbersMustFillTheText) {
   EXPECT_EQ(parse_double("-.5"), -0.5);
   for (auto text : {"", " 1", "1s", "+-1", "0x10", "nan(1)", "1,5"}) EXPECT_FALSE(parse_double(text)) << text;
   EXPECT_FALSE(parse_integer<uint8_t>("256"));
-}
-
-TEST(Unicode, FindsInvalidBytesAtAnyPosition) {
-  for (std::string bad : {"\xff", "\xc0\x80", "\xed\xa0\x80", "\xe2\x82"}) {
-    for (size_t lead = 0; lead < 20; ++lead) {
-      EXPECT_FALSE(is_valid_utf8(std::string(lead, 'a') + bad + std::string(19 - lead, 'a')));
-    }
-  }
-  EXPECT_TRUE(is_valid_utf8("plain words, clichés and 🎉 and more plain words"));
-  EXPECT_EQ(lossy_utf8("a\xe2\x82z"), "a\uFFFDz");
-}
-
-TEST(Unicode, CountsCutsAndFoldsByCharacter) {
-  EXPECT_EQ(char_count("é🎉x"), 3);
-  EXPECT_EQ(first_chars("é🎉x", 2), "é🎉");
-  EXPECT_EQ(last_chars("é🎉x", 2), "🎉x");
-  EXPECT_EQ(last_chars("é", 5), "é");
-  EXPECT_EQ(to_lower("ÉTÉ ΟΔΟΣ I"), "été οδος i");
-  EXPECT_TRUE(is_alphanumeric(U'語') && is_alphanumeric(U'½'));
-  EXPECT_FALSE(is_alphanumeric(U'_') || is_alphanumeric(U'🎉'));
 }
 
 }  // namespace

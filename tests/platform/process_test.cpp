@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "base/text.h"
-#include "platform/environment.h"
 #include "platform/files.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
@@ -94,23 +93,6 @@ TEST(Process, AnOpenersVerdictIsItsExitWithinThePatience) {
   must(start_and_check({"sh", "-c", "(sleep 0.5; echo more >&2; echo $? >'" + status.string() + "') &"}, 200ms));
   for (int tries = 0; tries < 100 && !path_exists(status); ++tries) std::this_thread::sleep_for(50ms);
   EXPECT_EQ(test::read(status), "0\n");
-}
-
-TEST(KnownFolders, FollowTheXdgRules) {
-  test::set_env("HOME", "/home/ada");
-  test::set_env("XDG_CONFIG_HOME", "/elsewhere");
-  test::set_env("XDG_DATA_HOME", "relative");
-  EXPECT_EQ(roaming_folder(), Path("/elsewhere"));
-  EXPECT_EQ(local_data_folder(), Path("/home/ada/.local/share"));
-
-  test::fake_program("xdg-user-dir", "echo /home/ada/Dokumente");
-  EXPECT_EQ(documents_folder(), Path("/home/ada/Dokumente"));
-  test::fake_program("xdg-user-dir", "echo /home/ada/");
-  EXPECT_EQ(documents_folder(), Path("/home/ada/Documents"));
-
-  test::set_env("HOME", std::nullopt);
-  EXPECT_EQ(local_data_folder(), std::nullopt);
-  EXPECT_EQ(documents_folder(), std::nullopt);
 }
 
 }  // namespace

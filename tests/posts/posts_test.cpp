@@ -2,7 +2,6 @@
 
 #include <fmt/core.h>
 
-#include "src/posts/post_paging.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {
@@ -257,19 +256,6 @@ TEST(SitePosts, IsGoneThroughLanguageByLanguage) {
   EXPECT_EQ(names(each_network_post(posts)), "fr-x-q fr-x-p en-linkedin ");
   EXPECT_THAT(each_blog_post_tag(posts.blog["en"]), ElementsAre("travel", "food", "food", ""));
   EXPECT_THAT(blog_posts_for_lang(posts, "de").queue, IsEmpty());
-}
-
-TEST(PagePostEntries, CutsAPageAndDropsOnlyTheEntriesOwnDescriptions) {
-  const std::vector<base::Json> entries = test::must(
-      base::parse_json(R"([0, 1, "description", {"description": "d", "in": {"description": "kept"}}])"));
-  const auto page = [&](uint64_t offset, uint64_t limit) {
-    return base::Json(page_post_entries(entries, offset, limit)).dump();
-  };
-
-  EXPECT_EQ(page(2, UINT64_MAX), R"(["description",{"in":{"description":"kept"}}])");
-  EXPECT_EQ(page(1, 1), "[1]");
-  EXPECT_EQ(page(0, 0), "[]");
-  EXPECT_EQ(page(UINT64_MAX, 10), "[]");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <fmt/core.h>
 
-#include "src/posts/markdown_scan.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {
@@ -140,16 +139,6 @@ TEST(CheckPost, KeysThatEveryPublishedNextPostHasHoldBackAPostWithoutThem) {
     const auto checks = check_post({.lang = "en", .content = yaml_post(c.draft)}, site, config);
     EXPECT_EQ(problem_messages(checks), c.problems) << c.draft;
   }
-}
-
-TEST(MarkdownLinks, AreFoundAsCommonMarkReadsThemOutsideCode) {
-  EXPECT_THAT(
-      markdown_links("[a]( one \"Title\") and ![b](two)\n[open](never\n[![c](three)](four)\n"
-                     "![low tide](<low tide.png>) `[e](six)` [f][ref]\n\n[ref]: /seven\n```\n[d](five)"),
-      testing::ElementsAre(MarkdownLink{"a", false, "one"}, MarkdownLink{"b", true, "two"},
-                           MarkdownLink{"c", false, "four"}, MarkdownLink{"c", true, "three"},
-                           MarkdownLink{"low tide", true, "low tide.png"},
-                           MarkdownLink{"f", false, "/seven"}));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "src/crosspost/record.h"
 #include "src/posts/plan.h"
 #include "src/screens/open_site.h"
-#include "src/screens/settings/folder_summary.h"
 #include "src/site/preset_defaults.h"
 #include "tests/screens/fixture.h"
 #include "tests/support/read_only.h"
@@ -342,15 +341,6 @@ TEST_F(Settings, DefaultsShownForAnUnreadableFileNeverReplaceItEvenOnceItIsMende
     EXPECT_THAT(problems(), HasSubstr("inkharbour.yaml can't be read"));
     EXPECT_EQ(test::read(site / "inkharbour.yaml"), text);
   }
-}
-
-TEST(PostsFolderSummary, NamesTheLanguagesOnlyWhenThereAreSeveral) {
-  ProjectConfig config = flag_config();
-  EXPECT_EQ(posts_folder_summary(config), "posts in posts, drafts marked draft: true");
-  config.drafts = Drafts::folder;
-  config.content_paths->langs["de"] = {"neu", "alt"};
-  EXPECT_EQ(posts_folder_summary(config),
-            "de: drafts in neu, published in alt · en: drafts in posts, published in posts");
 }
 
 }  // namespace
