@@ -32,8 +32,8 @@ Item dated(std::string id, std::string date) {
 
 TEST(LibraryTools, EveryListedToolAnswersAndNoOther) {
   Texts names;
-  for (const auto& tool : library_tool_list()) {
-    names.push_back(tool["name"]);
+  for (const auto& tool : library_tools()) {
+    names.emplace_back(tool.name);
     EXPECT_TRUE(call_library_tool(names.back(), "no object").has_value()) << names.back();
   }
   EXPECT_THAT(names, ElementsAre("list_media", "get_media", "calendar", "plan_media", "fulfil_plan",
