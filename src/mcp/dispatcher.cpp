@@ -9,6 +9,15 @@
 #include "src/site/site_settings.h"
 
 namespace inkharbour::mcp {
+namespace {
+
+/// Said in the answer, so that the assistant can tell the user what changed in their site's settings.
+void add_site_notice(ToolOutcome& outcome, const std::vector<std::string>& notes) {
+  auto* answer = outcome ? std::get_if<Json>(&*outcome) : nullptr;
+  if (answer && answer->is_object() && !notes.empty()) (*answer)["site_notice"] = base::join(notes, " ");
+}
+
+}  // namespace
 
 ToolOutcome handle_tool_call(const hearthframe::ToolCall& call) {
   const auto* tool = hearthframe::find_tool(tool_list(), call.name);
@@ -17,18 +26,13 @@ ToolOutcome handle_tool_call(const hearthframe::ToolCall& call) {
   const auto site = resolve_site_folder(call.arguments);
   // A server that was cut off, as when its assistant quit, may have left a move half done.
   if (site) finish_file_moves(*site);
-  // Said in the answer, so that the assistant can tell the user what changed in their site's settings.
   const auto notes =
       site ? keep_inkharbour_out_of_build(*site, load_project_config(*site)) : std::vector<std::string>{};
-  const auto noted = [&](ToolOutcome outcome) {
-    auto* answer = outcome ? std::get_if<Json>(&*outcome) : nullptr;
-    if (answer && answer->is_object() && !notes.empty()) (*answer)["site_notice"] = base::join(notes, " ");
-    return outcome;
-  };
   auto outcome = tool->run(call.arguments);
   // So that the assistant's next call finds the change in the library too.
   if (tool->access == hearthframe::ToolAccess::writes && outcome && site) mirror_posts_to_library(*site);
-  return noted(std::move(outcome));
+  add_site_notice(outcome, notes);
+  return outcome;
 }
 
 }  // namespace inkharbour::mcp
