@@ -57,7 +57,7 @@ const Fixture& fixture() {
 
 /// One request through the server loop, as an assistant's call comes.
 size_t serve(const std::string& request) {
-  static const hearthframe::McpServerInfo info{.name = "inkharbour", .tools = mcp::tool_list};
+  static const hearthframe::McpServerInfo info{.name = "inkharbour", .tools = mcp::tool_list()};
   std::istringstream in(request);
   std::ostringstream out;
   hearthframe::mcp_server_loop(info, mcp::handle_tool_call, in, out);

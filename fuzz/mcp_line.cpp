@@ -16,17 +16,20 @@ namespace {
 
 std::filesystem::path scratch;
 
-base::Json tools() {
-  return base::Json::array({{{"name", "echo"}, {"inputSchema", {{"type", "object"}}}}});
+hearthframe::ToolSchema echo_schema() { return {"Gives back its arguments.", {}, {}}; }
+
+hearthframe::ToolOutcome echo_arguments(const base::Json& arguments) {
+  if (arguments.is_null()) return fail("no arguments");
+  return base::Json{{"arguments", arguments}};
 }
+
+constexpr hearthframe::Tool kTools[] = {
+    {"echo", echo_schema, echo_arguments, hearthframe::ToolAccess::reads}};
 
 const hearthframe::McpServerInfo kInfo{
-    .name = "inkharbour", .version = "0", .instructions = "Fuzzing.", .tools = tools, .library_tools = true};
+    .name = "inkharbour", .version = "0", .instructions = "Fuzzing.", .tools = kTools, .library_tools = true};
 
-hearthframe::ToolOutcome echo(const hearthframe::ToolCall& call) {
-  if (call.arguments.is_null()) return fail("no arguments");
-  return base::Json{{"arguments", call.arguments}};
-}
+hearthframe::ToolOutcome echo(const hearthframe::ToolCall& call) { return echo_arguments(call.arguments); }
 
 }  // namespace
 

@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
 #include "base/text.h"
 #include "base/unicode.h"
 #include "hearthframe/src/library/mcp_tools.h"
+#include "hearthframe/src/mcp_schema.h"
 
 namespace hearthframe {
 namespace {
@@ -69,10 +71,18 @@ Json initialize_result(const McpServerInfo& info, const Json& params) {
   };
 }
 
+Json tool_entry(const Tool& tool) {
+  auto [description, arguments, required] = tool.schema();
+  return {{"name", tool.name},
+          {"description", std::move(description)},
+          {"inputSchema", schema::object(std::move(arguments), required)}};
+}
+
 Json tools_list_result(const McpServerInfo& info) {
-  Json tools = info.tools();
-  if (info.library_tools && tools.is_array()) {
-    for (auto& tool : library::library_tool_list()) tools.push_back(std::move(tool));
+  auto tools = Json::array();
+  for (const auto& tool : info.tools) tools.push_back(tool_entry(tool));
+  if (info.library_tools) {
+    for (const auto& tool : library::library_tools()) tools.push_back(tool_entry(tool));
   }
   return {{"tools", std::move(tools)}};
 }
@@ -95,6 +105,11 @@ void write_rpc_line(std::ostream& out, const McpReply& reply) {
 }
 
 }  // namespace
+
+const Tool* find_tool(std::span<const Tool> tools, std::string_view name) {
+  const auto tool = std::ranges::find(tools, name, &Tool::name);
+  return tool == tools.end() ? nullptr : &*tool;
+}
 
 McpAction handle_mcp_message(const McpServerInfo& info, std::string_view line) {
   if (base::is_blank(line)) return {};

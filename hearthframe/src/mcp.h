@@ -5,22 +5,54 @@
 
 #include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "base/json.h"
 #include "base/result.h"
 
 namespace hearthframe {
 
+/// What a tool answers: a value, or for a long answer put together from pieces kept between calls, the
+/// value written as it goes into the answer line.
+using ToolAnswer = std::variant<base::Json, base::QuotedJson>;
+/// A tool's answer. An error reaches the assistant as its message followed by its causes.
+using ToolOutcome = Result<ToolAnswer>;
+
+/// Whether a tool may change what it works on. An application may follow a change up, as Inkharbour
+/// mirrors the site into the library; a tool that only reads is never followed up.
+enum class ToolAccess { reads, writes };
+
+/// What tools/list says of a tool besides its name. The schemas only inform: each tool checks its own
+/// arguments.
+struct ToolSchema {
+  std::string description;
+  base::Json::object_t arguments;  ///< Each argument's name and schema.
+  std::vector<std::string_view> required;
+};
+
+/// A tool as the table of an application, or of the library, declares it: tools/list lists a table's tools
+/// in its order, and tools/call runs them from the same entry.
+struct Tool {
+  std::string_view name;
+  ToolSchema (*schema)();
+  ToolOutcome (*run)(const base::Json& arguments);
+  ToolAccess access;
+};
+
+/// The tool of that name, exactly as written, or null.
+const Tool* find_tool(std::span<const Tool> tools, std::string_view name);
+
 /// What an application tells the protocol core about itself.
 struct McpServerInfo {
   std::string_view name;
   std::string_view version;
   std::string_view instructions;
-  base::Json (*tools)() = nullptr;  ///< Gives the array of the application's tools.
-  bool library_tools = false;       ///< Offer the media library's tools after the application's own.
+  std::span<const Tool> tools;  ///< The application's own, which the ToolHandler runs.
+  bool library_tools = false;   ///< Offer the media library's tools after the application's own.
 };
 
 struct ToolCall {
@@ -29,11 +61,6 @@ struct ToolCall {
   base::Json arguments;  ///< As they came, of any type; null when absent.
 };
 
-/// What a tool answers: a value, or for a long answer put together from pieces kept between calls, the
-/// value written as it goes into the answer line.
-using ToolAnswer = std::variant<base::Json, base::QuotedJson>;
-/// A tool's answer. An error reaches the assistant as its message followed by its causes.
-using ToolOutcome = Result<ToolAnswer>;
 using ToolHandler = std::function<ToolOutcome(const ToolCall&)>;
 
 struct McpReply {

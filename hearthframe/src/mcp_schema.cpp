@@ -36,10 +36,4 @@ Json object(Json::object_t properties, const std::vector<std::string_view>& requ
   return schema;
 }
 
-Json tool(std::string_view name, std::string_view description, Json::object_t arguments,
-          const std::vector<std::string_view>& required) {
-  return {
-      {"name", name}, {"description", description}, {"inputSchema", object(std::move(arguments), required)}};
-}
-
 }  // namespace hearthframe::schema

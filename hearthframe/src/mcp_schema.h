@@ -1,6 +1,6 @@
 #pragma once
 
-// Building blocks of the entries of tools/list. An empty description is left out.
+// Building blocks of the schemas of tools/list. An empty description is left out.
 
 #include <span>
 #include <string_view>
@@ -18,8 +18,5 @@ base::Json one_of(std::span<const std::string_view> values, std::string_view des
 base::Json list_of(base::Json items, std::string_view description = {});
 /// `properties` maps each member's name to its schema.
 base::Json object(base::Json::object_t properties, const std::vector<std::string_view>& required = {});
-
-base::Json tool(std::string_view name, std::string_view description, base::Json::object_t arguments,
-                const std::vector<std::string_view>& required = {});
 
 }  // namespace hearthframe::schema

@@ -1,7 +1,7 @@
 #pragma once
 
 // Readers of the arguments that many tools share. A tool is a function
-// `ToolOutcome some_tool(const Json& arguments)` with a row in dispatcher.cpp; it calls the readers in
+// `ToolOutcome some_tool(const Json& arguments)` with a row in tool_list.cpp; it calls the readers in
 // its own order and stops at the first error. Unless a reader says otherwise, an argument of another
 // JSON type than the expected one counts as not given.
 

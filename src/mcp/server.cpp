@@ -31,7 +31,7 @@ void run_mcp_server() {
       .name = kAppId,
       .version = app_version(),
       .instructions = kInstructions,
-      .tools = mcp::tool_list,
+      .tools = mcp::tool_list(),
       .library_tools = true,
   };
   hearthframe::mcp_server_loop(info, mcp::handle_tool_call, std::cin, std::cout);

@@ -5,6 +5,15 @@
 #include "hearthframe/src/mcp_schema.h"
 #include "src/crosspost/target.h"
 #include "src/mcp/arguments.h"
+#include "src/mcp/posts/crossposting.h"
+#include "src/mcp/posts/editing.h"
+#include "src/mcp/posts/network_drafts.h"
+#include "src/mcp/posts/planning.h"
+#include "src/mcp/posts/publishing.h"
+#include "src/mcp/posts/reading.h"
+#include "src/mcp/posts/writing.h"
+#include "src/mcp/project.h"
+#include "src/mcp/repurpose.h"
 #include "src/posts/plan.h"
 #include "src/repurpose/request.h"
 #include "src/site/network_rules.h"
@@ -13,6 +22,8 @@ namespace inkharbour::mcp {
 namespace {
 
 using namespace hearthframe::schema;
+using hearthframe::ToolAccess;
+using hearthframe::ToolSchema;
 
 constexpr std::string_view kKinds[] = {"blog", "linkedin", "x", "instagram", "tiktok"};
 constexpr std::string_view kListedPlaces[] = {"queue", "published", "all"};
@@ -37,96 +48,95 @@ Json clips_schema() {
 }
 
 /// A tool that works on one post: `project`, `lang` and `filename` come on top of its own arguments.
-Json post_tool(std::string_view name, std::string_view description, Json::object_t arguments,
-               std::vector<std::string_view> required = {}) {
+ToolSchema post_tool(std::string_view description, Json::object_t arguments,
+                     std::vector<std::string_view> required = {}) {
   arguments.insert({{"project", text()}, {"lang", text()}, {"filename", text()}});
   required.insert(required.begin(), {"lang", "filename"});
-  return tool(name, description, std::move(arguments), required);
+  return {std::string(description), std::move(arguments), std::move(required)};
 }
 
-Json project_tool() {
-  return tool("project",
-              "The site: its name, URL, author, default tags, its writing brief (the system prompt "
-              "Inkharbour writes with), the framework it is built with, its languages, and how many "
-              "drafts and published posts each has, blog, LinkedIn, X, Instagram and TikTok. Also the "
-              "model Inkharbour generates with, and the other sites Inkharbour knows (pass one's "
-              "folder as project).",
-              {{"project", text()}});
+ToolSchema project_tool() {
+  return {
+      "The site: its name, URL, author, default tags, its writing brief (the system prompt "
+      "Inkharbour writes with), the framework it is built with, its languages, and how many "
+      "drafts and published posts each has, blog, LinkedIn, X, Instagram and TikTok. Also the "
+      "model Inkharbour generates with, and the other sites Inkharbour knows (pass one's "
+      "folder as project).",
+      {{"project", text()}}};
 }
 
-Json list_posts_tool() {
-  return tool("list_posts",
-              "Posts with their title (or a network post's topic), date, status and length: every "
-              "draft with its description, and the newest published posts a page at a time.",
-              {{"project", text()},
-               {"lang", text("One language; default all.")},
-               {"kind", kind_schema()},
-               {"where", one_of(kListedPlaces, "Default all.")},
-               {"limit", integer("Published posts per language; default 10.")},
-               {"offset", integer("Published posts to skip, newest first; default 0.")}});
+ToolSchema list_posts_tool() {
+  return {
+      "Posts with their title (or a network post's topic), date, status and length: every "
+      "draft with its description, and the newest published posts a page at a time.",
+      {{"project", text()},
+       {"lang", text("One language; default all.")},
+       {"kind", kind_schema()},
+       {"where", one_of(kListedPlaces, "Default all.")},
+       {"limit", integer("Published posts per language; default 10.")},
+       {"offset", integer("Published posts to skip, newest first; default 0.")}}};
 }
 
-Json get_post_tool() {
-  return post_tool("get_post", "One post in full: its front matter, its markdown, and its social teasers.",
+ToolSchema get_post_tool() {
+  return post_tool("One post in full: its front matter, its markdown, and its social teasers.",
                    {{"kind", kind_schema()}, {"where", where_schema()}});
 }
 
-Json post_now_tool() {
-  return post_tool("post_now",
-                   "What posting a queued LinkedIn, X, Instagram or TikTok draft takes, for posting it by "
-                   "hand or in the person's browser: the page where the network's post is written, the text "
-                   "exactly as saved, the photos or video to attach (absolute paths, in order) and what is "
-                   "still missing. Changes nothing: once the post is up, publish_post with its url records "
-                   "it.",
-                   {{"kind", kind_schema()}}, {"kind"});
-}
-
-Json queue_post_tool() {
-  return tool("queue_post",
-              "Adds a blog draft to a language's queue, with the site's author and default tags. When "
-              "project says title_heading, the file starts with the title as a heading, so don't "
-              "repeat it in the body. Give body, written in the site's voice (project gives its "
-              "writing brief), or generate: true to have Inkharbour's model write it from the title "
-              "and summary. social adds the teasers; generate_social has Inkharbour's model write them.",
-              {{"project", text()},
-               {"lang", text()},
-               {"title", text()},
-               {"summary", text("One or two sentences: the post's description.")},
-               {"body", text("Markdown: intro, ## sections, conclusion.")},
-               {"generate", boolean()},
-               {"social", object({{"linkedin", text()}, {"twitter", text()}})},
-               {"generate_social", boolean()}},
-              {"lang", "title", "summary"});
-}
-
-Json update_post_tool() {
-  return post_tool("update_post",
-                   "Changes a draft (blog, LinkedIn, X, Instagram or TikTok): body replaces what follows "
-                   "the front matter, content replaces the whole file (front matter included), media sets a "
-                   "network post's images or video. Published posts aren't edited here, except a posted "
-                   "network post's media (where: published), so a post is recorded with what it showed.",
-                   {{"kind", kind_schema()},
-                    {"where", where_schema()},
-                    {"body", text()},
-                    {"content", text()},
-                    {"media", media_schema()}});
-}
-
-Json set_social_tool() {
-  return post_tool("set_social",
-                   "Sets the LinkedIn and X teasers kept with a blog post, or has Inkharbour's model write "
-                   "them (generate: true), with the post's URL on the site. For a post of its own on a "
-                   "network, on its list and calendar, use queue_linkedin, queue_x, queue_instagram or "
-                   "queue_tiktok.",
-                   {{"where", where_schema()},
-                    {"linkedin", text()},
-                    {"twitter", text("At most 280 characters, the URL included.")},
-                    {"generate", boolean()}});
-}
-
-Json publish_post_tool() {
+ToolSchema post_now_tool() {
   return post_tool(
-      "publish_post",
+      "What posting a queued LinkedIn, X, Instagram or TikTok draft takes, for posting it by "
+      "hand or in the person's browser: the page where the network's post is written, the text "
+      "exactly as saved, the photos or video to attach (absolute paths, in order) and what is "
+      "still missing. Changes nothing: once the post is up, publish_post with its url records "
+      "it.",
+      {{"kind", kind_schema()}}, {"kind"});
+}
+
+ToolSchema queue_post_tool() {
+  return {
+      "Adds a blog draft to a language's queue, with the site's author and default tags. When "
+      "project says title_heading, the file starts with the title as a heading, so don't "
+      "repeat it in the body. Give body, written in the site's voice (project gives its "
+      "writing brief), or generate: true to have Inkharbour's model write it from the title "
+      "and summary. social adds the teasers; generate_social has Inkharbour's model write them.",
+      {{"project", text()},
+       {"lang", text()},
+       {"title", text()},
+       {"summary", text("One or two sentences: the post's description.")},
+       {"body", text("Markdown: intro, ## sections, conclusion.")},
+       {"generate", boolean()},
+       {"social", object({{"linkedin", text()}, {"twitter", text()}})},
+       {"generate_social", boolean()}},
+      {"lang", "title", "summary"}};
+}
+
+ToolSchema update_post_tool() {
+  return post_tool(
+      "Changes a draft (blog, LinkedIn, X, Instagram or TikTok): body replaces what follows "
+      "the front matter, content replaces the whole file (front matter included), media sets a "
+      "network post's images or video. Published posts aren't edited here, except a posted "
+      "network post's media (where: published), so a post is recorded with what it showed.",
+      {{"kind", kind_schema()},
+       {"where", where_schema()},
+       {"body", text()},
+       {"content", text()},
+       {"media", media_schema()}});
+}
+
+ToolSchema set_social_tool() {
+  return post_tool(
+      "Sets the LinkedIn and X teasers kept with a blog post, or has Inkharbour's model write "
+      "them (generate: true), with the post's URL on the site. For a post of its own on a "
+      "network, on its list and calendar, use queue_linkedin, queue_x, queue_instagram or "
+      "queue_tiktok.",
+      {{"where", where_schema()},
+       {"linkedin", text()},
+       {"twitter", text("At most 280 characters, the URL included.")},
+       {"generate", boolean()}});
+}
+
+ToolSchema publish_post_tool() {
+  return post_tool(
       "Publishes a draft: moves it into the blog (or a network's posted folder), or clears its "
       "draft mark where drafts sit with published posts, dates it today (or published_at), and "
       "for a blog post runs the site's publish command, if it has one. A LinkedIn, X, "
@@ -142,45 +152,45 @@ Json publish_post_tool() {
                          "so.")}});
 }
 
-Json schedule_post_tool() {
-  return post_tool("schedule_post",
-                   "Sets a blog draft's stage on Inkharbour's board (idea, draft or review) and when it is "
-                   "published by itself: publish_at, local time like 2026-11-02T09:00, or an empty string "
-                   "to unschedule. Inkharbour publishes it then while its window is open, or when "
-                   "`inkharbour publish-due` runs. With a network's kind (linkedin, x, instagram, tiktok), "
-                   "publish_at only plans the draft on the calendar: Inkharbour can't post to those "
-                   "networks, so the user posts it and it is then recorded with publish_post. Ask the user "
-                   "before scheduling.",
-                   {{"kind", kind_schema()}, {"stage", one_of(kStageNames.names)}, {"publish_at", text()}});
+ToolSchema schedule_post_tool() {
+  return post_tool(
+      "Sets a blog draft's stage on Inkharbour's board (idea, draft or review) and when it is "
+      "published by itself: publish_at, local time like 2026-11-02T09:00, or an empty string "
+      "to unschedule. Inkharbour publishes it then while its window is open, or when "
+      "`inkharbour publish-due` runs. With a network's kind (linkedin, x, instagram, tiktok), "
+      "publish_at only plans the draft on the calendar: Inkharbour can't post to those "
+      "networks, so the user posts it and it is then recorded with publish_post. Ask the user "
+      "before scheduling.",
+      {{"kind", kind_schema()}, {"stage", one_of(kStageNames.names)}, {"publish_at", text()}});
 }
 
-Json crosspost_post_tool() {
-  return post_tool("crosspost_post",
-                   "Sends a published blog post to dev.to, Hashnode, a WordPress or a Ghost blog set up in "
-                   "Inkharbour's Settings, with the site's address as canonical — or updates the copy sent "
-                   "before. Copies go as drafts there unless the user turned that off. Ask the user first.",
-                   {{"target", one_of(kCrosspostTargetKeys.names)}}, {"target"});
+ToolSchema crosspost_post_tool() {
+  return post_tool(
+      "Sends a published blog post to dev.to, Hashnode, a WordPress or a Ghost blog set up in "
+      "Inkharbour's Settings, with the site's address as canonical — or updates the copy sent "
+      "before. Copies go as drafts there unless the user turned that off. Ask the user first.",
+      {{"target", one_of(kCrosspostTargetKeys.names)}}, {"target"});
 }
 
-Json delete_post_tool() {
-  return post_tool("delete_post",
-                   "Moves a queued draft with its teasers or media to the desktop's Trash (or, where the "
-                   "Trash cannot take it, into the site's .inkharbour/deleted/); moved_to says where. "
-                   "Published posts aren't deleted here. Ask the user first.",
-                   {{"kind", kind_schema()}});
+ToolSchema delete_post_tool() {
+  return post_tool(
+      "Moves a queued draft with its teasers or media to the desktop's Trash (or, where the "
+      "Trash cannot take it, into the site's .inkharbour/deleted/); moved_to says where. "
+      "Published posts aren't deleted here. Ask the user first.",
+      {{"kind", kind_schema()}});
 }
 
-Json set_date_tool() {
-  return post_tool("set_date",
-                   "Sets the date, and the time if given, of a post: published (default) or queued, blog, "
-                   "LinkedIn, X, Instagram or TikTok. For a post that went out at another time than "
-                   "Inkharbour recorded. The calendar shows it there. A blog post's file name keeps its "
-                   "date prefix, if it has one. Ask the user first for a published blog post: the site "
-                   "shows the date.",
-                   {{"kind", kind_schema()},
-                    {"where", one_of(kPlaceNames.names, "Default published.")},
-                    {"date", text("2026-10-16, or with the local time, 2026-10-16T09:00.")}},
-                   {"date"});
+ToolSchema set_date_tool() {
+  return post_tool(
+      "Sets the date, and the time if given, of a post: published (default) or queued, blog, "
+      "LinkedIn, X, Instagram or TikTok. For a post that went out at another time than "
+      "Inkharbour recorded. The calendar shows it there. A blog post's file name keeps its "
+      "date prefix, if it has one. Ask the user first for a published blog post: the site "
+      "shows the date.",
+      {{"kind", kind_schema()},
+       {"where", one_of(kPlaceNames.names, "Default published.")},
+       {"date", text("2026-10-16, or with the local time, 2026-10-16T09:00.")}},
+      {"date"});
 }
 
 std::string body_rule(Network network) {
@@ -210,7 +220,7 @@ std::string link_rule(Network network) {
       kNetworkLabels[network]);
 }
 
-Json queue_network_tool(Network network) {
+ToolSchema queue_network_tool(Network network) {
   constexpr auto kLengthRules = base::enum_names<Network>(
       "LinkedIn takes 3,000 characters.", "X takes 280 characters (up to 25,000 with X Premium).",
       "Instagram takes 2,200 characters and 5 hashtags in a caption.",
@@ -228,53 +238,73 @@ Json queue_network_tool(Network network) {
       "Already posted on {}: when, 2026-10-16 or 2026-10-16T09:00. The post is saved straight among "
       "the posted ones.",
       label);
-  return tool(fmt::format("queue_{}", kNetworkNames[network]), description,
-              {{"project", text()},
-               {"lang", text()},
-               {"topic", text()},
-               {"body", text()},
-               {"angle", text("Key points, for generate.")},
-               {"link", text(link_rule(network))},
-               {"generate", boolean()},
-               {"published_at", text(published_at)},
-               {"media", media_schema()}},
-              {"lang"});
+  return {description,
+          {{"project", text()},
+           {"lang", text()},
+           {"topic", text()},
+           {"body", text()},
+           {"angle", text("Key points, for generate.")},
+           {"link", text(link_rule(network))},
+           {"generate", boolean()},
+           {"published_at", text(published_at)},
+           {"media", media_schema()}},
+          {"lang"}};
 }
 
-Json repurpose_tool() {
-  return tool("repurpose",
-              "Turns one finished recording (a Tindlewave video, a Ambrosel audio file) and its "
-              "transcript into drafts, in one call to Inkharbour's model: 3-8 short clips as TikTok "
-              "drafts (Instagram reels when TikTok is hidden), each with its start and end in the "
-              "recording, its on-screen hook and caption; an Instagram carousel draft with its slides "
-              "(quote cards) and caption; a LinkedIn and an X post; and a blog draft or outline in the "
-              "site's voice. Nothing is cut or drawn: the user cuts the clips and makes the slides, "
-              "and edits or deletes any draft before posting. The transcript is required: subtitles "
-              "(.srt, .vtt) give clips their times, plain text only the passage to cut. Without "
-              "transcript or transcript_file, one beside the recording by the same name (talk.srt for "
-              "talk.mp4) is used. Texts are kept within each network's limits.",
-              {{"project", text()},
-               {"lang", text()},
-               {"media", text("Absolute path of the video or audio file.")},
-               {"transcript", text("The transcript's text: SRT or WebVTT subtitles, or plain text.")},
-               {"transcript_file", text("Absolute path of a .srt, .vtt or .txt transcript.")},
-               {"title", text("What the recording is about, to steer the writing.")},
-               {"clips", clips_schema()},
-               {"blog", one_of(kBlogModeNames.names, "Default draft; none on a site without a blog.")},
-               {"networks", list_of(one_of(kNetworkNames.names), "Default: the site's networks.")}},
-              {"lang", "media"});
+template <Network network>
+ToolSchema queue_network_tool() {
+  return queue_network_tool(network);
 }
+
+ToolSchema repurpose_tool() {
+  return {
+      "Turns one finished recording (a Tindlewave video, a Ambrosel audio file) and its "
+      "transcript into drafts, in one call to Inkharbour's model: 3-8 short clips as TikTok "
+      "drafts (Instagram reels when TikTok is hidden), each with its start and end in the "
+      "recording, its on-screen hook and caption; an Instagram carousel draft with its slides "
+      "(quote cards) and caption; a LinkedIn and an X post; and a blog draft or outline in the "
+      "site's voice. Nothing is cut or drawn: the user cuts the clips and makes the slides, "
+      "and edits or deletes any draft before posting. The transcript is required: subtitles "
+      "(.srt, .vtt) give clips their times, plain text only the passage to cut. Without "
+      "transcript or transcript_file, one beside the recording by the same name (talk.srt for "
+      "talk.mp4) is used. Texts are kept within each network's limits.",
+      {{"project", text()},
+       {"lang", text()},
+       {"media", text("Absolute path of the video or audio file.")},
+       {"transcript", text("The transcript's text: SRT or WebVTT subtitles, or plain text.")},
+       {"transcript_file", text("Absolute path of a .srt, .vtt or .txt transcript.")},
+       {"title", text("What the recording is about, to steer the writing.")},
+       {"clips", clips_schema()},
+       {"blog", one_of(kBlogModeNames.names, "Default draft; none on a site without a blog.")},
+       {"networks", list_of(one_of(kNetworkNames.names), "Default: the site's networks.")}},
+      {"lang", "media"}};
+}
+
+/// The program's tools. The order is that of tools/list.
+constexpr hearthframe::Tool kTools[] = {
+    {"project", project_tool, project, ToolAccess::reads},
+    {"list_posts", list_posts_tool, list_posts, ToolAccess::reads},
+    {"get_post", get_post_tool, get_post, ToolAccess::reads},
+    {"post_now", post_now_tool, post_now, ToolAccess::reads},
+    {"queue_post", queue_post_tool, queue_post, ToolAccess::writes},
+    {"update_post", update_post_tool, update_post, ToolAccess::writes},
+    {"set_social", set_social_tool, set_social, ToolAccess::writes},
+    {"publish_post", publish_post_tool, publish_post, ToolAccess::writes},
+    {"schedule_post", schedule_post_tool, schedule_post, ToolAccess::writes},
+    {"crosspost_post", crosspost_post_tool, crosspost_post, ToolAccess::writes},
+    {"delete_post", delete_post_tool, delete_post, ToolAccess::writes},
+    {"set_date", set_date_tool, set_date, ToolAccess::writes},
+    {"queue_linkedin", queue_network_tool<Network::linkedin>, queue_on<Network::linkedin>,
+     ToolAccess::writes},
+    {"queue_x", queue_network_tool<Network::x>, queue_on<Network::x>, ToolAccess::writes},
+    {"queue_instagram", queue_network_tool<Network::instagram>, queue_on<Network::instagram>,
+     ToolAccess::writes},
+    {"queue_tiktok", queue_network_tool<Network::tiktok>, queue_on<Network::tiktok>, ToolAccess::writes},
+    {"repurpose", repurpose_tool, repurpose, ToolAccess::writes},
+};
 
 }  // namespace
 
-Json tool_list() {
-  Json tools =
-      Json::array({project_tool(), list_posts_tool(), get_post_tool(), post_now_tool(), queue_post_tool(),
-                   update_post_tool(), set_social_tool(), publish_post_tool(), schedule_post_tool(),
-                   crosspost_post_tool(), delete_post_tool(), set_date_tool()});
-  for (const auto network : kNetworks) tools.push_back(queue_network_tool(network));
-  tools.push_back(repurpose_tool());
-  return tools;
-}
+std::span<const hearthframe::Tool> tool_list() { return kTools; }
 
 }  // namespace inkharbour::mcp

@@ -9,8 +9,10 @@ namespace {
 
 using base::Json;
 
-constexpr McpServerInfo kPlainApp{
-    .name = "app", .version = "1", .instructions = "Be brief.", .tools = [] { return Json::array({"own"}); }};
+constexpr Tool kOwnTools[] = {{"own", [] { return ToolSchema{"Its own."}; },
+                                [](const Json&) -> ToolOutcome { return Json(true); }, ToolAccess::reads}};
+
+constexpr McpServerInfo kPlainApp{.name = "app", .version = "1", .instructions = "Be brief.", .tools = kOwnTools};
 
 Json result_of(std::string_view line) {
   return base::parse_json(std::get<McpReply>(handle_mcp_message(kPlainApp, line)).line).value().at("result");
@@ -18,7 +20,9 @@ Json result_of(std::string_view line) {
 
 TEST(McpCore, LeavesTheLibraryOutUnlessAskedTo) {
   EXPECT_EQ(result_of(R"({"id":1,"method":"initialize"})")["instructions"], "Be brief.");
-  EXPECT_EQ(result_of(R"({"id":1,"method":"tools/list"})")["tools"], Json::array({"own"}));
+  EXPECT_EQ(result_of(R"({"id":1,"method":"tools/list"})")["tools"],
+            Json::parse(R"([{"name": "own", "description": "Its own.",
+                             "inputSchema": {"type": "object", "properties": {}}}])"));
   const auto action =
       handle_mcp_message(kPlainApp, R"({"id":1,"method":"tools/call","params":{"name":"list_media"}})");
   EXPECT_TRUE(std::holds_alternative<ToolCall>(action));

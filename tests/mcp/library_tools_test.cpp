@@ -1,10 +1,17 @@
+#include <map>
+
+#include "base/text.h"
 #include "base/unicode.h"
 #include "hearthframe/src/library/mcp_tools.h"
 #include "tests/support/library_items.h"
 #include "tests/support/mcp_client.h"
 #include "tests/support/sandbox.h"
 
-namespace hearthframe::library {
+namespace hearthframe {
+
+inline void PrintTo(const Tool& tool, std::ostream* out) { *out << tool.name; }
+
+namespace library {
 namespace {
 
 using base::Json;
@@ -32,8 +39,8 @@ Item dated(std::string id, std::string date) {
 
 TEST(LibraryTools, EveryListedToolAnswersAndNoOther) {
   Texts names;
-  for (const auto& tool : library_tool_list()) {
-    names.push_back(tool["name"]);
+  for (const auto& tool : library_tools()) {
+    names.emplace_back(tool.name);
     EXPECT_TRUE(call_library_tool(names.back(), "no object").has_value()) << names.back();
   }
   EXPECT_THAT(names, ElementsAre("list_media", "get_media", "calendar", "plan_media", "fulfil_plan",
@@ -232,5 +239,44 @@ TEST(LibraryTools, ChangesAnswerWithTheChangedItem) {
   EXPECT_EQ(must(call("set_media_notes", R"({"id": "a"})")), changed) << "no value clears";
 }
 
+/// The library's files and what they hold, but for the lock file, which says nothing.
+std::map<std::string, std::string> library_files() {
+  std::map<std::string, std::string> files;
+  for (const auto& name : test::files_in(test::library_folder())) {
+    if (!name.ends_with(".lock")) files[name] = test::read(test::library_folder() / name);
+  }
+  return files;
+}
+
+class LibraryTool : public testing::TestWithParam<Tool> {};
+
+// Every tool of the table is called, so that a new one cannot be left out.
+TEST_P(LibraryTool, ChangesTheLibraryExactlyWhenItWrites) {
+  const std::map<std::string_view, std::string> succeeding_calls = {
+      {"list_media", "{}"},
+      {"get_media", R"({"id": "take"})"},
+      {"calendar", "{}"},
+      {"plan_media", R"({"title": "Demo", "date": "2026-11-04"})"},
+      {"fulfil_plan", R"({"plan": "idea", "id": "take"})"},
+      {"set_media_status", R"({"id": "take", "status": "polishing"})"},
+      {"set_media_tags", R"({"id": "take", "tags": ["a"]})"},
+      {"set_media_notes", R"({"id": "take", "notes": "outline"})"},
+      {"add_media", R"({"paths": ["{video}"]})"},
+  };
+  const Tool& tool = GetParam();
+  const auto call = succeeding_calls.find(tool.name);
+  ASSERT_NE(call, succeeding_calls.end()) << "give " << tool.name << " arguments that succeed";
+  const auto video = test::make_folder("media", {{"a.mp4", ""}}) / "a.mp4";
+  put_items({recording("take"), {.id = "idea", .app = "library", .kind = Kind::video, .status = Status::planned}});
+
+  const auto before = library_files();
+  must(*call_library_tool(tool.name, Json::parse(base::replace_all(call->second, "{video}", video.string()))));
+  EXPECT_EQ(library_files() != before, tool.access == ToolAccess::writes);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTool, LibraryTool, testing::ValuesIn(library_tools()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
-}  // namespace hearthframe::library
+}  // namespace library
+}  // namespace hearthframe

@@ -7,6 +7,7 @@
 #include "base/calendar.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "hearthframe/src/library/mcp_tool_list.h"
 #include "hearthframe/src/library/search.h"
 #include "hearthframe/src/library/store.h"
 #include "hearthframe/src/mcp_arguments.h"
@@ -218,33 +219,30 @@ Result<Json> add_media(const Json& arguments) {
   return answer;
 }
 
-struct Tool {
-  std::string_view name;
-  ToolOutcome (*run)(const Json& arguments);
-};
-
 template <Result<Json> (*run)(const Json&)>
 ToolOutcome as_value(const Json& arguments) {
   return run(arguments);
 }
 
 constexpr Tool kTools[] = {
-    {"list_media", list_media},
-    {"get_media", as_value<get_media>},
-    {"calendar", as_value<calendar>},
-    {"plan_media", as_value<plan_media>},
-    {"fulfil_plan", as_value<fulfil_plan>},
-    {"set_media_status", as_value<set_media_status>},
-    {"set_media_tags", as_value<set_media_tags>},
-    {"set_media_notes", as_value<set_media_notes>},
-    {"add_media", as_value<add_media>},
+    {"list_media", schemas::list_media, list_media, ToolAccess::reads},
+    {"get_media", schemas::get_media, as_value<get_media>, ToolAccess::reads},
+    {"calendar", schemas::calendar, as_value<calendar>, ToolAccess::reads},
+    {"plan_media", schemas::plan_media, as_value<plan_media>, ToolAccess::writes},
+    {"fulfil_plan", schemas::fulfil_plan, as_value<fulfil_plan>, ToolAccess::writes},
+    {"set_media_status", schemas::set_media_status, as_value<set_media_status>, ToolAccess::writes},
+    {"set_media_tags", schemas::set_media_tags, as_value<set_media_tags>, ToolAccess::writes},
+    {"set_media_notes", schemas::set_media_notes, as_value<set_media_notes>, ToolAccess::writes},
+    {"add_media", schemas::add_media, as_value<add_media>, ToolAccess::writes},
 };
 
 }  // namespace
 
+std::span<const Tool> library_tools() { return kTools; }
+
 std::optional<ToolOutcome> call_library_tool(std::string_view name, const Json& arguments) {
-  const auto* tool = std::ranges::find(kTools, name, &Tool::name);
-  if (tool == std::end(kTools)) return std::nullopt;
+  const auto* tool = find_tool(kTools, name);
+  if (!tool) return std::nullopt;
   return tool->run(arguments);
 }
 
