@@ -2,7 +2,7 @@
 
 #include "hearthframe/src/ui/library_view.h"
 #include "src/program/hearth.h"
-#include "src/screens/blog/select_post.h"
+#include "src/screens/select_post.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

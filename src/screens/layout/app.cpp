@@ -1,4 +1,4 @@
-#include "src/screens/app.h"
+#include "src/screens/layout/app.h"
 
 #include <fmt/core.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "src/crosspost/target.h"
-#include "src/editor/edited_post.h"
+#include "src/screens/edited_post.h"
 #include "webui/signal.h"
 
 namespace inkharbour {

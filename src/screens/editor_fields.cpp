@@ -1,4 +1,4 @@
-#include "src/editor/editor_fields.h"
+#include "src/screens/editor_fields.h"
 
 #include "base/text.h"
 #include "src/posts/post_changes.h"

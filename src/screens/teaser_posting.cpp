@@ -1,4 +1,4 @@
-#include "src/screens/blog/teaser_posting.h"
+#include "src/screens/teaser_posting.h"
 
 #include <fmt/core.h>
 

@@ -1,4 +1,4 @@
-#include "src/screens/channels/labels.h"
+#include "src/screens/post_labels.h"
 
 #include <fmt/core.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/result.h"
-#include "src/editor/editor_fields.h"
 #include "src/posts/posts.h"
+#include "src/screens/editor_fields.h"
 
 namespace inkharbour {
 

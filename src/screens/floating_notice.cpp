@@ -1,4 +1,4 @@
-#include "src/screens/layout/floating_notice.h"
+#include "src/screens/floating_notice.h"
 
 #include "webui/webui.h"
 

@@ -1,4 +1,4 @@
-#include "src/screens/blog/translate_buttons.h"
+#include "src/editor/translate_buttons.h"
 
 #include <fmt/core.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "src/screens/app_state.h"
-#include "src/screens/blog/writing_tasks.h"
 #include "src/crosspost/social.h"
+#include "src/screens/app_state.h"
+#include "src/screens/writing_tasks.h"
 
 namespace inkharbour {
 

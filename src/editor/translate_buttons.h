@@ -1,7 +1,7 @@
 #pragma once
 
 #include "src/screens/app_state.h"
-#include "src/screens/blog/writing_tasks.h"
+#include "src/screens/writing_tasks.h"
 #include "webui/node.h"
 
 namespace inkharbour {
