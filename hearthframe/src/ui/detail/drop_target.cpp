@@ -1,4 +1,4 @@
-#include "hearthframe/src/ui/drop_target.h"
+#include "hearthframe/src/ui/detail/drop_target.h"
 
 #include "webui/html.h"
 

@@ -1,4 +1,4 @@
-#include "hearthframe/src/update_install.h"
+#include "hearthframe/src/detail/update_install.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "hearthframe/src/ui/library_labels.h"
+#include "hearthframe/src/ui/detail/library_labels.h"
 
 #include "hearthframe/src/apps.h"
 

@@ -1,4 +1,4 @@
-#include "hearthframe/src/ui/library_row.h"
+#include "hearthframe/src/ui/detail/library_row.h"
 
 #include <fmt/core.h>
 
@@ -10,7 +10,7 @@
 #include "hearthframe/src/library/search.h"
 #include "hearthframe/src/library/store.h"
 #include "hearthframe/src/open.h"
-#include "hearthframe/src/ui/library_labels.h"
+#include "hearthframe/src/ui/detail/library_labels.h"
 #include "hearthframe/src/ui/library_open.h"
 #include "webui/html.h"
 

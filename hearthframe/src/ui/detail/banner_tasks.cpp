@@ -1,10 +1,10 @@
-#include "hearthframe/src/ui/banner_tasks.h"
+#include "hearthframe/src/ui/detail/banner_tasks.h"
 
 #include <mutex>
 
+#include "hearthframe/src/detail/usage_ping.h"
+#include "hearthframe/src/detail/usage_statistics.h"
 #include "hearthframe/src/restart_guard.h"
-#include "hearthframe/src/usage_ping.h"
-#include "hearthframe/src/usage_statistics.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "webui/window.h"

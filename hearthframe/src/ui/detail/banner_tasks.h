@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "hearthframe/src/notices.h"
-#include "hearthframe/src/update_check.h"
-#include "hearthframe/src/update_install.h"
+#include "hearthframe/src/detail/notices.h"
+#include "hearthframe/src/detail/update_check.h"
+#include "hearthframe/src/detail/update_install.h"
 #include "webui/callback.h"
 #include "webui/signal.h"
 #include "webui/task.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/result.h"
-#include "hearthframe/src/update_check.h"
+#include "hearthframe/src/detail/update_check.h"
 #include "platform/paths.h"
 
 namespace hearthframe {

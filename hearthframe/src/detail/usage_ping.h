@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/json.h"
-#include "hearthframe/src/usage_statistics.h"
+#include "hearthframe/src/detail/usage_statistics.h"
 
 namespace hearthframe {
 
