@@ -5,7 +5,7 @@
 #include "hearthframe/src/ui/banners.h"
 #include "src/program/hearth.h"
 #include "src/screens/layout/main_layout.h"
-#include "src/screens/setup_screen.h"
+#include "src/screens/layout/setup_screen.h"
 #include "src/screens/stylesheet.h"
 #include "src/site/site_bounds.h"
 #include "webui/webui.h"

@@ -1,4 +1,4 @@
-#include "src/screens/library_pane.h"
+#include "src/screens/layout/library_pane.h"
 
 #include "hearthframe/src/ui/library_view.h"
 #include "src/program/hearth.h"

@@ -1,4 +1,4 @@
-#include "src/screens/mcp_modal.h"
+#include "src/screens/layout/mcp_modal.h"
 
 #include "hearthframe/src/ui/connect.h"
 

@@ -1,4 +1,4 @@
-#include "src/screens/setup_screen.h"
+#include "src/screens/layout/setup_screen.h"
 #include "src/screens/status_line.h"
 
 #include <fmt/core.h>
