@@ -80,5 +80,7 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 if(faults)
-  message(FATAL_ERROR "${faults}")
+  # As written, one a line: an error's text would be wrapped.
+  message(NOTICE "${faults}")
+  message(FATAL_ERROR "Includes go against the layers.")
 endif()
