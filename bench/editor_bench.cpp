@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/files.h"
-#include "src/screens/app.h"
+#include "src/screens/layout/app.h"
 #include "src/site/app_config.h"
 #include "webui/headless/headless_host.h"
 

@@ -7,7 +7,7 @@
 #include "platform/dotenv.h"
 #include "src/desktop/console_log.h"
 #include "src/program/hearth.h"
-#include "src/screens/app.h"
+#include "src/screens/layout/app.h"
 #include "webui/gtk/gtk_host.h"
 
 namespace inkharbour {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/editor/editor_state.h"
+#include "src/screens/editor_state.h"
 #include "webui/node.h"
 #include "webui/task.h"
 

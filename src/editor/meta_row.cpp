@@ -7,7 +7,7 @@
 #include "src/posts/plan.h"
 #include "src/publishing/site_files.h"
 #include "src/screens/helpers.h"
-#include "src/screens/planning/calendar_entries.h"
+#include "src/screens/month_weeks.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

@@ -10,8 +10,8 @@
 #include "src/editor/editor_rows.h"
 #include "src/editor/editor_tools.h"
 #include "src/editor/saving.h"
+#include "src/editor/translate_buttons.h"
 #include "src/program/hearth.h"
-#include "src/screens/blog/translate_buttons.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

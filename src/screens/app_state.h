@@ -10,12 +10,12 @@
 
 #include "hearthframe/src/ui/library_items.h"
 #include "hearthframe/src/ui/theme.h"
-#include "src/site/app_config.h"
-#include "src/editor/editor_state.h"
+#include "src/posts/posts.h"
 #include "src/repurpose/handoff.h"
 #include "src/screens/compose_seed.h"
+#include "src/screens/editor_state.h"
 #include "src/screens/tab.h"
-#include "src/posts/posts.h"
+#include "src/site/app_config.h"
 #include "webui/signal.h"
 
 namespace inkharbour {

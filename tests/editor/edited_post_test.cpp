@@ -1,4 +1,4 @@
-#include "src/editor/edited_post.h"
+#include "src/screens/edited_post.h"
 
 #include <gmock/gmock.h>
 

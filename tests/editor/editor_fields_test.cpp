@@ -1,4 +1,4 @@
-#include "src/editor/editor_fields.h"
+#include "src/screens/editor_fields.h"
 
 #include <gtest/gtest.h>
 

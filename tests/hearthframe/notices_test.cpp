@@ -1,4 +1,4 @@
-#include "hearthframe/src/notices.h"
+#include "hearthframe/src/detail/notices.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "hearthframe/src/update_check.h"
+#include "hearthframe/src/detail/update_check.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "hearthframe/src/update_install.h"
+#include "hearthframe/src/detail/update_install.h"
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "hearthframe/src/usage_ping.h"
+#include "hearthframe/src/detail/usage_ping.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "hearthframe/src/usage_statistics.h"
+#include "hearthframe/src/detail/usage_statistics.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>

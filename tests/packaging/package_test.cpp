@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "hearthframe/src/update_check.h"
+#include "hearthframe/src/detail/update_check.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/process.h"

@@ -1,6 +1,6 @@
 #include "tests/screens/fixture.h"
 
-#include "src/screens/app.h"
+#include "src/screens/layout/app.h"
 
 namespace inkharbour {
 

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "hearthframe/src/detail/usage_statistics.h"
 #include "hearthframe/src/identity.h"
 #include "hearthframe/src/open.h"
-#include "hearthframe/src/ui/banner_tasks.h"
+#include "hearthframe/src/ui/detail/banner_tasks.h"
 #include "hearthframe/src/ui/styles.h"
-#include "hearthframe/src/usage_statistics.h"
 #include "webui/webui.h"
 
 namespace hearthframe {

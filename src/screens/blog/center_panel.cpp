@@ -6,11 +6,11 @@
 #include "src/editor/post_editor.h"
 #include "src/posts/new_posts.h"
 #include "src/publishing/site_files.h"
-#include "src/screens/blog/writing_tasks.h"
 #include "src/screens/helpers.h"
 #include "src/screens/kept_form.h"
 #include "src/screens/lang_tabs.h"
 #include "src/screens/lasting_task.h"
+#include "src/screens/writing_tasks.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

@@ -12,9 +12,9 @@
 #include "src/publishing/site_files.h"
 #include "src/screens/blog/post_search.h"
 #include "src/screens/blog/publish_flow.h"
+#include "src/screens/floating_notice.h"
 #include "src/screens/helpers.h"
 #include "src/screens/lang_tabs.h"
-#include "src/screens/layout/floating_notice.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

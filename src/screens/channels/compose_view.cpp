@@ -6,7 +6,6 @@
 #include "src/api/post_text.h"
 #include "src/posts/new_posts.h"
 #include "src/publishing/site_files.h"
-#include "src/screens/blog/writing_tasks.h"
 #include "src/screens/channels/char_count.h"
 #include "src/screens/channels/network_look.h"
 #include "src/screens/channels/text_edit.h"
@@ -14,6 +13,7 @@
 #include "src/screens/kept_form.h"
 #include "src/screens/lang_tabs.h"
 #include "src/screens/status_line.h"
+#include "src/screens/writing_tasks.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

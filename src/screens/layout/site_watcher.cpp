@@ -8,9 +8,8 @@
 #include "src/posts/site_stamps.h"
 #include "src/program/hearth.h"
 #include "src/publishing/drafts_apart.h"
-#include "src/publishing/drafts_apart.h"
 #include "src/publishing/site_files.h"
-#include "src/screens/blog/select_post.h"
+#include "src/screens/select_post.h"
 #include "src/site/build_rules.h"
 
 namespace inkharbour {

@@ -9,10 +9,10 @@
 #include "base/unicode.h"
 #include "src/posts/new_posts.h"
 #include "src/publishing/site_files.h"
-#include "src/screens/blog/select_post.h"
+#include "src/screens/floating_notice.h"
 #include "src/screens/helpers.h"
-#include "src/screens/layout/floating_notice.h"
 #include "src/screens/lang_tabs.h"
+#include "src/screens/select_post.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

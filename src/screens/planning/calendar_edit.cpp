@@ -4,7 +4,7 @@
 
 #include "hearthframe/src/library/item_files.h"
 #include "src/screens/planning/reschedule.h"
-#include "src/screens/blog/select_post.h"
+#include "src/screens/select_post.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

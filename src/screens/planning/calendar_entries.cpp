@@ -8,7 +8,6 @@
 namespace inkharbour {
 namespace {
 
-namespace chrono = std::chrono;
 using hearthframe::library::Item;
 
 template <class AnyPost>
@@ -19,12 +18,6 @@ std::optional<PostMoment> calendar_moment(const AnyPost& post, bool scheduled) {
 std::optional<PostMoment> calendar_moment(const Item& item, bool) { return parse_post_date(item.date); }
 
 }  // namespace
-
-DateRange weeks_of_month(chrono::year_month month) {
-  const chrono::sys_days first(month / 1);
-  const chrono::sys_days last(month / chrono::last);
-  return {first - (chrono::weekday(first) - chrono::Monday), last + (chrono::Sunday - chrono::weekday(last))};
-}
 
 DayMap gather_calendar_entries(const SitePosts& posts, const std::vector<Item>& items, DateRange days) {
   DayMap map;

@@ -10,6 +10,7 @@
 
 #include "hearthframe/src/library/item.h"
 #include "src/posts/posts.h"
+#include "src/screens/month_weeks.h"
 
 namespace inkharbour {
 
@@ -23,15 +24,6 @@ struct DayEntry {
 };
 
 using DayMap = std::map<base::Date, std::vector<DayEntry>>;
-
-/// Both days belong to it.
-struct DateRange {
-  base::Date first;
-  base::Date last;
-};
-
-/// The whole weeks, Monday to Sunday, that hold the month's days.
-DateRange weeks_of_month(std::chrono::year_month month);
 
 /// The posts that went out, the scheduled drafts and the other applications' library items that fall on
 /// `days`. A day has those without a time first, then the others by time.

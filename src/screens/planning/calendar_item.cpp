@@ -8,9 +8,9 @@
 #include "hearthframe/src/apps.h"
 #include "hearthframe/src/ui/library_open.h"
 #include "src/program/hearth.h"
-#include "src/screens/blog/select_post.h"
-#include "src/screens/channels/labels.h"
 #include "src/screens/planning/calendar_edit.h"
+#include "src/screens/post_labels.h"
+#include "src/screens/select_post.h"
 #include "webui/webui.h"
 
 namespace inkharbour {

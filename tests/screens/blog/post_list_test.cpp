@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "src/screens/app.h"
+#include "src/screens/layout/app.h"
 
 #include "tests/screens/fixture.h"
 #include "tests/support/sites.h"

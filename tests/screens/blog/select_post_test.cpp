@@ -1,4 +1,4 @@
-#include "src/screens/blog/select_post.h"
+#include "src/screens/select_post.h"
 
 #include "tests/screens/fixture.h"
 

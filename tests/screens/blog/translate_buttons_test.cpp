@@ -1,4 +1,4 @@
-#include "src/screens/blog/translate_buttons.h"
+#include "src/editor/translate_buttons.h"
 
 #include "tests/screens/fixture.h"
 #include "tests/support/fake_gateway.h"

@@ -1,4 +1,4 @@
-#include "src/screens/blog/writing_tasks.h"
+#include "src/screens/writing_tasks.h"
 
 #include "tests/screens/fixture.h"
 #include "tests/support/fake_gateway.h"
