@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "base/text.h"
+#include "base/web_address.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "src/posts/file_moves.h"
@@ -339,7 +340,7 @@ Result<PostedRecord> record_network_post(const Path& site, const ProjectConfig& 
                                          std::string_view lang, std::string_view filename,
                                          const std::optional<PostMoment>& moment, std::string_view url) {
   std::optional<std::string_view> address = base::trim(url);
-  if (!address->starts_with("http")) address.reset();
+  if (!base::is_web_address(*address)) address.reset();
   PostedRecord posted{TRY(place_network_post(site, config, network, lang, filename, moment, address))};
   if (address) posted.url = *address;
   return posted;
