@@ -21,6 +21,7 @@
 #include "src/site/post_files.h"
 #include "src/site/post_names.h"
 #include "src/site/site_bounds.h"
+#include "src/site/site_folders.h"
 
 namespace inkharbour {
 namespace {
@@ -179,7 +180,7 @@ Result<> discard_teasers_left_behind(const Path& site, const TeaserLayout& layou
   return {};
 }
 
-Path commands_due_note(const Path& site) { return site / ".inkharbour" / "commands.due"; }
+Path commands_due_note(const Path& site) { return inkharbour_folder(site) / "commands.due"; }
 
 /// The post, its teasers or its bundle and its plan entry all go, or none of them; with them, where
 /// `note_commands`, the note that the site's commands are due.
