@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "base/json.h"
 #include "base/web_address.h"
 #include "hearthframe/src/library/file_lookup.h"
 #include "hearthframe/src/library/store.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/json.h"
 #include "base/percent_encoding.h"
 #include "base/text.h"
 #include "base/unicode.h"

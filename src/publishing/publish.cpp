@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "base/json.h"
 #include "base/text.h"
 #include "base/web_address.h"
 #include "platform/clock.h"
