@@ -6,16 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "base/json_fwd.h"
 #include "base/result.h"
 
 namespace base {
 
-/// Objects keep their keys in byte order.
-using Json = nlohmann::json;
-/// Objects keep their keys in the order they were added.
-using OrderedJson = nlohmann::ordered_json;
+static_assert(std::is_same_v<JsonObject, Json::object_t>);
 
 /// Exactly one value: a byte-order mark, trailing text and nesting over `max_depth` are refused.
 /// Of a key given twice the last counts.

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "base/json.h"
 #include "platform/files.h"
 #include "src/site/frontmatter.h"
 

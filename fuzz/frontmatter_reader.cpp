@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/json.h"
 #include "base/unicode.h"
 #include "fuzz/property.h"
 #include "src/site/frontmatter.h"

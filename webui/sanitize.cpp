@@ -5,6 +5,7 @@
 
 #include "base/encoding.h"
 #include "base/text.h"
+#include "base/web_address.h"
 #include "webui/html_tokens.h"
 
 namespace webui {
@@ -24,10 +25,8 @@ constexpr std::string_view plain_attributes[] = {"align",   "alt",    "colspan",
                                                  "rowspan", "start",  "title",   "width"};
 
 bool is_safe_address(std::string_view address, bool is_link) {
-  size_t end = address.find_first_of(":/?#");
-  if (end == address.npos || address[end] != ':') return true;
-  std::string scheme = base::ascii_lower(address.substr(0, end));
-  if (scheme == "http" || scheme == "https") return true;
+  const auto scheme = base::address_scheme(address);
+  if (!scheme || scheme == "http" || scheme == "https") return true;
   return is_link ? scheme == "mailto" : base::ascii_lower(address.substr(0, 11)) == "data:image/";
 }
 

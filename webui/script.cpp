@@ -1,6 +1,7 @@
 #include "webui/script.h"
 
 #include <deque>
+#include <nlohmann/json.hpp>
 
 #include "webui/runtime.h"
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/json.h"
 #include "hearthframe/src/apps.h"
 #include "platform/clock.h"
 #include "platform/environment.h"

@@ -1,5 +1,6 @@
 #include "hearthframe/src/mcp_arguments.h"
 
+#include "base/json.h"
 #include "base/text.h"
 
 namespace hearthframe {

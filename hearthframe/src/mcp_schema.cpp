@@ -1,5 +1,7 @@
 #include "hearthframe/src/mcp_schema.h"
 
+#include "base/json.h"
+
 namespace hearthframe::schema {
 
 using base::Json;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json.h"
+#include "base/json_fwd.h"
 
 namespace hearthframe::schema {
 
@@ -17,6 +17,6 @@ base::Json boolean(std::string_view description = {});
 base::Json one_of(std::span<const std::string_view> values, std::string_view description = {});
 base::Json list_of(base::Json items, std::string_view description = {});
 /// `properties` maps each member's name to its schema.
-base::Json object(base::Json::object_t properties, const std::vector<std::string_view>& required = {});
+base::Json object(base::JsonObject properties, const std::vector<std::string_view>& required = {});
 
 }  // namespace hearthframe::schema

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/web_address.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 
@@ -30,8 +31,8 @@ Result<> open_folder(const platform::Path& path) {
 }
 
 bool is_safe_web_url(std::string_view text) {
-  const std::string url = base::ascii_lower(base::trim(text));
-  return (url.starts_with("http://") || url.starts_with("https://")) &&
+  const std::string_view url = base::trim(text);
+  return base::is_web_address(url) &&
          url.find_first_of("\"'`|^<>") == std::string::npos &&
          std::ranges::none_of(base::to_chars(url), base::is_white_space);
 }

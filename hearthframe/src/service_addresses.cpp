@@ -1,6 +1,7 @@
 #include "hearthframe/src/service_addresses.h"
 
 #include "base/text.h"
+#include "base/web_address.h"
 #include "platform/environment.h"
 
 namespace hearthframe {
@@ -36,11 +37,10 @@ std::string add_to_query(std::string_view url, std::string_view pair) {
 }
 
 bool is_secure_service_url(std::string_view url) {
-  const std::string lower = base::ascii_lower(url);
-  if (lower.starts_with("https://")) return true;
-  const auto rest = base::strip_prefix(lower, "http://");
-  if (!rest) return false;
-  std::string_view authority = rest->substr(0, rest->find_first_of("/?#"));
+  if (base::is_https_address(url)) return true;
+  if (!base::is_web_address(url)) return false;
+  const std::string rest = base::ascii_lower(url.substr(base::web_scheme_length(url)));
+  std::string_view authority = std::string_view(rest).substr(0, rest.find_first_of("/?#"));
   // user@host would hide another host behind the loopback one; nobody needs it here.
   if (authority.contains('@')) return false;
   if (authority.starts_with('[')) {

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/web_address.h"
 
 namespace inkharbour {
 namespace {
@@ -63,10 +64,10 @@ std::string_view trim_address(std::string_view address) {
 
 /// The web address that `text` begins with; empty when there is none.
 std::string_view leading_address(std::string_view text) {
-  const std::string_view scheme = text.starts_with("https") ? "https://" : "http://";
-  if (!text.starts_with(scheme)) return {};
+  const size_t scheme_length = base::web_scheme_length(text);
+  if (scheme_length == 0) return {};
   const auto address = trim_address(base::take_until(text, ends_an_address));
-  return address.size() > scheme.size() ? address : std::string_view();
+  return address.size() > scheme_length ? address : std::string_view();
 }
 
 std::string cut_topic(std::string_view line) {
@@ -94,7 +95,8 @@ std::string place_link_in_post(std::string_view text, std::string_view link) {
 std::vector<LinkPiece> split_text_links(std::string_view text) {
   std::vector<LinkPiece> pieces;
   size_t plain_start = 0;
-  for (size_t at = text.find("http"); at != npos; at = text.find("http", std::max(at + 1, plain_start))) {
+  for (size_t at = base::find_web_address(text); at != npos;
+       at = base::find_web_address(text, std::max(at + 1, plain_start))) {
     if (continues_a_word(text.substr(0, at))) continue;
     const auto address = leading_address(text.substr(at));
     if (address.empty()) continue;

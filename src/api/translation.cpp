@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/json.h"
 #include "base/text.h"
 #include "platform/files.h"
 #include "platform/parallel.h"

@@ -12,11 +12,11 @@ namespace {
 
 using platform::Path;
 
-Path record_path(const Path& site) { return site / ".inkharbour" / "crossposts.json"; }
+Path record_path(const Path& site) { return inkharbour_folder(site) / "crossposts.json"; }
 
 /// Held while the record is read and written back, so that of two copies sent at once none is lost.
 Result<platform::FileLock> lock_record(const Path& site) {
-  const Path file = site / ".inkharbour" / "crossposts.lock";
+  const Path file = inkharbour_folder(site) / "crossposts.lock";
   return with_context(platform::lock_file(file), platform::path_text(file));
 }
 

@@ -5,6 +5,7 @@
 #include "base/percent_encoding.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/web_address.h"
 #include "platform/clock.h"
 #include "src/crosspost/exchange.h"
 
@@ -16,10 +17,6 @@ using base::Json;
 constexpr auto kBlueskyService = "https://bsky.social";
 constexpr auto kBlueskyApp = "https://bsky.app";
 constexpr auto kBlueskyPostType = "app.bsky.feed.post";
-
-bool starts_with_web_scheme(std::string_view text) {
-  return text.starts_with("http://") || text.starts_with("https://");
-}
 
 /// Punctuation at its end belongs to the sentence.
 std::string_view link_at_start_of(std::string_view text) {
@@ -110,16 +107,13 @@ std::string describe_teaser_outcome(TeaserTarget target, const Result<std::strin
 
 Json bluesky_link_facets(std::string_view text) {
   auto facets = Json::array();
-  for (size_t start = text.find("http"); start != text.npos;) {
-    size_t end = start + 4;
-    if (starts_with_web_scheme(text.substr(start))) {
-      const auto link = link_at_start_of(text.substr(start));
-      end = start + link.size();
-      const Json feature = {{"$type", "app.bsky.richtext.facet#link"}, {"uri", link}};
-      facets.push_back(
-          {{"index", {{"byteStart", start}, {"byteEnd", end}}}, {"features", Json::array({feature})}});
-    }
-    start = text.find("http", end);
+  for (size_t start = base::find_web_address(text); start != text.npos;) {
+    const auto link = link_at_start_of(text.substr(start));
+    const size_t end = start + link.size();
+    const Json feature = {{"$type", "app.bsky.richtext.facet#link"}, {"uri", link}};
+    facets.push_back(
+        {{"index", {{"byteStart", start}, {"byteEnd", end}}}, {"features", Json::array({feature})}});
+    start = base::find_web_address(text, end);
   }
   return facets;
 }
@@ -131,7 +125,7 @@ std::string bluesky_service_url(const Accounts& accounts) {
 
 std::string mastodon_instance_url(const Accounts& accounts) {
   const auto instance = service_base(accounts.mastodon_instance);
-  return starts_with_web_scheme(base::ascii_lower(instance)) ? instance : "https://" + instance;
+  return base::is_web_address(instance) ? instance : "https://" + instance;
 }
 
 }  // namespace inkharbour

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json.h"
+#include "base/json_fwd.h"
 #include "hearthframe/src/mcp.h"
 #include "hearthframe/src/mcp_arguments.h"
 #include "src/site/app_config.h"

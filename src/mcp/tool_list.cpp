@@ -131,7 +131,7 @@ ToolSchema set_social_tool() {
       "queue_tiktok.",
       {{"where", where_schema()},
        {"linkedin", text()},
-       {"twitter", text("At most 280 characters, the URL included.")},
+       {"twitter", text(fmt::format("At most {} characters, the URL included.", network_character_limit(Network::x)))},
        {"generate", boolean()}});
 }
 
@@ -221,10 +221,9 @@ std::string link_rule(Network network) {
 }
 
 ToolSchema queue_network_tool(Network network) {
-  constexpr auto kLengthRules = base::enum_names<Network>(
-      "LinkedIn takes 3,000 characters.", "X takes 280 characters (up to 25,000 with X Premium).",
-      "Instagram takes 2,200 characters and 5 hashtags in a caption.",
-      "TikTok's app takes 4,000 characters in a caption.");
+  const auto length_rule = network == Network::x
+                               ? fmt::format("{} ({}).", network_limit_sentence(network), x_premium_limit_words())
+                               : network_limit_sentence(network) + ".";
   const auto label = kNetworkLabels[network];
   const auto description = fmt::format(
       "Adds a {0} post to a language's queue, on its own, not tied to a blog post. Give body, the text "
@@ -233,7 +232,7 @@ ToolSchema queue_network_tool(Network network) {
       "somewhere, a link to have Inkharbour's model write it. {1} topic names it in the list; without "
       "one, its first line does. For a post already on {0}, give published_at and it is saved as "
       "posted on that date. media attaches its images or video. {2}",
-      label, body_rule(network), kLengthRules[network]);
+      label, body_rule(network), length_rule);
   const auto published_at = fmt::format(
       "Already posted on {}: when, 2026-10-16 or 2026-10-16T09:00. The post is saved straight among "
       "the posted ones.",

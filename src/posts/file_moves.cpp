@@ -13,6 +13,7 @@
 #include "src/posts/plan.h"
 #include "src/site/post_addresses.h"
 #include "src/site/post_names.h"
+#include "src/site/site_folders.h"
 #include "src/site/site_settings.h"
 
 namespace inkharbour {
@@ -25,7 +26,6 @@ using Kind = FileStep::Kind;
 constexpr auto kKindNames =
     base::enum_names<Kind>("move", "rewrite", "copy", "discard", "remove", "forget", "create");
 
-Path inkharbour_folder(const Path& site) { return site / ".inkharbour"; }
 Path moves_folder(const Path& site) { return inkharbour_folder(site) / "moves"; }
 
 bool is_reversible(Kind kind) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "base/json.h"
+#include "base/web_address.h"
 #include "hearthframe/src/library/file_lookup.h"
 #include "hearthframe/src/library/store.h"
 #include "platform/clock.h"
@@ -105,7 +107,7 @@ class SiteMirror {
     item->tags = post.tags;
     if (status == Status::published) {
       auto url = post_public_url(config_, lang, post.filename, post.content, post.moment->date);
-      if (url.starts_with("http")) item->url = std::move(url);
+      if (base::is_web_address(url)) item->url = std::move(url);
     }
     items_.push_back(*std::move(item));
   }

@@ -8,6 +8,7 @@
 #include "base/percent_encoding.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/web_address.h"
 #include "src/site/site_bounds.h"
 
 namespace inkharbour {
@@ -35,7 +36,7 @@ std::vector<Path> candidate_files(std::string_view address, const ImageOrigin& o
 std::optional<Path> find_local_file(std::string_view html_address, const ImageOrigin& origin) {
   const std::string decoded = base::decode_html_references(html_address);
   std::string_view address = decoded;
-  if (address.empty() || address.contains("://") || address.starts_with("data:")) return std::nullopt;
+  if (address.empty() || base::names_another_place(address)) return std::nullopt;
   address = address.substr(0, address.find_first_of("?#"));
   const auto within = origin.within.value_or(platform::Enclosure({origin.site}));
   // The Markdown renderer writes the spaces and accents of a file's name as %XX.

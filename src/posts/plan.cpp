@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "src/site/post_dates.h"
 #include "src/site/post_names.h"
+#include "src/site/site_folders.h"
 
 namespace inkharbour {
 
@@ -71,7 +72,7 @@ Result<Plan> read_plan_naming_it(const Path& site) {
   return with_context(read_plan(site), platform::path_text(plan_path(site)) + " can't be read");
 }
 
-Path plan_lock_path(const Path& site) { return site / ".inkharbour" / "plan.lock"; }
+Path plan_lock_path(const Path& site) { return inkharbour_folder(site) / "plan.lock"; }
 
 /// Read again under the lock, so that two processes changing the plan at once both have their way.
 Result<> change_plan(const Path& site, const std::function<void(Plan&)>& change) {
@@ -99,7 +100,7 @@ void forget_entry(const Path& site, const std::function<bool(Plan&)>& erase) {
 
 }  // namespace
 
-Path plan_path(const Path& site) { return site / ".inkharbour" / "plan.json"; }
+Path plan_path(const Path& site) { return inkharbour_folder(site) / "plan.json"; }
 
 Plan load_plan(const Path& site) { return read_plan(site).value_or(Plan{}); }
 

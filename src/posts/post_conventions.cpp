@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "base/json.h"
 #include "base/text.h"
 #include "platform/files.h"
 #include "src/posts/post_reader.h"

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "base/json.h"
 #include "base/unicode.h"
 #include "platform/files.h"
 #include "src/posts/library_mirror.h"

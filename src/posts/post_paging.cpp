@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/json.h"
+
 namespace inkharbour {
 
 std::vector<base::Json> page_post_entries(std::span<const base::Json> entries, uint64_t offset,

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "base/json.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/web_address.h"
 #include "platform/clock.h"
 #include "platform/file_versions.h"
 #include "platform/files.h"
@@ -128,7 +130,7 @@ std::optional<NetworkPost> read_network_post_file(Network network, std::string_v
   PostFileText file = read_post_text(*std::move(bytes));
   const auto& front_matter = file.front_matter;
   auto url = front_matter_text(front_matter, "url");
-  if (url && !url->starts_with("http")) url.reset();
+  if (url && !base::is_web_address(*url)) url.reset();
   return NetworkPost{
       .network = network,
       .path = path,

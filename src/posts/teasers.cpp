@@ -4,6 +4,7 @@
 #include "base/json_record.h"
 #include "platform/files.h"
 #include "src/posts/post_reader.h"
+#include "src/site/site_folders.h"
 
 namespace inkharbour {
 
@@ -34,7 +35,7 @@ TeaserLayout teaser_layout(const platform::Path& site, const ProjectConfig& conf
 }
 
 platform::Path teaser_files_root(const TeaserLayout& layout) {
-  return layout.site / ".inkharbour" / "teasers";
+  return inkharbour_folder(layout.site) / "teasers";
 }
 
 std::optional<platform::Path> teasers_apart_folder(const TeaserLayout& layout, const platform::Path& folder) {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "base/json.h"
 #include "base/percent_encoding.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/web_address.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "src/posts/markdown_scan.h"
@@ -100,9 +102,7 @@ void check_placeholders(Findings& found, std::string_view title, const std::vect
 /// Where an image's file should be; none for an address that only the published site can answer.
 std::optional<Path> image_file(std::string_view target, const Path& post, const Path& site,
                                const ProjectConfig& config) {
-  if (target.empty() || target.contains("://") || target.starts_with("//") || target.starts_with("data:")) {
-    return std::nullopt;
-  }
+  if (target.empty() || base::names_another_place(target)) return std::nullopt;
   target = target.substr(0, target.find_first_of("?#"));
   if (!target.starts_with('/'))
     return join_in_site(site, post.has_parent_path() ? post.parent_path() : site, target);

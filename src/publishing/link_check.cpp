@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "base/web_address.h"
 #include "platform/http.h"
 #include "platform/parallel.h"
 #include "src/posts/markdown_scan.h"
@@ -21,7 +22,7 @@ constexpr size_t kHeadersLimit = size_t{1} << 20;
 std::vector<std::string> web_addresses(std::string_view markdown) {
   std::set<std::string> addresses;
   for (auto& link : markdown_links(markdown)) {
-    if (link.target.starts_with("http://") || link.target.starts_with("https://")) {
+    if (base::is_web_address(link.target)) {
       addresses.insert(std::move(link.target));
     }
   }

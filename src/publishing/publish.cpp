@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <iterator>
 
+#include "base/json.h"
 #include "base/text.h"
+#include "base/web_address.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "src/posts/file_moves.h"
@@ -20,6 +22,7 @@
 #include "src/site/post_files.h"
 #include "src/site/post_names.h"
 #include "src/site/site_bounds.h"
+#include "src/site/site_folders.h"
 
 namespace inkharbour {
 namespace {
@@ -178,7 +181,7 @@ Result<> discard_teasers_left_behind(const Path& site, const TeaserLayout& layou
   return {};
 }
 
-Path commands_due_note(const Path& site) { return site / ".inkharbour" / "commands.due"; }
+Path commands_due_note(const Path& site) { return inkharbour_folder(site) / "commands.due"; }
 
 /// The post, its teasers or its bundle and its plan entry all go, or none of them; with them, where
 /// `note_commands`, the note that the site's commands are due.
@@ -339,7 +342,7 @@ Result<PostedRecord> record_network_post(const Path& site, const ProjectConfig& 
                                          std::string_view lang, std::string_view filename,
                                          const std::optional<PostMoment>& moment, std::string_view url) {
   std::optional<std::string_view> address = base::trim(url);
-  if (!address->starts_with("http")) address.reset();
+  if (!base::is_web_address(*address)) address.reset();
   PostedRecord posted{TRY(place_network_post(site, config, network, lang, filename, moment, address))};
   if (address) posted.url = *address;
   return posted;

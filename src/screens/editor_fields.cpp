@@ -1,5 +1,6 @@
 #include "src/screens/editor_fields.h"
 
+#include "base/json.h"
 #include "base/text.h"
 #include "src/posts/post_changes.h"
 #include "src/posts/post_conventions.h"

@@ -6,6 +6,7 @@
 #include <span>
 #include <type_traits>
 
+#include "base/json.h"
 #include "base/text.h"
 #include "base/toml.h"
 #include "base/yaml.h"

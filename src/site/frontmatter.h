@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "base/json.h"
+#include "base/json_fwd.h"
 #include "base/result.h"
 #include "src/site/project_config.h"
 
@@ -24,7 +24,7 @@ struct FrontMatterSplit {
   Format format;
 };
 
-using FrontMatterMap = base::Json::object_t;
+using FrontMatterMap = base::JsonObject;
 
 /// A text written without quotes where a YAML block allows it, as a site's dates may be: its own reader
 /// takes 2024-05-01 for a date, and "2024-05-01" for a text. It reads back as the text.

@@ -10,6 +10,7 @@
 #include "base/json.h"
 #include "base/text.h"
 #include "base/toml.h"
+#include "base/web_address.h"
 #include "base/yaml.h"
 #include "platform/file_versions.h"
 #include "platform/files.h"
@@ -181,13 +182,10 @@ std::string folder_text(std::string_view folder) {
   return std::string(base::trim(text, "/"));
 }
 
-/// Only a web address is a site's address: a relative or placeholder one says nothing.
-bool is_web_address(std::string_view url) { return url.starts_with("https://") || url.starts_with("http://"); }
-
 void take_site_url(GeneratorSettings& settings, std::string url, std::string_view path, std::string_view file) {
   const auto prefix = base::trim(path, "/");
   if (settings.base_path.empty() && !prefix.empty()) settings.base_path = "/" + std::string(prefix);
-  if (!settings.site_url.empty() || !is_web_address(url)) return;
+  if (!settings.site_url.empty() || !base::is_web_address(url)) return;  // A relative or placeholder one says nothing.
   url = std::string(base::trim_end(url, "/"));
   if (!prefix.empty()) url += "/" + std::string(prefix);
   settings.site_url = url;

@@ -1,5 +1,7 @@
 #include "src/site/network_rules.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 
 #include "base/text.h"
@@ -13,6 +15,34 @@ std::vector<Network> site_networks(const ProjectConfig& config) {
     if (std::ranges::count(config.hidden_networks, kNetworkNames[network]) == 0) shown.push_back(network);
   }
   return shown;
+}
+
+namespace {
+
+/// 3000 as "3,000".
+std::string grouped_digits(size_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+}  // namespace
+
+std::string network_limit_sentence(Network network) {
+  const auto characters = grouped_digits(network_character_limit(network));
+  switch (network) {
+    case Network::linkedin: return fmt::format("LinkedIn takes {} characters", characters);
+    case Network::x: return fmt::format("X takes {} characters", characters);
+    case Network::instagram:
+      return fmt::format("Instagram takes {} characters and {} hashtags in a caption", characters,
+                         kInstagramHashtagLimit);
+    case Network::tiktok: return fmt::format("TikTok's app takes {} characters in a caption", characters);
+  }
+  std::unreachable();
+}
+
+std::string x_premium_limit_words() {
+  return fmt::format("up to {} with X Premium", grouped_digits(kXPremiumCharacterLimit));
 }
 
 size_t network_text_length(std::string_view text) { return base::char_count(base::trim(text)); }

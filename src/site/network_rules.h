@@ -2,6 +2,7 @@
 
 // Which networks a site uses, what each accepts in a post, and where it is posted.
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,6 +26,15 @@ constexpr size_t network_character_limit(Network network) {
   }
   std::unreachable();
 }
+
+/// What an X Premium account may post. Not held to: X's own limit is, and this one is only named beside it.
+inline constexpr size_t kXPremiumCharacterLimit = 25'000;
+
+/// What a network takes, in words and without a full stop: "Instagram takes 2,200 characters and 5
+/// hashtags in a caption".
+std::string network_limit_sentence(Network network);
+/// "up to 25,000 with X Premium", which is said beside X's own limit.
+std::string x_premium_limit_words();
 
 /// What counts against the limit: the characters between the white space at the ends.
 size_t network_text_length(std::string_view text);

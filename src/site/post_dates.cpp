@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "base/json.h"
 #include "base/text.h"
 #include "platform/clock.h"
 #include "src/site/frontmatter.h"

@@ -8,6 +8,8 @@ namespace inkharbour {
 
 using platform::join_inside;
 
+Path inkharbour_folder(const Path& site) { return site / ".inkharbour"; }
+
 std::vector<std::string> site_languages(const std::optional<ContentPaths>& content_paths) {
   if (!content_paths || content_paths->langs.empty()) return {"en"};
   std::vector<std::string> codes;

@@ -30,6 +30,9 @@ struct PostFolders {
   bool operator==(const PostFolders&) const = default;
 };
 
+/// `.inkharbour/` at the site's top, where Inkharbour keeps its own files: the plan, locks, moves, teasers.
+Path inkharbour_folder(const Path& site);
+
 /// In byte order and never empty; the first is the site's first language.
 std::vector<std::string> site_languages(const std::optional<ContentPaths>& content_paths);
 /// The language's entry in the settings, or null.

@@ -11,6 +11,7 @@
 #include "src/site/generator_settings.h"
 #include "src/site/preset_defaults.h"
 #include "src/site/site_detection.h"
+#include "src/site/site_folders.h"
 
 namespace inkharbour {
 namespace {
@@ -61,7 +62,7 @@ ProjectConfig with_generator(const Result<std::optional<ProjectConfig>>& stored,
 
 /// Held while the settings are read and written back.
 Result<platform::FileLock> lock_project_config(const Path& site) {
-  const Path file = site / ".inkharbour" / "settings.lock";
+  const Path file = inkharbour_folder(site) / "settings.lock";
   return with_context(platform::lock_file(file), platform::path_text(file));
 }
 

@@ -42,11 +42,12 @@ TEST(PostText, FindsWebAddresses) {
       {"[http://a/[1]] (http://w/(b))", "[{http://a/[1]}] ({http://w/(b)})"},
       {"http://a/?to=http://b", "{http://a/?to=http://b}"},
       {"**http://a**, _http://b_", "**{http://a}**, _{http://b}_"},
+      {"HTTP://A and Https://b", "{HTTP://A} and {Https://b}"},
   };
   for (const auto& [text, pieces] : cases) EXPECT_EQ(marked(text), pieces);
 
   for (const auto* plain :
-       {"", "http://", "https://... httpd", "@http://a /http://a éhttp://a 1http://a HTTP://a"}) {
+       {"", "http://", "https://... httpd", "@http://a /http://a éhttp://a 1http://a xHTTP://a"}) {
     EXPECT_EQ(marked(plain), plain);
     EXPECT_LE(split_text_links(plain).size(), 1);
   }

@@ -107,7 +107,8 @@ TEST(TeaserServices, HaveAddressesHoweverTheyWereTyped) {
 
 TEST(BlueskyFacets, MarkTheBytesOfEachLink) {
   const std::pair<std::string, std::vector<std::string>> cases[] = {
-      {"No link: http:/a httpx://b HTTP://c http", {}},
+      {"No link: http:/a httpx://b http", {}},
+      {"HTTP://C.example, Https://d.example", {"HTTP://C.example", "Https://d.example"}},
       {"(see http://a.example/é?!) and xhttps://b.example\u00a0too",
        {"http://a.example/é", "https://b.example"}},
       {"https://a.example/?next=https://b.example", {"https://a.example/?next=https://b.example"}},

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/json.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/files.h"

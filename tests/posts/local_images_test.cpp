@@ -46,10 +46,13 @@ TEST_F(LocalImages, FindsTheFileThatAnAddressNames) {
 }
 
 TEST_F(LocalImages, LeavesWhatItCannotEmbed) {
-  add_files({"blog/post/cat.png", "blog/post/cat.bmp", "blog/post/cat", "../outside.png"});
+  // Files a protocol-relative or upper-case data address could be mistaken for.
+  add_files({"blog/post/cat.png", "blog/post/cat.bmp", "blog/post/cat", "../outside.png", "cdn.example/cat.png",
+             "blog/post/DATA:cat.png"});
   std::filesystem::create_symlink(test::sandbox() / "outside.png", site / "blog/post/linked.png");
   for (const char* address :
-       {"", "#top", "gone.png", "cat.bmp", "cat", "cat.png?from=https://a", "data:cat.png", "/../outside.png",
+       {"", "#top", "gone.png", "cat.bmp", "cat", "cat.png?from=https://a", "data:cat.png", "DATA:cat.png",
+        "//cdn.example/cat.png", "/../outside.png",
         "../../../outside.png", "../../../../outside.png", "linked.png", "/blog/post/linked.png"}) {
     EXPECT_EQ(inline_preview_images(address, origin), std::nullopt) << address;
   }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "base/json.h"
 #include "platform/clock.h"
 #include "src/site/frontmatter.h"
 #include "tests/support/sandbox.h"

@@ -216,8 +216,8 @@ TEST(LoadSitePosts, ReadsNetworkPostsNewestFirst) {
   const std::string folder = "content/en/instagram/queue/";
   const Path site = make_site(
       {{folder + "a.md", yaml_post("date: soon\nurl: example.org\nrepurposed_from: talk\nclip_start: 12.5")},
-       {folder + "b.md", yaml_post("date: 2024-05-01T18:00")},
-       {folder + "c.mdx", yaml_post("date: 2024-05-02")},
+       {folder + "b.md", yaml_post("date: 2024-05-01T18:00\nurl: HTTPS://Example.org/2")},
+       {folder + "c.mdx", yaml_post("date: 2024-05-02\nurl: httpexample.org")},
        {folder + "d.md",
         yaml_post("topic: Clip\ndate: 2024-05-02T09:00\nurl: https://example.org/1\nmedia: a.png, b.png\n"
                   "repurposed_from: talk\nclip_start: \"1e1\"\nclip_end: 42\nhook: Look\nslides: [One]")},
@@ -232,6 +232,8 @@ TEST(LoadSitePosts, ReadsNetworkPostsNewestFirst) {
   EXPECT_THAT(queue[0].media, ElementsAre("a.png", "b.png"));
   EXPECT_EQ(queue[0].repurposed, (RepurposeOrigin{"talk", std::pair(10.0, 42.0), "", "Look", {"One"}}));
   EXPECT_EQ(queue[1].repurposed, std::nullopt);
+  EXPECT_EQ(queue[1].url, std::nullopt);
+  EXPECT_EQ(queue[2].url, "HTTPS://Example.org/2");
   EXPECT_EQ(queue[3].topic, "a.md");
   EXPECT_EQ(queue[3].url, std::nullopt);
   EXPECT_EQ(queue[3].repurposed, RepurposeOrigin{"talk"});

@@ -49,7 +49,8 @@ TEST(CheckPost, Findings) {
       {.more = "todos fixme2 étodo xxxx"},
       {.more =
            "![a](beside.png#x) ![a](/images/there.png?v=2 \"Title\") ![a](https://example.org/a.png) ![a](data:image/png) "
-           "![a]() ![a](/other/a.png) ![a](/images-old/a.png) [link](gone.png)"},
+           "![a]() ![a](/other/a.png) ![a](/images-old/a.png) [link](gone.png) ![a](DATA:image/png) "
+           "![a](HTTPS://example.org/a.png)"},
       {.more = "![a](low%20tide.png) ![a](/images/%C3%A9t%C3%A9.png) ![a](50%25.png)"},
       {.more = "![a](<low tide.png>) ![a](&#x6c;ow%20tide.png \"T\") `![](no.png)`\n\n    ![](no.png)\n"},
       {.more = "![a][pic] and ![a][there]\n\n[pic]: <gone one.png>\n[there]: /images/there.png",

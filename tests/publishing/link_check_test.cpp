@@ -85,6 +85,13 @@ TEST(LinkCheck, SendsNoCookieBack) {
   for (const auto& request : server.requests()) EXPECT_EQ(request.header("cookie"), "") << request.target;
 }
 
+TEST(LinkCheck, AnUpperCaseSchemeIsAWebAddressToo) {
+  test::FakeServer server;
+  const std::string address = "HTTP" + server.url("/gone").substr(4);
+  EXPECT_THAT(check_links_task("[a](" + address + ")", kPatience).failures,
+              ElementsAre(address + " answers 404 Not Found."));
+}
+
 TEST(LinkCheck, TriesOnlyWebAddressesOutsideCode) {
   const auto report = check_links_task(
       "[a](httpd-setup.md) [b](#top) [c](mailto:a@b.example)\n```\n[d](http://127.0.0.1:1)\n```");

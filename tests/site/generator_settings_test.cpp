@@ -39,6 +39,7 @@ TEST(GeneratorSettings, TheSitesAddressIsTheOneItsConfigurationNames) {
        "config.yaml"},
       {Preset::hugo, {{"config/_default/hugo.toml", "baseURL = \"https://split.example\"\n"}},
        "https://split.example", "config/_default/hugo.toml"},
+      {Preset::hugo, {{"hugo.toml", "baseURL = 'HTTPS://Notes.example/'\n"}}, "HTTPS://Notes.example", "hugo.toml"},
       {Preset::hugo, {{"hugo.toml", "baseURL = '/'\n"}}, "", ""},
       {Preset::hugo, {{"hugo.toml", "baseURL = 'https://notes.example/\n"}}, "", ""},  // Not TOML.
       {Preset::jekyll, {{"_config.yml", "url: \"https://ada.example\"\nbaseurl: \"/journal\"\n"}},

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/json.h"
 #include "webui/headless/headless_host.h"
 #include "webui/script.h"
 #include "webui/webui.h"

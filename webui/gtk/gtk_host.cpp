@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "base/json.h"
 #include "base/unicode.h"
 #include "webui/gtk/input_order.h"
 #include "webui/gtk/main_loop.h"

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/encoding.h"
+#include "base/json.h"
 
 namespace webui::gtk {
 namespace {

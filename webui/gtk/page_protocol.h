@@ -2,7 +2,7 @@
 
 // What passes between the program and bridge.js.
 
-#include "base/json.h"
+#include "base/json_fwd.h"
 #include "webui/gtk/input_order.h"
 #include "webui/host.h"
 

@@ -7,6 +7,7 @@
 #include "base/json_record.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/web_address.h"
 #include "hearthframe/src/http.h"
 #include "hearthframe/src/identity.h"
 #include "hearthframe/src/open.h"
@@ -213,7 +214,7 @@ std::optional<platform::Path> installed_exe_path(std::string_view url) {
 
 bool artifact_is_usable(const UpdateOffer& offer) {
   return !offer.sha256.empty() && is_safe_web_url(offer.url) &&
-         base::ascii_lower(offer.url).starts_with("https://") && installed_exe_path(offer.url).has_value();
+         base::is_https_address(offer.url) && installed_exe_path(offer.url).has_value();
 }
 
 std::string update_manifest_url(std::string_view app_id) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/encoding.h"
+#include "base/json.h"
 #include "hearthframe/src/http.h"
 #include "hearthframe/src/identity.h"
 #include "hearthframe/src/service_addresses.h"

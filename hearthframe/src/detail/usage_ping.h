@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/json.h"
+#include "base/json_fwd.h"
 #include "hearthframe/src/detail/usage_statistics.h"
 
 namespace hearthframe {

@@ -400,14 +400,16 @@ std::optional<int64_t> days_from_date(std::string_view text) {
   const auto month = number(second->first);
   const auto day = number(second->second);
   if (!year || !month || !day) return std::nullopt;
-  // Days from the civil date, on the proleptic Gregorian calendar (H. Hinnant's algorithm), with
-  // month and day taken as they come.
-  const int64_t y = *year - (*month <= 2);
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t year_of_era = y - era * 400;
-  const int64_t day_of_year = (153 * (*month + (*month > 2 ? -3 : 9)) + 2) / 5 + *day - 1;
-  const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146'097 + day_of_era - 719'468;
+  const auto in = [](int64_t value, int64_t least, int64_t most) { return value >= least && value <= most; };
+  if (!in(*year, int{std::chrono::year::min()}, int{std::chrono::year::max()}) || !in(*month, 1, 12) ||
+      !in(*day, 1, 31)) {
+    return std::nullopt;
+  }
+  const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(*year)),
+                                         std::chrono::month(static_cast<unsigned>(*month)),
+                                         std::chrono::day(static_cast<unsigned>(*day))};
+  if (!date.ok()) return std::nullopt;  // 2026-02-30
+  return std::chrono::sys_days(date).time_since_epoch().count();
 }
 
 std::string utc_date(uint64_t seconds) {

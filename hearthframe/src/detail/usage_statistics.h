@@ -116,7 +116,7 @@ void drop_sent_usage_events(const platform::Path& folder, size_t count);
 /// that no batch goes twice; null while another has it.
 Result<platform::FileLock> try_usage_batch_turn(const platform::Path& folder);
 
-/// The day number of YYYY-MM-DD, counted from 1970-01-01.
+/// The day number of YYYY-MM-DD, counted from 1970-01-01; none for a day the calendar lacks (2026-02-30).
 std::optional<int64_t> days_from_date(std::string_view text);
 /// YYYY-MM-DD of UNIX seconds, in UTC.
 std::string utc_date(uint64_t seconds);

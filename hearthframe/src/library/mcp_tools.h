@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/json.h"
+#include "base/json_fwd.h"
 #include "base/result.h"
 #include "hearthframe/src/mcp.h"
 

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "base/json.h"
 #include "webui/script.h"
 #include "webui/webui.h"
 

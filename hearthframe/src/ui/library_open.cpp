@@ -1,5 +1,6 @@
 #include "hearthframe/src/ui/library_open.h"
 
+#include "base/json.h"
 #include "hearthframe/src/apps.h"
 #include "hearthframe/src/handoff.h"
 #include "hearthframe/src/open.h"

@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/web_address.h"
 #include "src/screens/blog/post_body.h"
 #include "src/screens/helpers.h"
 #include "src/screens/teaser_posting.h"
@@ -29,7 +30,7 @@ ComposeSeed seed_from_post(const ProjectConfig& config, const Post& post, Networ
   // A draft gets its date when it goes out.
   const auto date = post.draft ? std::nullopt : post_own_date(config, post.filename, post.content);
   std::string link = post_public_url(config, post.lang, post.filename, post.content, date);
-  if (!link.starts_with("http")) link.clear();
+  if (!base::is_web_address(link)) link.clear();
   const std::string text = is_caption_network(network) ? post.title + "\n\nLink in bio."
                                                        : std::string(base::trim(post.title + "\n\n" + link));
   return {post.lang, post.title, std::string(base::trim(post.description)), link, text, network};

@@ -12,7 +12,7 @@ webui::Node CharCount(const CharCountProps& props) {
   using namespace webui;
   const auto& [text, network] = props;
   return span(cls("char-count", exceeds_character_limit(network, text) ? "over" : ""),
-              title(network_look(network).limit_hint),
+              title(network_limit_hint(network)),
               fmt::format("{} / {}", network_text_length(text), network_character_limit(network)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "src/site/site_folders.h"
@@ -12,11 +13,12 @@ struct NetworkLook {
   std::string_view icon_class;
   std::string_view grid_class;
   std::string_view media_label;  ///< What a post may carry.
-  std::string_view limit_hint;
   std::string_view placeholder;
   std::string_view text_rows;
 };
 
 const NetworkLook& network_look(Network network);
+/// The title of a post's character count: "X takes 280 characters; up to 25,000 with X Premium".
+std::string network_limit_hint(Network network);
 
 }  // namespace inkharbour

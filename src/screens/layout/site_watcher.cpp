@@ -1,5 +1,6 @@
 #include "src/screens/layout/site_watcher.h"
 
+#include "base/json.h"
 #include "base/text.h"
 #include "hearthframe/src/handoff.h"
 #include "platform/files.h"

@@ -297,6 +297,11 @@ TEST(UsageDates, CountDaysAndWriteUtcTimes) {
   EXPECT_EQ(days_from_date("1969-12-31"), -1);
   EXPECT_EQ(days_from_date("+2026-01-01"), days_from_date("2026-01-01"));
   for (const char* text : {"2026-12", "2026-xx-01", "", "2026-01-01x"}) EXPECT_EQ(days_from_date(text), std::nullopt);
+  EXPECT_EQ(days_from_date("2024-03-01").value() - days_from_date("2024-02-29").value(), 1);
+  for (const char* impossible : {"2026-02-30", "2025-02-29", "2026-13-01", "2026-04-31", "2026-00-10", "2026-01-00",
+                                 "99999-01-01", "2026-01-4294967297"}) {
+    EXPECT_EQ(days_from_date(impossible), std::nullopt) << impossible;
+  }
   EXPECT_EQ(utc_timestamp(1'797'323'405), "2026-12-15T08:30:05Z");
   EXPECT_EQ(utc_date(0), "1970-01-01");
 }

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/json.h"
 #include "hearthframe/src/handoff.h"
 #include "platform/files.h"
 #include "tests/support/library_items.h"

@@ -36,6 +36,19 @@ TEST_F(ComposeView, CountsTheTrimmedCharactersAgainstTheLimit) {
   }
 }
 
+TEST_F(ComposeView, TheCountSaysWhatEachNetworkTakes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"linkedin", "LinkedIn takes 3,000 characters"},
+      {"x", "X takes 280 characters; up to 25,000 with X Premium"},
+      {"instagram", "Instagram takes 2,200 characters and 5 hashtags in a caption"},
+      {"tiktok", "TikTok's app takes 4,000 characters in a caption"},
+  };
+  for (const auto& [tab, hint] : cases) {
+    open_tab(tab);
+    EXPECT_EQ(page->find(".char-count").attribute("title"), hint);
+  }
+}
+
 TEST_F(ComposeView, SavesADraftInTheChosenLanguageAndShowsIt) {
   open_tab("linkedin");
   text().fill("\n# Big news\n\nWe moved. ");

@@ -1,5 +1,6 @@
 #include "src/screens/layout/site_watcher.h"
 
+#include "base/json.h"
 #include "hearthframe/src/handoff.h"
 #include "hearthframe/src/library/item_files.h"
 #include "src/screens/open_site.h"

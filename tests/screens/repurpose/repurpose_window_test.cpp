@@ -5,6 +5,8 @@
 #include "tests/support/library_items.h"
 #include "tests/support/sites.h"
 
+#include "base/json.h"
+
 namespace inkharbour {
 namespace {
 

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtk/gtk.h>
 
+#include "base/json.h"
 #include "base/text.h"
 #include "platform/process.h"
 #include "webui/gtk/gtk_host.h"
