@@ -1,5 +1,7 @@
 #include "src/posts/post_paging.h"
 
+#include "base/json.h"
+
 #include "tests/support/results.h"
 
 namespace inkharbour {

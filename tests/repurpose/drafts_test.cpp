@@ -1,5 +1,6 @@
 #include "src/repurpose/drafts.h"
 
+#include "base/json.h"
 #include "src/posts/plan.h"
 #include "src/site/frontmatter.h"
 #include "tests/support/results.h"
