@@ -282,15 +282,16 @@ void for_each_file(const std::vector<FolderRead>& reads, const std::function<voi
   for_each_file(all, work);
 }
 
+/// With `posts` false, only the teasers' stamps: the posts' are taken as they are read.
 std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads,
-                                           const std::vector<OpenFolders>& open) {
+                                           const std::vector<OpenFolders>& open, bool posts = true) {
   std::vector<std::vector<Stamps>> stamps(reads.size());
   for (size_t i = 0; i < reads.size(); ++i) stamps[i].resize(reads[i].files().size());
   for_each_file(reads, [&](size_t i, size_t j) {
     const Listing& listing = *reads[i].listing;
     const std::string& file = listing.files[j];
     Stamps& stamp = stamps[i][j];
-    stamp.post = open[i].folder->version(file);
+    if (posts) stamp.post = open[i].folder->version(file);
     if (!reads[i].is_blog()) return;
     // Whether the post is a draft decides which of the two is read, and the file may have changed.
     const auto teaser = [&] { return teaser_file_name(file); };
@@ -329,16 +330,23 @@ struct Readings {
     }
   }
 
-  void read(const FolderRead& read, const ReadContext& context, size_t i, size_t j) {
+  /// With `opened`, the read's folder opened, the file is read through it and `stamp` gets its stamp.
+  void read(const FolderRead& read, const ReadContext& context, size_t i, size_t j,
+            const platform::OpenFolder* opened = nullptr, std::optional<FileVersion>* stamp = nullptr) {
+    const std::optional<ListedFile> listed =
+        opened ? std::optional<ListedFile>({*opened, read.folder, read.files()[j]}) : std::nullopt;
     if (read.is_blog()) {
       // Where the folders, listed before this read, list none of its teaser files, none is looked for: one
       // that comes later changes their stamps and the post's, and the next load reads it again.
       const Listing& listing = *read.listing;
       const bool teasers_listed = listing.teaser_beside[j] || (!listing.teaser_apart.empty() && listing.teaser_apart[j]);
-      posts[i][j] = read_post_file(read.folder, read.lang, read.role(), read.path(j), context.teasers, context.within,
-                                   context.reading, teasers_listed);
+      posts[i][j] = listed ? read_listed_post_file(*listed, read.lang, read.role(), context.teasers, context.within,
+                                                   context.reading, teasers_listed, *stamp)
+                           : read_post_file(read.folder, read.lang, read.role(), read.path(j), context.teasers,
+                                            context.within, context.reading, teasers_listed);
     } else {
-      network_posts[i][j] = read_network_post_file(read.network, read.lang, read.path(j));
+      network_posts[i][j] = listed ? read_listed_network_post_file(*listed, read.network, read.lang, *stamp)
+                                   : read_network_post_file(read.network, read.lang, read.path(j));
     }
   }
 
@@ -499,8 +507,10 @@ class SiteCache {
     const ReadContext context{teaser_layout(site, config), site_enclosure(config, site), post_reading(config)};
     const bool same_settings = snapshot_ && snapshot_->config == config && snapshot_->within == context.within;
     auto [reads, open] = folder_reads(site, config, langs, context, now, same_settings ? &snapshot_->reads : nullptr);
-    auto stamps = stamps_of(reads, open);
-    open.clear();
+    // A first load takes each post's stamp as it opens the file to read it, through its open folder.
+    const bool first = !snapshot_;
+    auto stamps = stamps_of(reads, open, !first);
+    if (!first) open.clear();
     const auto plan_stamp = platform::file_version(plan_path(site));
 
     if (snapshot_ && is_unchanged(site, now, config, context, reads, stamps, plan_stamp))
@@ -525,14 +535,17 @@ class SiteCache {
     for_each_file(next.reads, [&](size_t i, size_t j) {
       auto& entry = next.files[i][j];
       entry.stamps = stamps[i][j];
-      entry.recent = entry.stamps.is_recent(now);
       const ReadFile* before = kept.find(i, next.reads[i], j);
-      if (before && before->stamps == entry.stamps && !before->recent) {
+      if (first && open[i].folder) {
+        readings.read(next.reads[i], context, i, j, &*open[i].folder, &entry.stamps.post);
+      } else if (before && before->stamps == entry.stamps && !before->recent) {
         readings.reuse(*before, i, j);
       } else {
         readings.read(next.reads[i], context, i, j);
       }
+      entry.recent = entry.stamps.is_recent(now);
     });
+    open.clear();
     next.posts = assemble(langs, next.reads, std::move(readings), next.plan, next.files);
     snapshot_ = std::move(next);
     return snapshot_->posts;
