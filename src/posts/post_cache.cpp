@@ -373,6 +373,7 @@ void place_sorted(std::vector<std::optional<Record>>& records, std::vector<Recor
   }
   // The records are large, so indices are sorted and each record moves once.
   std::ranges::stable_sort(order, [&](size_t a, size_t b) { return in_order(*records[a], *records[b]); });
+  list.reserve(list.size() + order.size());
   for (const size_t j : order) {
     list.push_back(*std::move(records[j]));
     origins.emplace_back(read, j);
