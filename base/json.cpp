@@ -236,7 +236,16 @@ std::string quoted_text(std::string_view text) {
   return inside;
 }
 
-QuotedJson quoted_json(const Json& value) { return std::move(QuotedJsonWriter().value(value)).take(); }
+QuotedJson quoted_json(const Json& value) {
+  std::string text;
+  {
+    Output out(text);
+    Writer<Json, true>(out, -1).write(value);
+  }
+  // Such a piece is often kept, and the writer leaves kilobytes of room in a text of a few hundred bytes.
+  if (text.capacity() - text.size() > 1024) text.shrink_to_fit();
+  return QuotedJson(std::move(text));
+}
 
 QuotedJsonWriter& QuotedJsonWriter::value(const Json& value) {
   next();

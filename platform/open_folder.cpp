@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 
@@ -85,6 +87,37 @@ std::optional<FileVersion> OpenFolder::version(std::string_view name) const {
       with_c_name(name, [&](const char* c_name) { return ::fstatat(folder_.get(), c_name, &status, 0) == 0; });
   if (!reached) return std::nullopt;
   return file_version_of(status);
+}
+
+Result<std::string> OpenFolder::read_bytes(std::string_view name, std::optional<FileVersion>* version) const {
+  if (is_cut_short(name)) return system_failure(EINVAL);
+  // Without blocking, or a named pipe among the posts would hang the program.
+  const int number = with_c_name(
+      name, [&](const char* c_name) { return ::openat(folder_.get(), c_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
+  if (number < 0) return system_failure();
+  const Descriptor file(number);
+  struct stat status;
+  if (::fstat(file.get(), &status) != 0) return system_failure();
+  if (S_ISDIR(status.st_mode)) return system_failure(EISDIR);
+  if (!S_ISREG(status.st_mode)) return fail("not a regular file");
+  if (version) *version = file_version_of(status);
+
+  // One byte to spare, so that the read that finds the end needs no larger buffer; nothing is filled in
+  // before the read, which writes every byte kept.
+  std::string bytes;
+  size_t size = 0;
+  for (size_t room = static_cast<size_t>(status.st_size) + 1;; room = 2 * room + 4096) {
+    ssize_t count = 0;
+    bytes.resize_and_overwrite(room, [&](char* data, size_t) {
+      while ((count = TEMP_FAILURE_RETRY(::read(file.get(), data + size, room - size))) > 0) {
+        size += count;
+        if (size == room) break;
+      }
+      return size;
+    });
+    if (count < 0) return system_failure();
+    if (size < room) return bytes;
+  }
 }
 
 std::optional<Path> OpenFolder::real_path() const {

@@ -26,6 +26,9 @@ class OpenFolder {
   /// Of the entry `name`, or of a path below it ("bundle/index.md"), links followed; none when it
   /// cannot be reached.
   std::optional<FileVersion> version(std::string_view name) const;
+  /// The bytes of its regular file `name` (or of a path below it), as read_bytes reads them; `version`,
+  /// when given, gets the stamp of the file opened, taken before its bytes are read.
+  Result<std::string> read_bytes(std::string_view name, std::optional<FileVersion>* version = nullptr) const;
   /// Where the folder really is, as the system found it: one question instead of one for each part of
   /// the path. None where the system cannot tell.
   std::optional<Path> real_path() const;

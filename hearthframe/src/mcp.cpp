@@ -35,12 +35,17 @@ McpReply rpc_error_response(const Json& id, int code, std::string_view message) 
 McpReply tool_result_response(const ToolCall& call, const ToolOutcome& outcome) {
   // The members in the byte order of their keys, as every object is written.
   std::string line = R"({"id":)" + base::compact_json(call.id) + R"(,"jsonrpc":"2.0","result":{"content":[{"text":")";
+  // Room for the whole line at once, rather than a copy of the answer into twice its size for the end.
+  const auto put = [&](std::string_view answer) {
+    line.reserve(line.size() + answer.size() + 64);
+    line += answer;
+  };
   if (!outcome) {
-    line += base::quoted_text(outcome.error().full());
+    put(base::quoted_text(outcome.error().full()));
   } else if (const auto* written = std::get_if<base::QuotedJson>(&*outcome)) {
-    line += written->inside();
+    put(written->inside());
   } else {
-    line += base::quoted_json(std::get<Json>(*outcome)).inside();
+    put(base::quoted_json(std::get<Json>(*outcome)).inside());
   }
   line += R"(","type":"text"}],"isError":)";
   line += outcome ? "false}}" : "true}}";

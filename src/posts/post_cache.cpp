@@ -27,6 +27,11 @@ using platform::FileVersion;
 
 /// Fewer files than this are stamped or read faster than another thread starts.
 constexpr size_t kFilesPerThread = 64;
+/// A first load reads and parses every file: a thread's share is worth its start and its memory from this
+/// many files on, and beyond so many threads they mostly wait for each other in the system's handling of
+/// memory, each costing more processor time and none making the load faster.
+constexpr size_t kFilesPerReadingThread = 1'500;
+constexpr size_t kReadingThreads = 8;
 /// The window, a publish job and an assistant's server each work on a site or two.
 constexpr size_t kCachedSites = 4;
 
@@ -119,6 +124,11 @@ struct Snapshot {
 
 size_t cores() {
   return platform::usable_cores();
+}
+
+/// Threads to read `files` files afresh with.
+size_t reading_threads(size_t files) {
+  return std::clamp<size_t>(files / kFilesPerReadingThread, 1, std::min(cores(), kReadingThreads));
 }
 
 std::vector<std::string> known_suffixes(const ProjectConfig& config) {
@@ -263,34 +273,50 @@ std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
   return {std::move(reads), std::move(open)};
 }
 
-/// Calls `work` with each (read, file) pair of indices, on all cores.
-void for_each_file(const FileIndices& files, const std::function<void(size_t, size_t)>& work) {
+size_t files_of(const std::vector<FolderRead>& reads) {
+  size_t files = 0;
+  for (const FolderRead& read : reads) files += read.files().size();
+  return files;
+}
+
+/// Calls `work` with each (read, file) pair of indices, on all cores or on `threads`.
+void for_each_file(const FileIndices& files, const std::function<void(size_t, size_t)>& work,
+                   std::optional<size_t> threads = std::nullopt) {
   // In runs of files, so that the threads do not contend for every next one.
   const size_t runs = (files.size() + kFilesPerThread - 1) / kFilesPerThread;
-  platform::parallel_for(runs, cores(), [&](size_t run) {
+  platform::parallel_for(runs, threads.value_or(cores()), [&](size_t run) {
     for (size_t k = run * kFilesPerThread; k < std::min(files.size(), (run + 1) * kFilesPerThread); ++k) {
       work(files[k].first, files[k].second);
     }
   });
 }
 
-void for_each_file(const std::vector<FolderRead>& reads, const std::function<void(size_t, size_t)>& work) {
+void for_each_file(const std::vector<FolderRead>& reads, const std::function<void(size_t, size_t)>& work,
+                   std::optional<size_t> threads = std::nullopt) {
   FileIndices all;
   for (size_t i = 0; i < reads.size(); ++i) {
     for (size_t j = 0; j < reads[i].files().size(); ++j) all.emplace_back(i, j);
   }
-  for_each_file(all, work);
+  for_each_file(all, work, threads);
 }
 
+/// With `posts` false, only the teasers' stamps: the posts' are taken as they are read.
 std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads,
-                                           const std::vector<OpenFolders>& open) {
+                                           const std::vector<OpenFolders>& open, bool posts = true) {
   std::vector<std::vector<Stamps>> stamps(reads.size());
-  for (size_t i = 0; i < reads.size(); ++i) stamps[i].resize(reads[i].files().size());
+  size_t teasers = 0;
+  for (size_t i = 0; i < reads.size(); ++i) {
+    stamps[i].resize(reads[i].files().size());
+    const Listing& listing = *reads[i].listing;
+    teasers += std::ranges::count(listing.teaser_beside, 1) + std::ranges::count(listing.teaser_apart, 1);
+  }
+  // Without the posts' stamps, only the teaser files that the folders list are looked at.
+  const auto threads = posts ? std::nullopt : std::optional(reading_threads(teasers));
   for_each_file(reads, [&](size_t i, size_t j) {
     const Listing& listing = *reads[i].listing;
     const std::string& file = listing.files[j];
     Stamps& stamp = stamps[i][j];
-    stamp.post = open[i].folder->version(file);
+    if (posts) stamp.post = open[i].folder->version(file);
     if (!reads[i].is_blog()) return;
     // Whether the post is a draft decides which of the two is read, and the file may have changed.
     const auto teaser = [&] { return teaser_file_name(file); };
@@ -301,7 +327,7 @@ std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads,
     }
     stamp.stray_teaser = beside;
     if (listing.teaser_apart[j] && open[i].apart) stamp.teaser = open[i].apart->version(teaser());
-  });
+  }, threads);
   return stamps;
 }
 
@@ -329,16 +355,23 @@ struct Readings {
     }
   }
 
-  void read(const FolderRead& read, const ReadContext& context, size_t i, size_t j) {
+  /// With `opened`, the read's folder opened, the file is read through it and `stamp` gets its stamp.
+  void read(const FolderRead& read, const ReadContext& context, size_t i, size_t j,
+            const platform::OpenFolder* opened = nullptr, std::optional<FileVersion>* stamp = nullptr) {
+    const std::optional<ListedFile> listed =
+        opened ? std::optional<ListedFile>({*opened, read.folder, read.files()[j]}) : std::nullopt;
     if (read.is_blog()) {
       // Where the folders, listed before this read, list none of its teaser files, none is looked for: one
       // that comes later changes their stamps and the post's, and the next load reads it again.
       const Listing& listing = *read.listing;
       const bool teasers_listed = listing.teaser_beside[j] || (!listing.teaser_apart.empty() && listing.teaser_apart[j]);
-      posts[i][j] = read_post_file(read.folder, read.lang, read.role(), read.path(j), context.teasers, context.within,
-                                   context.reading, teasers_listed);
+      posts[i][j] = listed ? read_listed_post_file(*listed, read.lang, read.role(), context.teasers, context.within,
+                                                   context.reading, teasers_listed, *stamp)
+                           : read_post_file(read.folder, read.lang, read.role(), read.path(j), context.teasers,
+                                            context.within, context.reading, teasers_listed);
     } else {
-      network_posts[i][j] = read_network_post_file(read.network, read.lang, read.path(j));
+      network_posts[i][j] = listed ? read_listed_network_post_file(*listed, read.network, read.lang, *stamp)
+                                   : read_network_post_file(read.network, read.lang, read.path(j));
     }
   }
 
@@ -365,6 +398,7 @@ void place_sorted(std::vector<std::optional<Record>>& records, std::vector<Recor
   }
   // The records are large, so indices are sorted and each record moves once.
   std::ranges::stable_sort(order, [&](size_t a, size_t b) { return in_order(*records[a], *records[b]); });
+  list.reserve(list.size() + order.size());
   for (const size_t j : order) {
     list.push_back(*std::move(records[j]));
     origins.emplace_back(read, j);
@@ -499,8 +533,10 @@ class SiteCache {
     const ReadContext context{teaser_layout(site, config), site_enclosure(config, site), post_reading(config)};
     const bool same_settings = snapshot_ && snapshot_->config == config && snapshot_->within == context.within;
     auto [reads, open] = folder_reads(site, config, langs, context, now, same_settings ? &snapshot_->reads : nullptr);
-    auto stamps = stamps_of(reads, open);
-    open.clear();
+    // A first load takes each post's stamp as it opens the file to read it, through its open folder.
+    const bool first = !snapshot_;
+    auto stamps = stamps_of(reads, open, !first);
+    if (!first) open.clear();
     const auto plan_stamp = platform::file_version(plan_path(site));
 
     if (snapshot_ && is_unchanged(site, now, config, context, reads, stamps, plan_stamp))
@@ -525,14 +561,17 @@ class SiteCache {
     for_each_file(next.reads, [&](size_t i, size_t j) {
       auto& entry = next.files[i][j];
       entry.stamps = stamps[i][j];
-      entry.recent = entry.stamps.is_recent(now);
       const ReadFile* before = kept.find(i, next.reads[i], j);
-      if (before && before->stamps == entry.stamps && !before->recent) {
+      if (first && open[i].folder) {
+        readings.read(next.reads[i], context, i, j, &*open[i].folder, &entry.stamps.post);
+      } else if (before && before->stamps == entry.stamps && !before->recent) {
         readings.reuse(*before, i, j);
       } else {
         readings.read(next.reads[i], context, i, j);
       }
-    });
+      entry.recent = entry.stamps.is_recent(now);
+    }, first ? std::optional(reading_threads(files_of(next.reads))) : std::nullopt);
+    open.clear();
     next.posts = assemble(langs, next.reads, std::move(readings), next.plan, next.files);
     snapshot_ = std::move(next);
     return snapshot_->posts;

@@ -76,37 +76,37 @@ std::string title_of_slug(std::string_view slug) {
   return base::join(words, " ");
 }
 
-std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
-                                   const Path& path, const TeaserLayout& teasers,
-                                   const platform::Enclosure& within, const PostReading& reading,
-                                   bool teasers_listed) {
-  auto filename = relative_slash_path(folder, path);
-  if (!filename) return std::nullopt;
-  auto bytes = platform::read_bytes(path);
-  if (!bytes) return std::nullopt;
+namespace {
 
-  PostFileText file = read_post_text(*std::move(bytes));
+/// A post of the file at `path`, `filename` below its folder, of its bytes; `version` is the file's stamp
+/// where the caller took one before the read.
+Post post_of_bytes(std::string filename, const Path& path, std::string bytes, std::string_view lang, FolderRole role,
+                   const TeaserLayout& teasers, const platform::Enclosure& within, const PostReading& reading,
+                   bool teasers_listed, const std::optional<platform::FileVersion>* version) {
+  PostFileText file = read_post_text(std::move(bytes));
   const auto& front_matter = file.front_matter;
   auto title = front_matter_text(front_matter, "title");
   if (!title) {
-    title = post_slug_from_file_name(*filename);
+    title = post_slug_from_file_name(filename);
     if (reading.titles_from_slugs) title = title_of_slug(*title);
   }
   std::optional<PostMoment> modified;
   if (reading.dating.reads_file_time()) {
     // The cache stamps the modification time, so a post read again whenever it changes.
-    if (const auto version = platform::file_version(path)) {
-      const auto local = platform::to_local(platform::Instant(std::chrono::duration_cast<platform::Instant::duration>(std::chrono::nanoseconds(version->modified_ns))));
+    if (const auto stamp = version ? *version : platform::file_version(path)) {
+      const auto local = platform::to_local(platform::Instant(std::chrono::duration_cast<platform::Instant::duration>(std::chrono::nanoseconds(stamp->modified_ns))));
       modified = PostMoment{local.date, std::chrono::floor<std::chrono::seconds>(local.time)};
     }
   }
-  PostDate date = read_post_date(front_matter, *filename, reading.dating, modified);
+  PostDate date = read_post_date(front_matter, filename, reading.dating, modified);
   const bool draft = role == FolderRole::flagged ? is_flagged_draft(file) : role == FolderRole::queue;
   std::string status = status_of(file, role);
-  const TeaserFiles teaser_files_here = teaser_files(teasers, path, draft);
+  // Where no teaser file is listed, none is looked for, nor its path made.
+  std::optional<SocialPosts> social;
+  if (teasers_listed) social = load_post_teasers(teaser_files(teasers, path, draft), within).value_or(std::nullopt);
   return Post{
       .path = path,
-      .filename = std::move(*filename),
+      .filename = std::move(filename),
       .title = std::move(*title),
       .description = description_of(front_matter),
       .date = std::move(date.text),
@@ -115,19 +115,15 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
       .draft = draft,
       .tags = front_matter_list(front_matter, "tags"),
       .content = std::move(file.content),
-      .social = teasers_listed ? load_post_teasers(teaser_files_here, within).value_or(std::nullopt) : std::nullopt,
+      .social = std::move(social),
       .moment = date.moment,
       .problem = std::move(file.problem),
   };
 }
 
-std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path) {
-  const std::string filename = path.filename().string();
-  if (filename.empty() || !base::is_valid_utf8(filename)) return std::nullopt;
-  auto bytes = platform::read_bytes(path);
-  if (!bytes) return std::nullopt;
-
-  PostFileText file = read_post_text(*std::move(bytes));
+NetworkPost network_post_of_bytes(Network network, std::string_view lang, const Path& path, std::string filename,
+                                  std::string bytes) {
+  PostFileText file = read_post_text(std::move(bytes));
   const auto& front_matter = file.front_matter;
   auto url = front_matter_text(front_matter, "url");
   if (url && !base::is_web_address(*url)) url.reset();
@@ -146,6 +142,53 @@ std::optional<NetworkPost> read_network_post_file(Network network, std::string_v
       .repurposed = read_repurpose_front_matter(front_matter),
       .problem = std::move(file.problem),
   };
+}
+
+}  // namespace
+
+std::optional<Post> read_post_file(const Path& folder, std::string_view lang, FolderRole role,
+                                   const Path& path, const TeaserLayout& teasers,
+                                   const platform::Enclosure& within, const PostReading& reading,
+                                   bool teasers_listed) {
+  auto filename = relative_slash_path(folder, path);
+  if (!filename) return std::nullopt;
+  auto bytes = platform::read_bytes(path);
+  if (!bytes) return std::nullopt;
+  return post_of_bytes(*std::move(filename), path, *std::move(bytes), lang, role, teasers, within, reading,
+                       teasers_listed, nullptr);
+}
+
+std::optional<Post> read_listed_post_file(const ListedFile& listed, std::string_view lang, FolderRole role,
+                                          const TeaserLayout& teasers, const platform::Enclosure& within,
+                                          const PostReading& reading, bool teasers_listed,
+                                          std::optional<platform::FileVersion>& stamp) {
+  stamp.reset();
+  auto bytes = listed.opened.read_bytes(listed.name, &stamp);
+  if (!bytes) return std::nullopt;
+  // As relative_slash_path has the name of a path below the folder.
+  std::string filename = listed.name.contains('\\') ? base::replace_all(listed.name, "\\", "/") : std::string(listed.name);
+  return post_of_bytes(std::move(filename), listed.folder / listed.name, *std::move(bytes), lang, role, teasers,
+                       within, reading, teasers_listed, &stamp);
+}
+
+std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path) {
+  std::string filename = path.filename().string();
+  if (filename.empty() || !base::is_valid_utf8(filename)) return std::nullopt;
+  auto bytes = platform::read_bytes(path);
+  if (!bytes) return std::nullopt;
+  return network_post_of_bytes(network, lang, path, std::move(filename), *std::move(bytes));
+}
+
+std::optional<NetworkPost> read_listed_network_post_file(const ListedFile& listed, Network network,
+                                                         std::string_view lang,
+                                                         std::optional<platform::FileVersion>& stamp) {
+  stamp.reset();
+  Path path = listed.folder / listed.name;
+  std::string filename = path.filename().string();
+  if (filename.empty() || !base::is_valid_utf8(filename)) return std::nullopt;
+  auto bytes = listed.opened.read_bytes(listed.name, &stamp);
+  if (!bytes) return std::nullopt;
+  return network_post_of_bytes(network, lang, path, std::move(filename), *std::move(bytes));
 }
 
 std::vector<Path> list_network_post_files(const Path& folder, const platform::Enclosure& within) {

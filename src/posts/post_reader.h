@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/open_folder.h"
 #include "src/posts/posts.h"
 #include "src/site/frontmatter.h"
 #include "src/site/post_files.h"
@@ -59,6 +60,23 @@ std::optional<Post> read_post_file(const Path& folder, std::string_view lang, Fo
                                    const platform::Enclosure& within, const PostReading& reading = {},
                                    bool teasers_listed = true);
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path);
+
+/// A file that a listing of `folder` found, `name` below it with "/" (my-post.md, trip/index.md), read
+/// through `opened`, the folder opened, without a walk down its whole path.
+struct ListedFile {
+  const platform::OpenFolder& opened;
+  const Path& folder;
+  std::string_view name;
+};
+/// As read_post_file and read_network_post_file; `stamp` gets the file's stamp, taken as it is opened,
+/// before its bytes are read, and none when it cannot be read.
+std::optional<Post> read_listed_post_file(const ListedFile& listed, std::string_view lang, FolderRole role,
+                                          const TeaserLayout& teasers, const platform::Enclosure& within,
+                                          const PostReading& reading, bool teasers_listed,
+                                          std::optional<platform::FileVersion>& stamp);
+std::optional<NetworkPost> read_listed_network_post_file(const ListedFile& listed, Network network,
+                                                         std::string_view lang,
+                                                         std::optional<platform::FileVersion>& stamp);
 /// The Markdown files of a network folder that lie `within` the site, sorted by name.
 std::vector<Path> list_network_post_files(const Path& folder, const platform::Enclosure& within);
 /// The same, as scan_post_files gives them.

@@ -169,6 +169,38 @@ TEST(PostCache, NetworkPostsAndFlaggedDraftsFollowTheirFiles) {
   EXPECT_EQ(topic(), "Ho");
 }
 
+// The first load reads its files through their open folders and stamps them as it opens them; a later
+// load reads a changed file by its path. Both give the same record of the same bytes.
+TEST(PostCache, AFirstLoadReadsEachFileAsALaterLoadDoes) {
+  const auto check = [](const Path& site, const test::Files& files) {
+    const SitePosts first = load_site_posts(site);
+    EXPECT_FALSE(first.blog.at("en").published.empty());
+    for (const auto& [file, text] : files) {
+      if (file.ends_with(".md")) edit_in_place(site / file, text);
+    }
+    EXPECT_EQ(load_site_posts(site), first);
+  };
+  const test::Files files = {{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")},
+                             {kBlog / "back\\slash.md", yaml_post("date: 2024-01-02")},
+                             {kBlog / "trip/index.md", yaml_post("title: Trip")},
+                             {kBlog / "bad.md", "bad \xff byte"},
+                             {kQueue / "c.md", yaml_post("title: C")},
+                             {kQueue / "c.social.json", R"({"linkedin":"L","twitter":"T"})"},
+                             {"content/en/linkedin/queue/hi.md", yaml_post("topic: Hi")}};
+  check(make_site(files), files);
+
+  // Dated by the files' modification times, which the stamps hold.
+  const test::Files dated = {{"content/posts/a.md", "+++\ntitle = 'A'\n+++\n"},
+                             {"hugo.toml", "title = 'x'\n[frontmatter]\ndate = [':fileModTime']\n"}};
+  const Path hugo = test::make_folder("hugo", dated);
+  test::must(save_project_config({.content_paths = ContentPaths{{{"en", {"content/posts", "content/posts"}}}},
+                                  .preset = Preset::hugo,
+                                  .drafts = Drafts::flag},
+                                 hugo));
+  check(hugo, dated);
+  EXPECT_FALSE(load_site_posts(hugo).blog.at("en").published.at(0).date.empty());
+}
+
 TEST(PostCache, AnUnchangedSiteGivesTheSameSnapshot) {
   const Path site = make_site({{kBlog / "a.md", yaml_post("title: A")}, {kQueue / "b.md", yaml_post("title: B")}});
   const auto first = load_shared_site_posts(site);

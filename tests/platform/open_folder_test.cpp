@@ -1,0 +1,47 @@
+#include "platform/open_folder.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/support/results.h"
+#include "tests/support/sandbox.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test::must;
+
+// A file read through its open folder has the bytes and the stamp that reading it by its path gives.
+TEST(OpenFolder, ReadsItsFilesAsTheirPathsReadAndStampsThem) {
+  const std::string large(3 * 4096 + 17, 'x');
+  const Path folder = test::make_folder("d", {{"a.md", "---\ntitle: A\n---\nBody.\n"},
+                                              {"empty.md", ""},
+                                              {"large.md", large},
+                                              {"trip/index.md", "In a bundle."}});
+  fs::create_symlink("a.md", folder / "link.md");
+  const auto opened = must(OpenFolder::open(folder));
+  for (const auto* name : {"a.md", "empty.md", "large.md", "trip/index.md", "link.md"}) {
+    std::optional<FileVersion> version;
+    EXPECT_EQ(must(opened.read_bytes(name, &version)), must(read_bytes(folder / name))) << name;
+    EXPECT_EQ(version, file_version(folder / name)) << name;
+  }
+  EXPECT_EQ(must(opened.read_bytes("large.md")).size(), large.size());
+}
+
+TEST(OpenFolder, ReadsNoFolderPipeOrMissingFileAndLeavesTheirStamp) {
+  const Path folder = test::make_folder("d", {{"secret", "old"}, {"sub/", ""}});
+  ::mkfifo((folder / "pipe.md").c_str(), 0600);  // Read, it would wait for a writer for ever.
+  const auto opened = must(OpenFolder::open(folder));
+  const std::string disguised = std::string("secret") + '\0' + ".md";
+  for (const std::string& name : {std::string("sub"), std::string("pipe.md"), std::string("missing.md"), disguised}) {
+    std::optional<FileVersion> version;
+    EXPECT_FALSE(opened.read_bytes(name, &version)) << name;
+    EXPECT_EQ(version, std::nullopt) << name;
+  }
+  EXPECT_TRUE(opened.read_bytes("missing.md").error().not_found());
+}
+
+}  // namespace
+}  // namespace platform
