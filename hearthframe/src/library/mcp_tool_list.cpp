@@ -1,6 +1,6 @@
 // What an assistant is told about the library's tools.
 
-#include "hearthframe/src/library/mcp_tool_list.h"
+#include "hearthframe/src/library/detail/mcp_tool_list.h"
 
 #include "hearthframe/src/library/item.h"
 #include "hearthframe/src/library/mcp_tools.h"

@@ -7,7 +7,7 @@
 #include "base/calendar.h"
 #include "base/text.h"
 #include "base/unicode.h"
-#include "hearthframe/src/library/mcp_tool_list.h"
+#include "hearthframe/src/library/detail/mcp_tool_list.h"
 #include "hearthframe/src/library/search.h"
 #include "hearthframe/src/library/store.h"
 #include "hearthframe/src/mcp_arguments.h"
