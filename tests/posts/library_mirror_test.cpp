@@ -88,6 +88,13 @@ TEST_F(LibraryMirror, BlogPostsBecomeItems) {
   EXPECT_EQ(published.url, "https://blog.example/2026/03/in-bloom");
 }
 
+TEST_F(LibraryMirror, APublishedPostKeepsAnAddressWhoseSchemeIsInCapitals) {
+  test::write(site / "inkharbour.yaml", "preset: inkharbour\nsite_url: HTTPS://Blog.example\n");
+  write_post("blog/spring.md", "title: Spring\ndate: 2026-03-01");
+  mirror();
+  EXPECT_EQ(stored_item(id("blog", "spring.md")).url, "HTTPS://Blog.example/en/blog/spring");
+}
+
 TEST_F(LibraryMirror, NetworkPostsBecomeItemsWithTheirOwnMedia) {
   const auto post = write_post("x/published/launch.md",
                                "topic: Launch\ndate: 2026-10-16\nurl: https://x.example/1\n"

@@ -81,6 +81,14 @@ TEST_F(PublishPost, RecordsANetworkDraftAsPosted) {
   EXPECT_EQ(
       must(site.call("publish_post", R"({"filename":"dawn.md","kind":"instagram","url":"no.example/1"})")),
       Json({{"published", en("instagram/published/dawn.md")}}));
+
+  // A scheme in capitals is still a web address; "http" alone does not make one.
+  write(en("linkedin/queue/dusk.md"), "Again");
+  write(en("tiktok/queue/noon.md"), "Again");
+  EXPECT_EQ(must(site.call("publish_post", R"({"filename":"dusk.md","kind":"linkedin","url":"HTTPS://X.example/2"})")),
+            Json({{"published", en("linkedin/published/dusk.md")}, {"url", "HTTPS://X.example/2"}}));
+  EXPECT_EQ(must(site.call("publish_post", R"({"filename":"noon.md","kind":"tiktok","url":"httpx.example/3"})")),
+            Json({{"published", en("tiktok/published/noon.md")}}));
 }
 
 TEST_F(PublishPost, Refusals) {

@@ -97,6 +97,11 @@ TEST_F(Preview, SharingSeedsANetworksComposeView) {
   post.draft = true;
   show(post);
   EXPECT_EQ(share("X").link, "https://s.example/2026/tides");
+
+  set_site({.site_url = "HTTPS://S.example", .post_url = "{site_url}/{slug}"});
+  EXPECT_EQ(share("X").link, "HTTPS://S.example/tides");
+  set_site({.site_url = "httpsite", .post_url = "{site_url}/{slug}"});
+  EXPECT_EQ(share("X").link, "");
 }
 
 TEST_F(Preview, TheCopiedMarkTellsTheTruth) {
