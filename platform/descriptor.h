@@ -2,12 +2,15 @@
 
 // Shared by this layer's implementations; not for use outside it.
 
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 #include "base/result.h"
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -40,5 +43,11 @@ class Descriptor {
  private:
   int number_;
 };
+
+/// The system ends a path at a NUL, and would work on another file than the one the caller checked.
+inline bool is_cut_short(std::string_view name) { return name.contains('\0'); }
+inline bool is_cut_short(const Path& path) { return is_cut_short(std::string_view(path.native())); }
+/// Opens with O_CLOEXEC; a path cut short by a NUL fails.
+Result<Descriptor> open_file(const Path& path, int flags, mode_t mode = 0666);
 
 }  // namespace platform

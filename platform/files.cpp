@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <signal.h>
@@ -30,25 +29,11 @@ namespace fs = std::filesystem;
 Result<> checked(int status) { return status == 0 ? Result<>() : system_failure(); }
 Result<> checked(std::error_code code) { return code ? fail(Error::from(code)) : Result<>(); }
 
-/// The system ends a path at a NUL, and would work on another file than the one the caller checked.
-bool is_cut_short(const Path& path) { return path.native().contains('\0'); }
-
-bool is_link(const Path& path) {
-  struct stat status;
-  return !is_cut_short(path) && ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-}
 
 std::optional<struct stat> status_of(const Path& path) {
   struct stat status;
   if (is_cut_short(path) || ::stat(path.c_str(), &status) != 0) return std::nullopt;
   return status;
-}
-
-Result<Descriptor> open_file(const Path& path, int flags, mode_t mode = 0666) {
-  if (is_cut_short(path)) return system_failure(EINVAL);
-  const int number = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  if (number < 0) return system_failure();
-  return Descriptor(number);
 }
 
 /// Without blocking, or a named pipe among the posts would hang the program.
@@ -237,6 +222,13 @@ Result<> write_through_temporary(const Path& path, WriteOptions options, const F
 
 }  // namespace
 
+Result<Descriptor> open_file(const Path& path, int flags, mode_t mode) {
+  if (is_cut_short(path)) return system_failure(EINVAL);
+  const int number = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  if (number < 0) return system_failure();
+  return Descriptor(number);
+}
+
 void before_file_change() {
   static const long limit = [] {
     const char* value = std::getenv(kCutOffVariable);
@@ -397,68 +389,6 @@ Result<> remove_folder(const Path& folder) {
 
 bool path_exists(const Path& path) { return status_of(path).has_value(); }
 
-Path real_path(const Path& path) {
-  // As the system counts: more links than this on one path make it give up.
-  constexpr int kMostLinks = 40;
-  std::error_code error;
-  const Path whole = path.is_absolute() ? path : fs::absolute(path, error);
-  // The components still to walk, the next one last.
-  std::vector<std::string> pending;
-  const auto walk_later = [&](const Path& more) {
-    std::vector<std::string> components;
-    for (const auto& component : more.relative_path()) components.push_back(component.native());
-    pending.insert(pending.end(), components.rbegin(), components.rend());
-  };
-  walk_later(whole);
-
-  Path resolved = "/";
-  int links = 0;
-  while (!pending.empty()) {
-    const std::string name = std::move(pending.back());
-    pending.pop_back();
-    if (name.empty() || name == ".") continue;
-    if (name == "..") {
-      resolved = resolved.parent_path();
-      continue;
-    }
-    Path next = resolved / name;
-    if (links == kMostLinks || !is_link(next)) {
-      resolved = std::move(next);
-      continue;
-    }
-    ++links;
-    const Path target = fs::read_symlink(next, error);
-    if (error) {
-      resolved = std::move(next);
-      continue;
-    }
-    if (target.is_absolute()) resolved = "/";
-    walk_later(target);
-  }
-  return resolved;
-}
-
-Enclosure::Enclosure(const std::vector<Path>& folders) {
-  for (const Path& folder : folders) {
-    Path root = real_path(folder);
-    if (std::ranges::find(roots_, root) == roots_.end()) roots_.push_back(std::move(root));
-  }
-}
-
-bool Enclosure::holds(const Path& path) const { return holds_real(real_path(path)); }
-
-bool Enclosure::holds_real(const Path& real) const {
-  // Real paths have no "." or ".." and no doubled or trailing separator, so whole components compare
-  // as text.
-  const std::string_view inner = real.native();
-  return std::ranges::any_of(roots_, [&](const Path& root) {
-    const std::string_view outer = root.native();
-    return inner.starts_with(outer) &&
-           (inner.size() == outer.size() || outer.ends_with('/') || inner[outer.size()] == '/');
-  });
-}
-
-bool Enclosure::holds_entry(const Path& entry) const { return !is_link(entry) || holds(entry); }
 
 bool is_file(const Path& path) {
   const auto status = status_of(path);
@@ -490,77 +420,6 @@ std::vector<FolderEntry> folder_entries(const Path& folder) {
   return list_folder(folder).value_or(std::vector<FolderEntry>{});
 }
 
-Result<FileLock> try_lock_file(const Path& path) {
-  if (!path_exists(path)) before_file_change();
-  auto file = TRY(open_file(path, O_RDWR | O_CREAT));
-  if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) return std::make_shared<Descriptor>(std::move(file));
-  if (errno == EWOULDBLOCK) return FileLock();
-  return system_failure();
-}
-
-namespace {
-
-/// A lock that this thread holds: of the whole file, or of the bytes `first` to `last`.
-struct HeldLock {
-  /// The file's device and inode: one file has many spellings ("sub/x.lock", "./sub/x.lock", links).
-  std::pair<dev_t, ino_t> file;
-  std::optional<std::pair<uint32_t, uint32_t>> bytes;
-  std::weak_ptr<const void> lock;
-};
-
-std::vector<HeldLock>& held_locks() {
-  thread_local std::vector<HeldLock> held;
-  std::erase_if(held, [](const HeldLock& entry) { return entry.lock.expired(); });
-  return held;
-}
-
-Result<Descriptor> open_lock_file(const Path& path) {
-  if (path.has_parent_path()) TRY(create_folders(path.parent_path()));
-  if (!path_exists(path)) before_file_change();
-  return open_file(path, O_RDWR | O_CREAT);
-}
-
-/// Waits for the lock of the whole file, or of some of its bytes, and counts it as held by this thread.
-/// Locks of bytes are held by the open file, as flock's are, so that threads of one process wait for
-/// each other too.
-Result<FileLock> wait_for_lock(const Path& path, std::optional<std::pair<uint32_t, uint32_t>> bytes) {
-  auto file = TRY(open_lock_file(path));
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0) return system_failure();
-  const std::pair identity{status.st_dev, status.st_ino};
-  auto& held = held_locks();
-  for (const auto& entry : held) {
-    if (entry.file != identity || entry.bytes.has_value() != bytes.has_value()) continue;
-    if (!bytes) return entry.lock.lock();
-    const bool within = entry.bytes->first <= bytes->first && bytes->second <= entry.bytes->second;
-    if (within) return entry.lock.lock();
-    // It would wait for itself.
-    if (entry.bytes->first <= bytes->second && bytes->first <= entry.bytes->second)
-      return fail("some of these locks are held already");
-  }
-
-  if (bytes) {
-    struct flock range = {.l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = bytes->first,
-                          .l_len = bytes->second - bytes->first + 1};
-    if (TEMP_FAILURE_RETRY(::fcntl(file.get(), F_OFD_SETLKW, &range)) != 0) return system_failure();
-  } else if (TEMP_FAILURE_RETRY(::flock(file.get(), LOCK_EX)) != 0) {
-    return system_failure();
-  }
-  FileLock lock = std::make_shared<Descriptor>(std::move(file));
-  held.push_back({identity, bytes, lock});
-  return lock;
-}
-
-}  // namespace
-
-Result<FileLock> lock_file(const Path& path) { return wait_for_lock(path, std::nullopt); }
-
-Result<FileLock> lock_file_part(const Path& path, uint32_t part) { return wait_for_lock(path, std::pair(part, part)); }
-
-Result<FileLock> lock_file_parts(const Path& path, uint32_t first, uint32_t last) {
-  if (last < first) return fail("no parts to lock");
-  return wait_for_lock(path, std::pair(first, last));
-}
 
 void sync_folder(const Path& folder) {
   if (auto opened = open_file(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY)) ::fsync(opened->get());

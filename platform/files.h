@@ -1,7 +1,8 @@
 #pragma once
 
-// Files and folders. Errors are in the system's own words, with `Error::code` set; callers add the
-// path where their message wants it. Links are followed.
+// Files and folders: reading, writing, moving, removing, looking at. Errors are in the system's own
+// words, with `Error::code` set; callers add the path where their message wants it. Links are followed.
+// Its includers get the checks of where a path leads (containment.h) and the locks (locks.h) with it.
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "base/result.h"
+#include "platform/containment.h"
+#include "platform/locks.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -109,45 +112,6 @@ struct FolderEntry {
 Result<std::vector<FolderEntry>> list_folder(const Path& folder);
 /// The same; a folder that is missing or cannot be listed has no entries.
 std::vector<FolderEntry> folder_entries(const Path& folder);
-
-/// The absolute path with every link resolved. What does not exist (yet) is kept as written, without
-/// "." and "..": a file about to be written resolves to where it would land.
-Path real_path(const Path& path);
-
-/// Folders whose contents count as inside, such as a site's. A path lies within one when it does with
-/// its links resolved, so that a link cannot lead a read or a write elsewhere.
-class Enclosure {
- public:
-  Enclosure() = default;  ///< Holds nothing.
-  explicit Enclosure(const std::vector<Path>& folders);
-
-  /// Whether `path`, its links resolved, is one of the folders or lies below one.
-  bool holds(const Path& path) const;
-  /// The same for an entry of a folder that holds() accepts: only a link needs resolving.
-  bool holds_entry(const Path& entry) const;
-  /// The same for a path whose links are resolved already.
-  bool holds_real(const Path& real) const;
-
-  bool operator==(const Enclosure&) const = default;
-
- private:
-  std::vector<Path> roots_;  ///< Real paths.
-};
-
-/// An advisory lock between processes and threads, held until the last copy is destroyed.
-using FileLock = std::shared_ptr<const void>;
-/// Locks the file (created when missing) without waiting; null when someone else holds the lock.
-Result<FileLock> try_lock_file(const Path& path);
-/// Waits for the lock on the file, which is created with its folders when missing. A thread that holds
-/// it already gets it again at once, so that a locked change may call another that locks the same file.
-Result<FileLock> lock_file(const Path& path);
-
-/// The same for one byte of the file: locks of different bytes do not wait for each other, so one lock
-/// file can stand for many things that are changed at once.
-Result<FileLock> lock_file_part(const Path& path, uint32_t part);
-/// The same for the bytes `first` to `last` at once, for things changed together. It is one lock, so two
-/// holders of several never wait for each other; it fails where this thread holds only some of them.
-Result<FileLock> lock_file_parts(const Path& path, uint32_t first, uint32_t last);
 
 /// Flushes what a folder lists to the disk, after a rename or a removal in it.
 void sync_folder(const Path& folder);

@@ -18,9 +18,6 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-/// The system ends a name at a NUL, and would look at another entry than the one asked for.
-bool is_cut_short(std::string_view name) { return name.contains('\0'); }
-
 Result<Descriptor> open_at(int folder, const char* name) {
   const int number = ::openat(folder, name, kFolderFlags);
   if (number < 0) return system_failure();
@@ -40,7 +37,7 @@ auto with_c_name(std::string_view name, Use use) {
 }  // namespace
 
 Result<OpenFolder> OpenFolder::open(const Path& folder) {
-  if (is_cut_short(folder.native())) return system_failure(EINVAL);
+  if (is_cut_short(folder)) return system_failure(EINVAL);
   return OpenFolder(TRY(open_at(AT_FDCWD, folder.c_str())));
 }
 
