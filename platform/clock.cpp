@@ -1,15 +1,14 @@
 #include "platform/clock.h"
 
-#include <atomic>
 #include <ctime>
 
 namespace platform {
+
+constinit const Clock detail::real_clock;
+
 namespace {
 
 namespace chrono = std::chrono;
-
-constexpr Instant kRunning = Instant::min();
-std::atomic<Instant> frozen_at{kRunning};
 
 chrono::seconds zone_offset(chrono::sys_seconds instant) {
   tzset();  // The zone can change while the window is open.
@@ -20,10 +19,7 @@ chrono::seconds zone_offset(chrono::sys_seconds instant) {
 
 }  // namespace
 
-Instant now() {
-  const Instant frozen = frozen_at;
-  return frozen == kRunning ? chrono::system_clock::now() : frozen;
-}
+Instant now() { return current_clock().now(); }
 
 int64_t unix_seconds() { return chrono::floor<chrono::seconds>(now()).time_since_epoch().count(); }
 base::LocalDateTime local_now() { return to_local(now()); }
@@ -51,7 +47,5 @@ std::optional<chrono::seconds> utc_offset_at(base::LocalDateTime local) {
   }
   return std::nullopt;
 }
-
-void freeze_clock(std::optional<Instant> instant) { frozen_at = instant.value_or(kRunning); }
 
 }  // namespace platform

@@ -10,12 +10,13 @@
 #include <utility>
 
 #include "base/result.h"
+#include "platform/disk.h"
 #include "platform/paths.h"
 
 namespace platform {
 
-/// Every call of this layer that changes the file system passes here first, where a test may have the
-/// process end (kCutOffVariable of files.h).
+/// Every call of this layer that changes the file system passes here first: it tells the installed
+/// disk (Disk::before_change).
 void before_file_change();
 
 inline std::unexpected<Error> system_failure(int number = errno) {
@@ -38,7 +39,7 @@ class Descriptor {
 
   int get() const { return number_; }
   /// False when the system reports an error, which can be that of a delayed write.
-  bool close() { return number_ < 0 || ::close(std::exchange(number_, -1)) == 0; }
+  bool close() { return number_ < 0 || disk().close(std::exchange(number_, -1)) == 0; }
 
  private:
   int number_;

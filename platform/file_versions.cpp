@@ -1,8 +1,11 @@
 #include "platform/file_versions.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+
+#include "platform/disk.h"
 
 namespace platform {
 namespace {
@@ -21,7 +24,7 @@ bool FileVersion::is_recent(std::chrono::system_clock::time_point then) const {
 
 std::optional<FileVersion> file_version(const Path& path) {
   struct stat status;
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  if (disk().stat(AT_FDCWD, path.c_str(), &status, 0) != 0) return std::nullopt;
   return file_version_of(status);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk.h"
 #include "platform/paths.h"
 
 struct stat;
@@ -49,7 +50,7 @@ class FileMemo {
 
   /// The value of the file at `path`: `make` reads it afresh when the file changed or may have.
   std::shared_ptr<const Value> get(const Path& path, const std::function<Value()>& make) {
-    const auto now = std::chrono::system_clock::now();
+    const auto now = disk().now();
     const auto version = file_version(path);  // Before the read, so that a later write shows.
     {
       std::lock_guard lock(mutex_);

@@ -17,7 +17,9 @@
 #include <mutex>
 
 #include "base/unicode.h"
+#include "platform/clock.h"
 #include "platform/descriptor.h"
+#include "platform/disk.h"
 #include "platform/open_folder.h"
 #include "platform/parallel.h"
 
@@ -32,7 +34,7 @@ Result<> checked(std::error_code code) { return code ? fail(Error::from(code)) :
 
 std::optional<struct stat> status_of(const Path& path) {
   struct stat status;
-  if (is_cut_short(path) || ::stat(path.c_str(), &status) != 0) return std::nullopt;
+  if (is_cut_short(path) || disk().stat(AT_FDCWD, path.c_str(), &status, 0) != 0) return std::nullopt;
   return status;
 }
 
@@ -47,7 +49,7 @@ Result<size_t> read_some(const Descriptor& file, char* buffer, size_t size) {
 
 Result<> write_all(const Descriptor& file, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t count = TEMP_FAILURE_RETRY(::write(file.get(), bytes.data(), bytes.size()));
+    const ssize_t count = TEMP_FAILURE_RETRY(disk().write(file.get(), bytes.data(), bytes.size()));
     if (count < 0) return system_failure();
     bytes.remove_prefix(count);
   }
@@ -56,11 +58,11 @@ Result<> write_all(const Descriptor& file, std::string_view bytes) {
 
 Result<> rename_without_replacing(const Path& from, const Path& to) {
   before_file_change();
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (disk().rename(from.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) return {};
   if (errno != EINVAL && errno != ENOSYS) return system_failure();
   // Not every file system can do it in one step.
   if (path_exists(to)) return system_failure(EEXIST);
-  return checked(::rename(from.c_str(), to.c_str()));
+  return checked(disk().rename(from.c_str(), to.c_str(), 0));
 }
 
 /// The name of a temporary file that write_through_temporary made in a process that is gone.
@@ -121,7 +123,7 @@ void remove_stale(const Path& folder, const std::vector<std::string>& temporarie
     const Path path = folder / name;
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || !is_stale_temporary(name)) continue;
     before_file_change();
-    ::unlink(path.c_str());
+    disk().unlink(path.c_str());
   }
 }
 
@@ -157,7 +159,7 @@ struct PendingWrite {
   PendingWrite(const PendingWrite&) = delete;
   /// One that never got into place leaves nothing behind.
   ~PendingWrite() {
-    if (file) ::unlink(temporary.c_str());
+    if (file) disk().unlink(temporary.c_str());
   }
 };
 
@@ -169,7 +171,7 @@ Result<std::unique_ptr<PendingWrite>> begin_write(const Path& path, WriteOptions
   pending->options = options;
   // One look tells a new file, which most are, from one that is there and from a link.
   struct stat own;
-  const bool found = ::lstat(path.c_str(), &own) == 0;
+  const bool found = disk().stat(AT_FDCWD, path.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0;
   if (found && S_ISLNK(own.st_mode)) {
     pending->target = behind_link(path);
     pending->existing = status_of(pending->target);
@@ -214,7 +216,7 @@ Result<> write_through_temporary(const Path& path, WriteOptions options, const F
   const auto pending = TRY(begin_write(path, options));
   TRY(fill(*pending->file));
   // On the disk before the name, or a power loss could leave the name on an empty file.
-  if (::fdatasync(pending->file->get()) != 0) return system_failure();
+  if (disk().flush(pending->file->get()) != 0) return system_failure();
   TRY(finish_write(*pending));
   sync_folder(pending->target.parent_path());
   return {};
@@ -224,19 +226,12 @@ Result<> write_through_temporary(const Path& path, WriteOptions options, const F
 
 Result<Descriptor> open_file(const Path& path, int flags, mode_t mode) {
   if (is_cut_short(path)) return system_failure(EINVAL);
-  const int number = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  const int number = disk().open(path.c_str(), flags | O_CLOEXEC, mode);
   if (number < 0) return system_failure();
   return Descriptor(number);
 }
 
-void before_file_change() {
-  static const long limit = [] {
-    const char* value = std::getenv(kCutOffVariable);
-    return value ? std::atol(value) : 0L;
-  }();
-  static std::atomic<long> count;
-  if (limit > 0 && ++count >= limit) ::_exit(kCutOffExitCode);
-}
+void before_file_change() { disk().before_change(); }
 
 Result<std::string> read_bytes(const Path& path) {
   const auto file = TRY(open_for_reading(path));
@@ -303,7 +298,7 @@ std::vector<Result<>> write_files(std::span<const FileWrite> files) {
   // Flushes on several threads share the file system's journal commits.
   constexpr size_t kFlushingThreads = 8;
   parallel_for(files.size(), kFlushingThreads, [&](size_t i) {
-    if (pending[i] && ::fdatasync(pending[i]->file->get()) != 0) {
+    if (pending[i] && disk().flush(pending[i]->file->get()) != 0) {
       outcomes[i] = system_failure();
       pending[i].reset();
     }
@@ -341,7 +336,7 @@ Result<> copy_file(const Path& from, const Path& to, WriteOptions options) {
 
 Result<> rename_path(const Path& from, const Path& to) {
   before_file_change();
-  return checked(::rename(from.c_str(), to.c_str()));
+  return checked(disk().rename(from.c_str(), to.c_str(), 0));
 }
 
 Result<> rename_new(const Path& from, const Path& to) {
@@ -377,7 +372,7 @@ Result<> create_private_folder(const Path& folder) {
 
 Result<> remove_file(const Path& path) {
   before_file_change();
-  return checked(::unlink(path.c_str()));
+  return checked(disk().unlink(path.c_str()));
 }
 
 Result<> remove_folder(const Path& folder) {
@@ -426,7 +421,7 @@ void sync_folder(const Path& folder) {
 }
 
 bool Pacer::due(const std::string& key) {
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = current_clock().steady_now();
   const std::scoped_lock lock(mutex_);
   const auto [found, first] = last_.try_emplace(key, now);
   if (!first && now - found->second < every_) return false;

@@ -116,9 +116,4 @@ std::vector<FolderEntry> folder_entries(const Path& folder);
 /// Flushes what a folder lists to the disk, after a rename or a removal in it.
 void sync_folder(const Path& folder);
 
-/// For tests of what a crash leaves behind: with this variable set to N, the process ends at once, with
-/// kCutOffExitCode, when it is about to make its Nth change to the file system.
-inline constexpr const char* kCutOffVariable = "INKHARBOUR_EXIT_AT_FILE_CHANGE";
-inline constexpr int kCutOffExitCode = 86;
-
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/locks.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/descriptor.h"
+#include "platform/disk.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -16,7 +16,7 @@ namespace platform {
 Result<FileLock> try_lock_file(const Path& path) {
   if (!path_exists(path)) before_file_change();
   auto file = TRY(open_file(path, O_RDWR | O_CREAT));
-  if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) return std::make_shared<Descriptor>(std::move(file));
+  if (disk().lock(file.get(), std::nullopt, false) == 0) return std::make_shared<Descriptor>(std::move(file));
   if (errno == EWOULDBLOCK) return FileLock();
   return system_failure();
 }
@@ -62,13 +62,7 @@ Result<FileLock> wait_for_lock(const Path& path, std::optional<std::pair<uint32_
       return fail("some of these locks are held already");
   }
 
-  if (bytes) {
-    struct flock range = {.l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = bytes->first,
-                          .l_len = bytes->second - bytes->first + 1};
-    if (TEMP_FAILURE_RETRY(::fcntl(file.get(), F_OFD_SETLKW, &range)) != 0) return system_failure();
-  } else if (TEMP_FAILURE_RETRY(::flock(file.get(), LOCK_EX)) != 0) {
-    return system_failure();
-  }
+  if (TEMP_FAILURE_RETRY(disk().lock(file.get(), bytes, true)) != 0) return system_failure();
   FileLock lock = std::make_shared<Descriptor>(std::move(file));
   held.push_back({identity, bytes, lock});
   return lock;

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/disk.h"
+
 namespace platform {
 namespace {
 
@@ -81,7 +83,7 @@ std::optional<FileVersion> OpenFolder::version(std::string_view name) const {
   if (is_cut_short(name)) return std::nullopt;
   struct stat status;
   const bool reached =
-      with_c_name(name, [&](const char* c_name) { return ::fstatat(folder_.get(), c_name, &status, 0) == 0; });
+      with_c_name(name, [&](const char* c_name) { return disk().stat(folder_.get(), c_name, &status, 0) == 0; });
   if (!reached) return std::nullopt;
   return file_version_of(status);
 }

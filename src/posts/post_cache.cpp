@@ -11,6 +11,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/disk.h"
 #include "platform/file_versions.h"
 #include "platform/parallel.h"
 #include "src/posts/post_reader.h"
@@ -527,7 +528,7 @@ class SiteCache {
   std::shared_ptr<const SitePosts> load(const Path& site) {
     std::lock_guard lock(mutex_);
     // Taken before anything is looked at: a write after it shows in a later stamp, or in a recent one.
-    const auto now = Clock::now();
+    const auto now = platform::disk().now();
     const ProjectConfig config = load_project_config(site);
     const auto langs = site_languages(config.content_paths);
     const ReadContext context{teaser_layout(site, config), site_enclosure(config, site), post_reading(config)};

@@ -12,6 +12,7 @@
 #include "base/toml.h"
 #include "base/web_address.h"
 #include "base/yaml.h"
+#include "platform/disk.h"
 #include "platform/file_versions.h"
 #include "platform/files.h"
 #include "src/site/post_dates.h"
@@ -630,7 +631,7 @@ GeneratorSettings read_generator_settings(const Path& site, Preset preset) {
   static std::mutex mutex;
   static std::vector<Remembered> remembered;  // The latest last.
   constexpr size_t kSitesRemembered = 16;
-  const auto now = std::chrono::system_clock::now();
+  const auto now = platform::disk().now();
   {
     std::lock_guard lock(mutex);
     const auto found = std::ranges::find_if(

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "src/posts/plan.h"
-#include "tests/support/program.h"
+#include "tests/support/cut_off.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 
@@ -35,8 +35,8 @@ struct Command {
 platform::ProcessOutput run(const Command& command, std::optional<int> cut_at = std::nullopt) {
   test::write(test::sandbox() / "input", command.input);
   Names arguments = {"/bin/sh", "-c", R"(exec "$@" <"$0")", test::sandbox() / "input", "env"};
-  if (cut_at) arguments.push_back(fmt::format("{}={}", platform::kCutOffVariable, *cut_at));
-  arguments.push_back(test::program_path());
+  if (cut_at) arguments.push_back(fmt::format("{}={}", test::kCutOffVariable, *cut_at));
+  arguments.push_back(CUT_OFF_PROGRAM);
   arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
   return must(platform::run_program(arguments));
 }
@@ -98,7 +98,7 @@ int cut_at_every_change(const Scenario& scenario) {
     const auto first = run(scenario.command, cut);
     SCOPED_TRACE(fmt::format("cut off at change {}: {}{}", cut, first.out, first.err));
     scenario.always();
-    if (first.exit_code != platform::kCutOffExitCode) {
+    if (first.exit_code != test::kCutOffExitCode) {
       EXPECT_EQ(first.exit_code, 0);
       scenario.done();
       return cut - 1;
@@ -244,7 +244,7 @@ TEST(CutOff, APublishsCommandsRunOnceWhereverItIsCutOff) {
       EXPECT_EQ(after, 0u) << "built, though nothing was published";
     }
     EXPECT_FALSE(fs::exists(kSite / ".inkharbour/commands.due"));
-    if (testing::Test::HasFailure() || first.exit_code != platform::kCutOffExitCode) break;
+    if (testing::Test::HasFailure() || first.exit_code != test::kCutOffExitCode) break;
     ++cuts;
   }
   EXPECT_GT(cuts, 5);
@@ -280,11 +280,11 @@ TEST(CutOff, AQueuedPostComesWithItsTeasersOrNotAtAll) {
     if (next.out.contains("Finished")) {
       EXPECT_THAT(next.out, testing::HasSubstr("Finished queueing fresh.md"));
     }
-    if (first.exit_code != platform::kCutOffExitCode) {
+    if (first.exit_code != test::kCutOffExitCode) {
       EXPECT_EQ(first.exit_code, 0) << first.out << first.err;
       EXPECT_EQ(copies_of("Fresh body."), 1u);
     }
-    if (testing::Test::HasFailure() || first.exit_code != platform::kCutOffExitCode) break;
+    if (testing::Test::HasFailure() || first.exit_code != test::kCutOffExitCode) break;
     ++cuts;
   }
   EXPECT_GT(cuts, 2);

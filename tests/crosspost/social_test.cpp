@@ -40,7 +40,7 @@ TEST_F(Teaser, GoesToMastodon) {
 
 TEST_F(Teaser, GoesToBlueskyAfterALogin) {
   test::set_env("TZ", "Asia/Tokyo");
-  platform::freeze_clock(platform::Instant(std::chrono::milliseconds(1'700'000'000'042)));
+  test::freeze_clock(platform::Instant(std::chrono::milliseconds(1'700'000'000'042)));
   server.on("POST", kLogin, test::Reply{.body = R"({"accessJwt": "jwt", "did": "did:plc:1"})"});
   server.on("POST", "/xrpc/com.atproto.repo.createRecord",
             test::Reply{.body = R"({"uri": "at://did:plc:1/app.bsky.feed.post/3kxyz"})"});

@@ -18,7 +18,7 @@ using testing::StartsWith;
 
 class Handoff : public testing::Test {
  protected:
-  void SetUp() override { platform::freeze_clock(platform::Instant(std::chrono::seconds(10'000))); }
+  void SetUp() override { test::freeze_clock(platform::Instant(std::chrono::seconds(10'000))); }
 
   static platform::Path folder() { return *platform::roaming_folder() / "tovelund/handoff"; }
 };

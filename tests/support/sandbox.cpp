@@ -16,6 +16,19 @@ namespace {
 namespace fs = std::filesystem;
 
 Path current_sandbox;
+
+/// A clock stopped where a test set it; its steady time runs on.
+class FrozenClock : public platform::Clock {
+ public:
+  explicit FrozenClock(platform::Instant at) : at_(at) {}
+  platform::Instant now() const override { return at_; }
+
+ private:
+  platform::Instant at_;
+};
+
+std::optional<FrozenClock> frozen_clock;
+std::optional<platform::ScopedClock> installed_clock;
 std::map<std::string, std::optional<std::string>> saved_variables;
 
 void apply(const char* name, const std::optional<std::string>& value) {
@@ -49,7 +62,8 @@ class SandboxListener : public testing::EmptyTestEventListener {
   }
 
   void OnTestEnd(const testing::TestInfo&) override {
-    platform::freeze_clock(std::nullopt);
+    installed_clock.reset();
+    frozen_clock.reset();
     for (const auto& [name, value] : std::exchange(saved_variables, {})) apply(name.c_str(), value);
     fs::current_path(current_sandbox.parent_path());
     (void)platform::remove_folder(current_sandbox);
@@ -102,8 +116,13 @@ void set_env(const char* name, const std::optional<std::string>& value) {
 
 void set_clock(std::string_view local_time) {
   const auto local = base::parse_date_time(local_time, "%Y-%m-%dT%H:%M:%S").value();
-  platform::freeze_clock(std::chrono::sys_days(local.date) + local.time -
-                         platform::utc_offset_at(local).value());
+  freeze_clock(std::chrono::sys_days(local.date) + local.time - platform::utc_offset_at(local).value());
+}
+
+void freeze_clock(platform::Instant instant) {
+  installed_clock.reset();
+  frozen_clock.emplace(instant);
+  installed_clock.emplace(*frozen_clock);
 }
 
 Path fake_program(std::string_view name, std::string_view script) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/paths.h"
 
 namespace test {
@@ -36,8 +37,11 @@ std::vector<std::string> files_in(const Path& folder);
 
 /// Sets or unsets a variable for the rest of the test.
 void set_env(const char* name, const std::optional<std::string>& value);
-/// Stops this process's clock at a local time such as "2026-11-02T09:00:00".
+/// Stops this process's clock (platform::now) at a local time such as "2026-11-02T09:00:00", for the
+/// rest of the test.
 void set_clock(std::string_view local_time);
+/// The same at an instant.
+void freeze_clock(platform::Instant instant);
 /// Puts a shell script first on PATH under this name.
 Path fake_program(std::string_view name, std::string_view script);
 
