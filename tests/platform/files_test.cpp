@@ -10,8 +10,10 @@
 #include <future>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/process.h"
 #include "platform/trash.h"
+#include "tests/support/fake_disk.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 
@@ -61,6 +63,39 @@ TEST(Files, AFailedWriteLeavesNothingBehind) {
   EXPECT_TRUE(write_file(folder / "missing/f", "x").error().not_found());
   EXPECT_THAT(test::files_in(folder), ElementsAre("taken"));
   EXPECT_EQ(test::read(folder / "taken"), "old");
+}
+
+// A disk that fails on the file's way to its place, full or broken, leaves the file as it was, byte for
+// byte, and no temporary file; the error is the system's, which callers put after the file's name.
+TEST(Files, AWriteTheDiskFailsLeavesTheFileAsItWas) {
+  using test::DiskCall;
+  const Path source = test::make_folder("from", {{"new", "new text"}}) / "new";
+  const std::function<Result<>(const Path&)> ways[] = {
+      [](const Path& file) { return write_file(file, "new text"); },
+      [](const Path& file) { return write_files(std::vector{FileWrite{file, "new text"}}).at(0); },
+      [&](const Path& file) { return platform::copy_file(source, file); },
+  };
+  const std::pair<DiskCall, int> failures[] = {
+      {DiskCall::write, ENOSPC}, {DiskCall::write, EIO}, {DiskCall::flush, ENOSPC},
+      {DiskCall::flush, EIO},    {DiskCall::close, EIO}, {DiskCall::rename, EIO},
+  };
+  for (const auto& [call, error] : failures) {
+    for (size_t way = 0; way < std::size(ways); ++way) {
+      SCOPED_TRACE(fmt::format("call {}, error {}, way {}", static_cast<int>(call), error, way));
+      const Path folder = test::make_folder("d", {{"post.md", "old \xff bytes"}});
+      Result<> written;
+      {
+        const test::FailingDisk disk(call, error);
+        written = ways[way](folder / "post.md");
+      }
+      ASSERT_FALSE(written);
+      const std::error_code code(error, std::generic_category());
+      EXPECT_EQ(written.error().code, code);
+      EXPECT_EQ(written.error().full(), Error::from(code).message);
+      EXPECT_EQ(test::read(folder / "post.md"), "old \xff bytes");
+      EXPECT_THAT(test::files_in(folder), ElementsAre("post.md"));
+    }
+  }
 }
 
 // Many files written at once keep every rule of a single write, and each gets its own outcome.
@@ -195,13 +230,14 @@ TEST(Files, OpeningAFolderRemovesWhatCrashedWritersLeftBelowIt) {
 
 /// Whether another thread's `take` waits for as long as `held` is held, and then gets the lock.
 bool waits_for(FileLock& held, const std::function<Result<FileLock>()>& take) {
+  test::WatchedLocks locks;
   std::atomic<bool> taken = false;
   std::jthread other([&] {
     const auto lock = must(take());
     taken = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const bool waited = !taken;
+  // The other thread says how it began; one that waits cannot have it yet.
+  const bool waited = locks.next() == test::WatchedLocks::Taking::after_waiting && !taken;
   held.reset();
   other.join();
   return waited && taken;
@@ -305,6 +341,33 @@ TEST(Files, TheSweepTakesOnlyDeadWritersFilesInRealSubfolders) {
   std::ranges::sort(expected);
   EXPECT_EQ(left, expected);
   EXPECT_TRUE(fs::is_directory(root / "c" / gone));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+/// A clock whose steady time moves only when told.
+class SteppedClock : public Clock {
+ public:
+  std::chrono::steady_clock::time_point steady_now() const override { return at; }
+  std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now();
+};
+
+TEST(Pacer, SaysYesOnceForEachKeyAndAgainOnceItsTimeHasPassed) {
+  SteppedClock clock;
+  const ScopedClock installed(clock);
+  Pacer pacer(std::chrono::minutes(10));
+  EXPECT_TRUE(pacer.due("a"));
+  EXPECT_FALSE(pacer.due("a"));
+  EXPECT_TRUE(pacer.due("b"));
+  clock.at += std::chrono::minutes(9);
+  EXPECT_FALSE(pacer.due("a"));
+  clock.at += std::chrono::minutes(1);
+  EXPECT_TRUE(pacer.due("a"));
+  EXPECT_FALSE(pacer.due("a"));
 }
 
 }  // namespace

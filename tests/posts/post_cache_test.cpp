@@ -6,10 +6,10 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "src/posts/plan.h"
 #include "src/posts/posts.h"
+#include "tests/support/fake_disk.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {
@@ -110,6 +110,7 @@ TEST(PostCache, SeesATeaserComeAndGoInEachOfItsPlaces) {
                                                   {"posts/out.md", yaml_post("title: O\ndate: 2024-01-01")},
                                                   {".inkharbour/teasers/posts/", ""}});
   test::must(save_project_config(flag_config(), site));
+  test::PassingTime time;
   const auto social = [&](std::string_view title) {
     const auto posts = blog_posts_for_lang(load_site_posts(site), "en");
     for (const auto* list : {&posts.queue, &posts.published})
@@ -125,7 +126,7 @@ TEST(PostCache, SeesATeaserComeAndGoInEachOfItsPlaces) {
   };
   for (const auto& [title, place] : places) {
     ASSERT_EQ(social(title), std::nullopt) << place;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2200));  // Settled: the listings are trusted.
+    time.pass(std::chrono::milliseconds(2200));  // Settled: the listings are trusted.
     ASSERT_EQ(social(title), std::nullopt) << place;
     test::write(site / place, R"({"linkedin":"L","twitter":"T"})");
     EXPECT_EQ(social(title), (SocialPosts{"L", "T"})) << place;
@@ -215,11 +216,12 @@ TEST(PostCache, AnUnchangedSiteGivesTheSameSnapshot) {
 }
 
 // Stamps are trusted once they are older than a file system's time tick; until then a file is read again
-// at each load. This test waits that long to see that trusted stamps still show an edit in place.
+// at each load. This test lets that much time pass to see that trusted stamps still show an edit in place.
 TEST(PostCache, TrustedStampsStillShowAnEditInPlace) {
   const Path site = make_site({{kBlog / "a.md", yaml_post("title: A")}, {kBlog / "b.md", yaml_post("title: B")}});
+  test::PassingTime time;
   load_site_posts(site);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  time.pass(std::chrono::milliseconds(2200));
   const auto settled = load_shared_site_posts(site);
   EXPECT_EQ(load_shared_site_posts(site), settled);
 
@@ -244,9 +246,10 @@ TEST(PostCache, TrustedListingsStillShowNamesThatComeAndGo) {
                                                      {"posts/b/index.md", yaml_post("title: B\ndraft: true")},
                                                      {".inkharbour/teasers/posts/b/", ""}});
   test::must(save_project_config(flag_config(), flagged));
+  test::PassingTime time;
   load_site_posts(site);
   load_site_posts(flagged);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  time.pass(std::chrono::milliseconds(2200));
   const auto settled = load_shared_site_posts(site);
   ASSERT_EQ(load_shared_site_posts(site), settled);
   load_site_posts(flagged);

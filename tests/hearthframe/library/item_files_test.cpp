@@ -1,8 +1,7 @@
-#include <thread>
-
 #include "base/text.h"
 #include "hearthframe/src/library/item_files.h"
 #include "platform/files.h"
+#include "tests/support/fake_disk.h"
 #include "tests/support/library_items.h"
 #include "tests/support/sandbox.h"
 
@@ -171,8 +170,9 @@ TEST(LibraryItemFiles, FingerprintFollowsEveryEntry) {
 /// Once the folder's stamp is old enough to trust, only that stamp is taken while it stays: every way an
 /// item comes, goes or is replaced changes it.
 TEST(LibraryItemFiles, FingerprintOfAQuietFolderFollowsItsStamp) {
+  test::PassingTime time;
   test::put_items({kBareItem, test::recording("b")});
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  time.pass(std::chrono::milliseconds(2200));
   const auto quiet = library_fingerprint();
   EXPECT_EQ(library_fingerprint(), quiet);
 
@@ -186,7 +186,7 @@ TEST(LibraryItemFiles, FingerprintOfAQuietFolderFollowsItsStamp) {
   const auto replaced_again = library_fingerprint();
   EXPECT_NE(replaced_again, replaced);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  time.pass(std::chrono::milliseconds(2200));
   EXPECT_EQ(library_fingerprint(), replaced_again);
   must(platform::rename_path(test::item_path("b"), test::item_path("c")));
   const auto renamed = library_fingerprint();
