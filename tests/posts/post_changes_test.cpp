@@ -1,5 +1,6 @@
 #include "src/posts/post_changes.h"
 
+#include "tests/support/fake_disk.h"
 #include "tests/support/sites.h"
 
 namespace inkharbour {
@@ -30,6 +31,17 @@ TEST(PostChanges, AMissingPostIsNamedAndNotCreated) {
   const Path post = test::sandbox() / "gone.md";
   EXPECT_EQ(error_of(save_post_body(post, "New")), post.string() + ": No such file or directory");
   EXPECT_FALSE(exists(post));
+}
+
+TEST(PostChanges, AChangeThatTheDiskCannotTakeNamesThePostAndLeavesIt) {
+  const Path post = test::sandbox() / "posts/a.md";
+  test::write(post, "---\ntitle: A\n---\nOld");
+  for (const auto call : {test::DiskCall::write, test::DiskCall::flush, test::DiskCall::rename}) {
+    const test::FailingDisk full(call, ENOSPC);
+    EXPECT_EQ(error_of(save_post_body(post, "New")), post.string() + ": the disk is full (no space left on the device)");
+  }
+  EXPECT_EQ(test::read(post), "---\ntitle: A\n---\nOld");
+  EXPECT_THAT(files_in(post.parent_path()), ElementsAre("a.md"));
 }
 
 TEST(PostChanges, TheDescriptionsKeyIsTheFirstPresent) {

@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "tests/support/fake_server.h"
 #include "tests/support/registered_app.h"
+#include "tests/support/fake_disk.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 
@@ -125,15 +126,19 @@ TEST_F(DismissedNotices, AreOneCompactListOldestFirst) {
 
 TEST_F(DismissedNotices, AnotherAppDismissingAtTheSameTimeIsWaitedFor) {
   dismiss_notice("n1");
-  // The other app reads the list, and writes it with its own id added a moment later.
+  // The other app reads the list, and writes it with its own id added once ours waits for it.
   const std::string other = fmt::format(
       "cd {} && flock dismissed-notices.json.lock sh -c 'sed s/]/,\\\"n2\\\"]/ dismissed-notices.json >new; "
-      "touch held; sleep 0.5; mv new dismissed-notices.json'",
+      "touch held; until [ -e release ]; do sleep 0.01; done; mv new dismissed-notices.json'",
       platform::shell_quoted(file.parent_path().string()));
   auto dismissing = std::async(std::launch::async, [&] { return platform::run_shell(other, test::sandbox()); });
   for (int i = 0; i < 1000 && !platform::path_exists(file.parent_path() / "held"); ++i)
     std::this_thread::sleep_for(10ms);
-  dismiss_notice("n3");
+  test::WatchedLocks locks;
+  auto mine = std::async(std::launch::async, [] { dismiss_notice("n3"); });
+  EXPECT_EQ(locks.next(), test::WatchedLocks::Taking::after_waiting);
+  test::write(file.parent_path() / "release", "");
+  mine.get();
   ASSERT_TRUE(test::must(dismissing.get()).succeeded());
   EXPECT_THAT(load_dismissed_notices(), ElementsAre("n1", "n2", "n3"));
 }

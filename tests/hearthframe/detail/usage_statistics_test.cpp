@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "tests/support/read_only.h"
 #include "tests/support/registered_app.h"
+#include "tests/support/fake_disk.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 
@@ -264,15 +265,22 @@ TEST_F(UsageStatistics, ARefusalThatCannotBeSavedSaysWhyAndStillHoldsForTheRun) 
 TEST_F(UsageStatistics, WaitsForAnotherProcessChangingTheFiles) {
   set_usage_consent(true);
   record_usage_event(UsageEvent::app_started());
-  // Another window drops the two events it has sent: it reads the file, and writes what is left later.
+  // Another window drops the two events it has sent: it reads the file, and writes what is left once
+  // ours waits for it.
   const Path held = test::sandbox() / "held";
+  const Path release = test::sandbox() / "release";
   const std::string other = fmt::format(
-      "cd {} && flock telemetry.lock sh -c 'tail -n +3 events.jsonl >events.new; touch {}; sleep 0.5; "
-      "mv events.new events.jsonl'",
-      platform::shell_quoted(folder.string()), platform::shell_quoted(held.string()));
+      "cd {} && flock telemetry.lock sh -c 'tail -n +3 events.jsonl >events.new; touch {}; "
+      "until [ -e {} ]; do sleep 0.01; done; mv events.new events.jsonl'",
+      platform::shell_quoted(folder.string()), platform::shell_quoted(held.string()),
+      platform::shell_quoted(release.string()));
   auto dropping = std::async(std::launch::async, [&] { return platform::run_shell(other, test::sandbox()); });
   for (int i = 0; i < 1000 && !platform::path_exists(held); ++i) std::this_thread::sleep_for(10ms);
-  record_usage_event(UsageEvent::update_offered("0.1.62"));
+  test::WatchedLocks locks;
+  auto mine = std::async(std::launch::async, [] { record_usage_event(UsageEvent::update_offered("0.1.62")); });
+  EXPECT_EQ(locks.next(), test::WatchedLocks::Taking::after_waiting);
+  test::write(release, "");
+  mine.get();
   ASSERT_TRUE(test::must(dropping.get()).succeeded());
   EXPECT_THAT(stored_names(), ElementsAre("update_offered"));
 }
