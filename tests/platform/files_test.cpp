@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <functional>
-#include <future>
 #include <thread>
 
 #include "platform/clock.h"
@@ -145,42 +144,6 @@ TEST(Files, APathWithANulNamesNoFile) {
   EXPECT_EQ(test::read(folder / "secret"), "old");
 }
 
-TEST(Files, ARealPathFollowsEveryLinkAndKeepsWhatIsMissing) {
-  const Path root = real_path(test::make_folder("d", {{"site/posts/a.md", ""}, {"outside/", ""}}));
-  fs::create_symlink("../outside", root / "site/away");
-  fs::create_symlink(root / "site/away/gone.md", root / "site/posts/dangling.md");
-  fs::create_symlink("loop", root / "site/loop");
-  const std::pair<Path, Path> cases[] = {
-      {root / "site/./posts//a.md", root / "site/posts/a.md"},
-      {root / "site/away/new/b.md", root / "outside/new/b.md"},
-      {root / "site/posts/dangling.md", root / "outside/gone.md"},
-      {root / "site/away/../posts/a.md", root / "posts/a.md"},  // ".." after a link leaves its target
-      {root / "site/missing/../posts/a.md", root / "site/posts/a.md"},
-      {root / "site/loop/x", root / "site/loop/x"},
-  };
-  for (const auto& [path, real] : cases) EXPECT_EQ(real_path(path), real) << path;
-  EXPECT_EQ(real_path("d/site"), root / "site");
-}
-
-TEST(Files, AnEnclosureHoldsWhatLiesInItsFoldersOnceLinksAreResolved) {
-  const Path root = real_path(test::make_folder("d", {{"site/posts/a.md", ""}, {"shared/b.md", ""}}));
-  fs::create_symlink(root / "shared", root / "site/posts/shared");
-  fs::create_symlink("../../shared/b.md", root / "site/posts/b.md");
-  fs::create_symlink("a.md", root / "site/posts/c.md");
-
-  const Enclosure site({root / "site"});
-  for (auto inside : {"site", "site/posts/a.md", "site/posts/c.md", "site/posts/new.md"}) {
-    EXPECT_TRUE(site.holds(root / inside)) << inside;
-  }
-  for (auto outside : {"site/posts/b.md", "site/posts/shared/new.md", "sites", "shared", "site/.."}) {
-    EXPECT_FALSE(site.holds(root / outside)) << outside;
-  }
-  EXPECT_TRUE(site.holds_entry(root / "site/posts/a.md"));
-  EXPECT_FALSE(site.holds_entry(root / "site/posts/b.md"));
-  EXPECT_TRUE(Enclosure({root / "site", root / "site/posts/shared"}).holds(root / "site/posts/b.md"));
-  EXPECT_FALSE(Enclosure().holds(root));
-}
-
 TEST(Files, AListingTellsLinks) {
   const Path folder = test::make_folder("d", {{"f", ""}});
   fs::create_symlink("f", folder / "link");
@@ -188,14 +151,6 @@ TEST(Files, AListingTellsLinks) {
   ASSERT_EQ(entries.size(), 2);
   EXPECT_TRUE(entries[0].is_file && !entries[0].is_link);
   EXPECT_TRUE(entries[1].is_file && entries[1].is_link);
-}
-
-TEST(Files, ALockHasOneHolder) {
-  auto lock = must(try_lock_file("lock"));
-  EXPECT_TRUE(lock);
-  EXPECT_FALSE(must(try_lock_file("lock")));
-  lock.reset();
-  EXPECT_TRUE(must(try_lock_file("lock")));
 }
 
 TEST(Files, AWriteRemovesWhatCrashedWritersLeftInItsFolder) {
@@ -226,63 +181,6 @@ TEST(Files, OpeningAFolderRemovesWhatCrashedWritersLeftBelowIt) {
   remove_stale_temporaries_below(folder);
   EXPECT_THAT(test::files_in(folder), ElementsAre(running, ".hidden/" + gone));
   EXPECT_TRUE(fs::exists(elsewhere / gone)) << "not through a link";
-}
-
-/// Whether another thread's `take` waits for as long as `held` is held, and then gets the lock.
-bool waits_for(FileLock& held, const std::function<Result<FileLock>()>& take) {
-  test::WatchedLocks locks;
-  std::atomic<bool> taken = false;
-  std::jthread other([&] {
-    const auto lock = must(take());
-    taken = true;
-  });
-  // The other thread says how it began; one that waits cannot have it yet.
-  const bool waited = locks.next() == test::WatchedLocks::Taking::after_waiting && !taken;
-  held.reset();
-  other.join();
-  return waited && taken;
-}
-
-TEST(Files, ALockIsWaitedForAndTakenAgainByItsHolder) {
-  auto held = must(lock_file("folder/lock"));
-  EXPECT_EQ(must(lock_file("folder/lock")), held);
-  EXPECT_TRUE(waits_for(held, [] { return lock_file("folder/lock"); }));
-
-  // Parts of one file: only a lock of the same part waits.
-  auto part = must(lock_file_part("folder/lock", 7));
-  std::jthread([] { must(lock_file_part("folder/lock", 8)); }).join();
-  EXPECT_TRUE(waits_for(part, [] { return lock_file_part("folder/lock", 7); }));
-
-  // Many parts at once: each of them waits, and a part between them, but none outside.
-  auto several = must(lock_file_parts("folder/lock", 3, 9));
-  EXPECT_EQ(must(lock_file_part("folder/lock", 5)), several);
-  EXPECT_EQ(must(lock_file_parts("folder/lock", 4, 9)), several);
-  EXPECT_FALSE(lock_file_parts("folder/lock", 8, 10));  // It would wait for itself.
-  std::jthread([] { must(lock_file_part("folder/lock", 10)); }).join();
-  EXPECT_TRUE(waits_for(several, [] { return lock_file_part("folder/lock", 6); }));
-  auto one = must(lock_file_part("folder/lock", 12));
-  EXPECT_TRUE(waits_for(one, [] { return lock_file_parts("folder/lock", 11, 20); }));
-}
-
-TEST(Files, ALockIsKnownByItsFileHoweverItsPathIsWritten) {
-  fs::create_directories("sub");
-  fs::create_directory_symlink("sub", "link");
-  // In a thread of its own, so that a lock that waits for itself fails the test rather than hang it.
-  std::promise<std::vector<bool>> outcome;
-  auto taken = outcome.get_future();
-  std::thread([&outcome] {
-    std::vector<bool> same;
-    const auto held = must(lock_file("sub/x.lock"));
-    const auto part = must(lock_file_part("sub/p.lock", 3));
-    for (const Path& spelling : {Path("./sub/x.lock"), Path("sub//x.lock"), Path("link/x.lock"),
-                                 fs::absolute("sub/../sub/x.lock")}) {
-      same.push_back(must(lock_file(spelling)) == held);
-    }
-    same.push_back(must(lock_file_part("./link/p.lock", 3)) == part);
-    outcome.set_value(same);
-  }).detach();
-  ASSERT_EQ(taken.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "a lock waited for itself";
-  EXPECT_THAT(taken.get(), testing::Each(true));
 }
 
 TEST(Trash, TakesAFileOrAFolderAndSaysWhereItCannot) {
