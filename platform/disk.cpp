@@ -13,6 +13,8 @@ constinit Disk detail::real_disk;
 
 int Disk::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
+ssize_t Disk::read(int file, void* bytes, size_t size) { return ::read(file, bytes, size); }
+
 ssize_t Disk::write(int file, const void* bytes, size_t size) { return ::write(file, bytes, size); }
 
 int Disk::flush(int file) { return ::fdatasync(file); }

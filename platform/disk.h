@@ -1,7 +1,7 @@
 #pragma once
 
 // The system calls behind this layer's files, in one place where a test can stand in for them: make a
-// write fail as a full disk would, watch a lock wait, let time pass for the file stamps, or end the
+// read or a write fail as a broken or full disk would, watch a lock wait, let time pass for the file stamps, or end the
 // process at a change. Disk itself makes the real calls; a test derives from it, overrides what it
 // needs and installs it with ScopedDisk. The program installs none.
 
@@ -24,6 +24,7 @@ class Disk {
   virtual ~Disk() = default;
 
   virtual int open(const char* path, int flags, mode_t mode);
+  virtual ssize_t read(int file, void* bytes, size_t size);
   virtual ssize_t write(int file, const void* bytes, size_t size);
   /// fdatasync: the file's bytes on the disk.
   virtual int flush(int file);

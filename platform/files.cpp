@@ -42,7 +42,7 @@ std::optional<struct stat> status_of(const Path& path) {
 Result<Descriptor> open_for_reading(const Path& path) { return open_file(path, O_RDONLY | O_NONBLOCK); }
 
 Result<size_t> read_some(const Descriptor& file, char* buffer, size_t size) {
-  const ssize_t count = TEMP_FAILURE_RETRY(::read(file.get(), buffer, size));
+  const ssize_t count = TEMP_FAILURE_RETRY(disk().read(file.get(), buffer, size));
   if (count < 0) return system_failure();
   return count;
 }

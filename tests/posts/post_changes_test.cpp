@@ -1,5 +1,7 @@
 #include "src/posts/post_changes.h"
 
+#include <cstring>
+
 #include "tests/support/fake_disk.h"
 #include "tests/support/sites.h"
 
@@ -33,12 +35,16 @@ TEST(PostChanges, AMissingPostIsNamedAndNotCreated) {
   EXPECT_FALSE(exists(post));
 }
 
-TEST(PostChanges, AChangeThatTheDiskCannotTakeNamesThePostAndLeavesIt) {
+TEST(PostChanges, AChangeTheDiskFailsNamesThePostAndLeavesIt) {
   const Path post = test::sandbox() / "posts/a.md";
   test::write(post, "---\ntitle: A\n---\nOld");
   for (const auto call : {test::DiskCall::write, test::DiskCall::flush, test::DiskCall::rename}) {
     const test::FailingDisk full(call, ENOSPC);
     EXPECT_EQ(error_of(save_post_body(post, "New")), post.string() + ": the disk is full (no space left on the device)");
+  }
+  {
+    const test::FailingDisk broken(test::DiskCall::read, EIO);
+    EXPECT_EQ(error_of(save_post_body(post, "New")), post.string() + ": " + std::strerror(EIO));
   }
   EXPECT_EQ(test::read(post), "---\ntitle: A\n---\nOld");
   EXPECT_THAT(files_in(post.parent_path()), ElementsAre("a.md"));

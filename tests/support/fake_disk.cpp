@@ -60,6 +60,10 @@ int FailingDisk::failed() {
   return -1;
 }
 
+ssize_t FailingDisk::read(int file, void* bytes, size_t size) {
+  return call_ == DiskCall::read ? failed() : Disk::read(file, bytes, size);
+}
+
 ssize_t FailingDisk::write(int file, const void* bytes, size_t size) {
   return call_ == DiskCall::write ? failed() : Disk::write(file, bytes, size);
 }

@@ -38,14 +38,15 @@ class PassingTime : public platform::Disk {
   platform::ScopedDisk installed_{*this};
 };
 
-/// One of the calls on a file's way to its place.
-enum class DiskCall { write, flush, close, rename };
+/// A read, or one of the calls on a file's way to its place.
+enum class DiskCall { read, write, flush, close, rename };
 
 /// Fails every call of one kind with `error` (as ENOSPC or EIO) while it lives; a close still closes.
 class FailingDisk : public platform::Disk {
  public:
   FailingDisk(DiskCall call, int error) : call_(call), error_(error) {}
 
+  ssize_t read(int file, void* bytes, size_t size) override;
   ssize_t write(int file, const void* bytes, size_t size) override;
   int flush(int file) override;
   int close(int file) override;
