@@ -1,9 +1,9 @@
 #pragma once
 
 // The system calls behind this layer's files, in one place where a test can stand in for them: make a
-// read or a write fail as a broken or full disk would, watch a lock wait, let time pass for the file stamps, or end the
-// process at a change. Disk itself makes the real calls; a test derives from it, overrides what it
-// needs and installs it with ScopedDisk. The program installs none.
+// read or a write fail as a broken or full disk would, watch a lock wait, let time pass for the file
+// stamps, or end the process at a change. Disk itself makes the real calls; a test derives from it,
+// overrides what it needs and installs it with ScopedDisk. The program installs none.
 
 #include <sys/types.h>
 

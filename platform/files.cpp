@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,7 +29,6 @@ namespace fs = std::filesystem;
 
 Result<> checked(int status) { return status == 0 ? Result<>() : system_failure(); }
 Result<> checked(std::error_code code) { return code ? fail(Error::from(code)) : Result<>(); }
-
 
 std::optional<struct stat> status_of(const Path& path) {
   struct stat status;
