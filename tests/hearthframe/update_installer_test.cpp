@@ -75,7 +75,12 @@ class Installer : public testing::Test {
 };
 
 TEST_F(Installer, SwapsTheFoldersAndStartsTheNewProgram) {
-  pack({{"inkharbour/inkharbour", "#!/bin/sh\necho new >>" + started.string() + "\n"}, {"inkharbour/uninstall.sh", ""}});
+  // Each start adds a line to a log, which then takes the place of `started` whole: the test never reads
+  // it half written, and sees a second start.
+  const std::string log = started.string() + ".log";
+  pack({{"inkharbour/inkharbour", "#!/bin/sh\necho new >>" + log + "\ncp " + log + " " + log + ".tmp\nmv " +
+                                      log + ".tmp " + started.string() + "\n"},
+        {"inkharbour/uninstall.sh", ""}});
   test::write(record, "0.1.62\n");
   const pid_t program = start_orphan("sleep 30");
   auto installing = std::async(std::launch::async, [&] { run(digest_of_tarball(), program); });
