@@ -92,10 +92,23 @@ void check_headings(Findings& found, const std::vector<std::string_view>& prose)
   }
 }
 
+/// Whether the lower-case `word` stands in the lower-case text as a whole word.
+bool contains_lower_word(std::string_view lowered, std::string_view word) {
+  for (size_t at = lowered.find(word); at != lowered.npos; at = lowered.find(word, at + 1)) {
+    auto before = lowered.substr(0, at);
+    auto after = lowered.substr(at + word.size());
+    const bool joined_before = !before.empty() && base::is_alphanumeric(base::pop_back_char(before));
+    const bool joined_after = !after.empty() && base::is_alphanumeric(base::pop_front_char(after));
+    if (!joined_before && !joined_after) return true;
+  }
+  return false;
+}
+
 void check_placeholders(Findings& found, std::string_view title, const std::vector<std::string_view>& prose) {
-  const std::string text = fmt::format("{}\n{}", title, base::join(prose, "\n"));
+  // Put in lower case once for all the words: the editor checks a long post at every keystroke.
+  const std::string lowered = base::to_lower(fmt::format("{}\n{}", title, base::join(prose, "\n")));
   for (std::string_view word : kPlaceholders) {
-    if (contains_word(text, word)) found.problem("It still says “{}”.", base::to_upper(word));
+    if (contains_lower_word(lowered, word)) found.problem("It still says “{}”.", base::to_upper(word));
   }
 }
 
@@ -124,6 +137,9 @@ bool is_image_missing(std::string_view target, const Path& post, const Path& sit
 }
 
 void check_images(Findings& found, const Post& post, const Path& site, const ProjectConfig& config) {
+  // Markdown writes every image with "![": a text without one needs no reading of its links, which for a
+  // long post at every keystroke costs more than all the other checks.
+  if (!post.body().contains("![")) return;
   const auto within = site_enclosure(config, site);
   for (const auto& link : markdown_links(post.body())) {
     if (!link.image) continue;
@@ -246,16 +262,6 @@ std::vector<std::string> problem_messages(const std::vector<PostCheck>& checks) 
   return messages;
 }
 
-bool contains_word(std::string_view text, std::string_view word) {
-  const std::string lowered = base::to_lower(text);
-  for (size_t at = lowered.find(word); at != lowered.npos; at = lowered.find(word, at + 1)) {
-    auto before = std::string_view(lowered).substr(0, at);
-    auto after = std::string_view(lowered).substr(at + word.size());
-    const bool joined_before = !before.empty() && base::is_alphanumeric(base::pop_back_char(before));
-    const bool joined_after = !after.empty() && base::is_alphanumeric(base::pop_front_char(after));
-    if (!joined_before && !joined_after) return true;
-  }
-  return false;
-}
+bool contains_word(std::string_view text, std::string_view word) { return contains_lower_word(base::to_lower(text), word); }
 
 }  // namespace inkharbour
