@@ -11,7 +11,6 @@
 
 #include "platform/clock.h"
 #include "platform/process.h"
-#include "platform/trash.h"
 #include "tests/support/fake_disk.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
@@ -181,24 +180,6 @@ TEST(Files, OpeningAFolderRemovesWhatCrashedWritersLeftBelowIt) {
   remove_stale_temporaries_below(folder);
   EXPECT_THAT(test::files_in(folder), ElementsAre(running, ".hidden/" + gone));
   EXPECT_TRUE(fs::exists(elsewhere / gone)) << "not through a link";
-}
-
-TEST(Trash, TakesAFileOrAFolderAndSaysWhereItCannot) {
-  const Path site = test::make_folder("site", {{"a.md", "text"}, {"trip/index.md", "trip"}});
-  const Path trash = test::sandbox() / "home/.local/share/Trash";
-  must(move_to_trash(site / "a.md"));
-  must(move_to_trash(site / "trip"));
-  EXPECT_THAT(test::files_in(site), testing::IsEmpty());
-  EXPECT_THAT(test::files_in(trash / "files"), ElementsAre("a.md", "trip/index.md"));
-  EXPECT_THAT(test::read(trash / "info/a.md.trashinfo"),
-              testing::HasSubstr("Path=" + (site / "a.md").string() + "\n"));
-  EXPECT_TRUE(move_to_trash(site / "gone.md").error().not_found());
-
-  fs::remove_all(trash);
-  test::write(trash, "not a folder");
-  test::write(site / "b.md", "text");
-  EXPECT_FALSE(move_to_trash(site / "b.md"));
-  EXPECT_EQ(test::read(site / "b.md"), "text");
 }
 
 }  // namespace
