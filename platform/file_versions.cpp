@@ -35,6 +35,7 @@ FileVersion file_version_of(const struct stat& status) {
       .size = static_cast<uint64_t>(status.st_size),
       .modified_ns = nanoseconds(status.st_mtim),
       .changed_ns = nanoseconds(status.st_ctim),
+      .links = static_cast<uint64_t>(status.st_nlink),
   };
 }
 

@@ -27,6 +27,7 @@ struct FileVersion {
   uint64_t size = 0;
   int64_t modified_ns = 0;
   int64_t changed_ns = 0;  ///< The inode's change time, which no program can set back.
+  uint64_t links = 1;  ///< Its names: a change made through another is heard in none of this one's folder.
 
   auto operator<=>(const FileVersion&) const = default;
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 
 #include "base/text.h"
@@ -34,34 +34,46 @@ class Entry {
   Json::object_t members_;
 };
 
-/// An assistant lists the same posts again and again: each entry, once written, is kept for as long as
-/// the snapshot it was made of is the one listed last.
+/// The entries made of one kind of record in one place, each kept with the record it was made of.
+template <class Record>
+using KeptEntries = std::unordered_map<const Record*, std::pair<std::shared_ptr<const Record>, base::QuotedJson>>;
+
+/// An assistant lists the same posts again and again: each entry, once written, is kept with the record
+/// it was made of, for as long as a snapshot holds that record. Snapshots share the records of files
+/// that did not change, so after a change only the changed posts' entries are made again.
 class WrittenEntries {
  public:
   explicit WrittenEntries(const std::shared_ptr<const SitePosts>& posts) : lock_(mutex_) {
-    if (of_ != posts) {
-      of_ = posts;
-      entries_.clear();
-    }
+    if (of_ == posts) return;
+    of_ = posts;
+    // Where these maps hold a record's last share, no snapshot has it any more.
+    const auto unheld = [](const auto& kept) { return kept.second.first.use_count() == 1; };
+    for (auto& entries : blog_) std::erase_if(entries, unheld);
+    for (auto& entries : network_) std::erase_if(entries, unheld);
   }
 
-  /// The entries of `posts`, made on all cores where they are missing.
+  /// The entries of `count` records of `list` from `from` on, made on all cores where they are missing.
   template <class Record>
-  std::vector<const base::QuotedJson*> of(std::span<const Record> posts, Json (*make)(const Record&)) {
-    std::vector<const Record*> missing;
-    for (const Record& post : posts) {
-      if (!entries_.contains(&post)) missing.push_back(&post);
+  std::vector<const base::QuotedJson*> of(const SharedList<Record>& list, size_t from, size_t count, Place place,
+                                          Json (*make)(const Record&)) {
+    auto& entries = entries_of<Record>(place);
+    std::vector<size_t> missing;
+    for (size_t k = from; k < from + count; ++k) {
+      if (!entries.contains(&list[k])) missing.push_back(k);
     }
     std::vector<std::optional<base::QuotedJson>> made(missing.size());
     const size_t runs = (missing.size() + kEntriesPerRun - 1) / kEntriesPerRun;
     platform::parallel_for(runs, platform::usable_cores(), [&](size_t run) {
       for (size_t k = run * kEntriesPerRun; k < std::min(missing.size(), (run + 1) * kEntriesPerRun); ++k) {
-        made[k] = base::quoted_json(make(*missing[k]));
+        made[k] = base::quoted_json(make(list[missing[k]]));
       }
     });
-    for (size_t k = 0; k < missing.size(); ++k) entries_.emplace(missing[k], *std::move(made[k]));
+    for (size_t k = 0; k < missing.size(); ++k) {
+      entries.emplace(&list[missing[k]], std::pair(list.shared(missing[k]), *std::move(made[k])));
+    }
     std::vector<const base::QuotedJson*> found;
-    for (const Record& post : posts) found.push_back(&entries_.at(&post));
+    found.reserve(count);
+    for (size_t k = from; k < from + count; ++k) found.push_back(&entries.at(&list[k]).second);
     return found;
   }
 
@@ -69,9 +81,19 @@ class WrittenEntries {
   /// Fewer entries than this are made faster than another thread starts.
   static constexpr size_t kEntriesPerRun = 64;
 
+  template <class Record>
+  static KeptEntries<Record>& entries_of(Place place) {
+    if constexpr (std::is_same_v<Record, Post>) {
+      return blog_[place == Place::queue ? 0 : 1];
+    } else {
+      return network_[place == Place::queue ? 0 : 1];
+    }
+  }
+
   static inline std::mutex mutex_;
-  static inline std::shared_ptr<const SitePosts> of_;  ///< Held, so that no post moves or goes.
-  static inline std::unordered_map<const void*, base::QuotedJson> entries_;
+  static inline std::shared_ptr<const SitePosts> of_;  ///< The snapshot listed last.
+  static inline std::array<KeptEntries<Post>, 2> blog_;  ///< Queued, published.
+  static inline std::array<KeptEntries<NetworkPost>, 2> network_;
   std::lock_guard<std::mutex> lock_;
 };
 
@@ -115,11 +137,11 @@ Json paged_entry_json(const Record& post) {
 }
 
 template <class Record, Json (*entry_json)(const Record&)>
-void write_entries(base::QuotedJsonWriter& out, std::span<const Record> posts, Place place, size_t offset,
+void write_entries(base::QuotedJsonWriter& out, const SharedList<Record>& posts, Place place, size_t offset,
                    size_t limit, WrittenEntries& written) {
-  const auto page = posts.subspan(std::min(offset, posts.size()));
+  const size_t from = std::min(offset, posts.size());
   const auto make = place == Place::queue ? entry_json : paged_entry_json<Record, entry_json>;
-  for (const auto* entry : written.of(page.first(std::min(limit, page.size())), make)) out.value(*entry);
+  for (const auto* entry : written.of(posts, from, std::min(limit, posts.size() - from), place, make)) out.value(*entry);
 }
 
 }  // namespace
@@ -129,11 +151,10 @@ void write_post_entries(base::QuotedJsonWriter& out, const std::shared_ptr<const
   WrittenEntries written(posts);
   if (kind) {
     write_entries<NetworkPost, network_post_entry_json>(
-        out, std::span(posts_in(network_posts_for_lang(*posts, *kind, lang), place)), place, offset, limit,
-        written);
+        out, posts_in(network_posts_for_lang(*posts, *kind, lang), place), place, offset, limit, written);
   } else {
-    write_entries<Post, blog_post_entry_json>(out, std::span(posts_in(blog_posts_for_lang(*posts, lang), place)),
-                                              place, offset, limit, written);
+    write_entries<Post, blog_post_entry_json>(out, posts_in(blog_posts_for_lang(*posts, lang), place), place,
+                                              offset, limit, written);
   }
 }
 

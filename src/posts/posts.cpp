@@ -15,12 +15,12 @@ const typename Map::mapped_type& at_or_empty(const Map& map, const Key& key) {
 }
 
 template <class Record>
-void append_pointers(std::vector<const Record*>& pointers, const std::vector<Record>& posts) {
+void append_pointers(std::vector<const Record*>& pointers, const SharedList<Record>& posts) {
   for (const Record& post : posts) pointers.push_back(&post);
 }
 
 std::vector<const Post*> blog_posts_in(const SitePosts& posts,
-                                       std::initializer_list<std::vector<Post> LangPosts::*> lists) {
+                                       std::initializer_list<SharedList<Post> LangPosts::*> lists) {
   std::vector<const Post*> found;
   for (const auto& lang : posts.langs) {
     for (auto list : lists) append_pointers(found, blog_posts_for_lang(posts, lang).*list);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "src/posts/plan.h"
+#include "src/posts/shared_list.h"
 #include "src/posts/teasers.h"
 #include "src/site/post_dates.h"
 #include "src/site/site_folders.h"
@@ -86,16 +87,16 @@ struct NetworkPost {
 
 /// One language's blog posts. Each list has the undated first, then the newest first.
 struct LangPosts {
-  std::vector<Post> queue;
-  std::vector<Post> published;
+  SharedList<Post> queue;
+  SharedList<Post> published;
 
   bool operator==(const LangPosts&) const = default;
 };
 
 /// One network's posts in one language. Each list has the newest first, and the undated last.
 struct NetworkPosts {
-  std::vector<NetworkPost> queue;
-  std::vector<NetworkPost> published;
+  SharedList<NetworkPost> queue;
+  SharedList<NetworkPost> published;
 
   bool operator==(const NetworkPosts&) const = default;
 };

@@ -29,7 +29,7 @@ Result<platform::FileLock> lock_publishing(const Path& site) {
 
 /// Why the draft must not go out unattended; nothing when it may.
 std::vector<std::string> objections_to(const PlanKey& draft, const Path& site, const ProjectConfig& config) {
-  const std::vector<Post> queue = blog_posts_for_lang(*load_shared_site_posts(site), draft.lang).queue;
+  const auto queue = blog_posts_for_lang(*load_shared_site_posts(site), draft.lang).queue;
   const auto post = std::ranges::find(queue, draft.filename, &Post::filename);
   if (post == queue.end()) return {"It is not among the site's drafts."};
   return problem_messages(check_post(*post, site, config));

@@ -3,11 +3,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 
 #include "src/posts/plan.h"
+#include "src/posts/post_cache.h"
 #include "src/posts/posts.h"
 #include "tests/support/fake_disk.h"
 #include "tests/support/sites.h"
@@ -28,7 +31,7 @@ void edit_in_place(const Path& file, std::string_view text) {
   ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
 }
 
-std::vector<std::string> titles(const std::vector<Post>& posts) {
+std::vector<std::string> titles(const SharedList<Post>& posts) {
   std::vector<std::string> found;
   for (const auto& post : posts) found.push_back(post.title);
   return found;
@@ -275,6 +278,156 @@ TEST(PostCache, TrustedListingsStillShowNamesThatComeAndGo) {
   for (const Post& draft : blog_posts_for_lang(load_site_posts(flagged), "en").queue) {
     EXPECT_EQ(draft.social, (SocialPosts{"L", "T"})) << draft.filename;
   }
+}
+
+// A process that loads a site again and again (the window, an assistant's server) watches its folders
+// and stamps no file of a folder the watch heard nothing of. Each change below comes once the site has
+// settled so, and must be seen through the watch alone.
+
+/// Loads the site until it settles: the stamps of how many files the last load took.
+size_t settle(const Path& site) {
+  for (int load = 0; load < 3; ++load) load_site_posts(site);
+  return last_post_cache_look(site).stamped;
+}
+
+std::optional<SocialPosts> social_of(const SharedList<Post>& posts, std::string_view title) {
+  for (const Post& post : posts) {
+    if (post.title == title) return post.social;
+  }
+  return SocialPosts{"missing", ""};
+}
+
+TEST(PostCacheWatch, ASettledSiteSeesEveryChangeThroughTheWatch) {
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")},
+                               {kBlog / "b.md", yaml_post("title: B\ndate: 2024-01-02")},
+                               {kBlog / "walk/index.md", yaml_post("title: Walk\ndate: 2024-01-03")},
+                               {kBlog / "trip/photo.jpg", "jpg"},
+                               {kQueue / "c.md", yaml_post("title: C")},
+                               {"content/en/linkedin/queue/hi.md", yaml_post("topic: Hi")}});
+  const auto published = [&] { return titles(blog_posts_for_lang(load_site_posts(site), "en").published); };
+  const auto queued = [&] { return titles(blog_posts_for_lang(load_site_posts(site), "en").queue); };
+  const auto topics = [&] {
+    std::vector<std::string> found;
+    for (const auto& post : network_posts_for_lang(load_site_posts(site), Network::linkedin, "en").queue)
+      found.push_back(post.topic);
+    return found;
+  };
+  const std::string teaser = R"({"linkedin":"L","twitter":"T"})";
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::function<bool()> seen;
+  } changes[] = {
+      {"an edit in place, of the same size and time",
+       [&] { edit_in_place(site / kBlog / "a.md", yaml_post("title: Z\ndate: 2024-01-01")); },
+       [&] { return published() == std::vector<std::string>{"Walk", "B", "Z"}; }},
+      {"a rename", [&] { std::filesystem::rename(site / kBlog / "b.md", site / kBlog / "r.md"); },
+       [&] { return filenames(blog_posts_for_lang(load_site_posts(site), "en").published) ==
+                    std::vector<std::string>{"walk/index.md", "r.md", "a.md"}; }},
+      {"a bundle's index, edited in place",
+       [&] { edit_in_place(site / kBlog / "walk/index.md", yaml_post("title: Wolk\ndate: 2024-01-03")); },
+       [&] { return published().front() == "Wolk"; }},
+      {"a folder that becomes a bundle",
+       [&] { test::write(site / kBlog / "trip/index.md", yaml_post("title: Trip\ndate: 2024-01-04")); },
+       [&] { return published().front() == "Trip"; }},
+      {"a new draft", [&] { test::write(site / kQueue / "d.md", yaml_post("title: D")); },
+       [&] { return queued() == std::vector<std::string>{"C", "D"}; }},
+      {"a draft moved into the blog", [&] { std::filesystem::rename(site / kQueue / "c.md", site / kBlog / "c.md"); },
+       [&] { return queued() == std::vector<std::string>{"D"} && published().front() == "C"; }},
+      {"a file deleted", [&] { std::filesystem::remove(site / kBlog / "r.md"); },
+       [&] { return published() == std::vector<std::string>{"C", "Trip", "Wolk", "Z"}; }},
+      {"a teaser that comes", [&] { test::write(site / kQueue / "d.social.json", teaser); },
+       [&] { return social_of(blog_posts_for_lang(load_site_posts(site), "en").queue, "D") == SocialPosts{"L", "T"}; }},
+      {"a teaser edited in place",
+       [&] { edit_in_place(site / kQueue / "d.social.json", R"({"linkedin":"M","twitter":"T"})"); },
+       [&] { return social_of(blog_posts_for_lang(load_site_posts(site), "en").queue, "D") == SocialPosts{"M", "T"}; }},
+      {"a network post edited in place",
+       [&] { edit_in_place(site / "content/en/linkedin/queue/hi.md", yaml_post("topic: Ho")); },
+       [&] { return topics() == std::vector<std::string>{"Ho"}; }},
+      {"a network folder that comes", [&] { test::write(site / "content/en/x/queue/new.md", yaml_post("topic: New")); },
+       [&] { return network_posts_for_lang(load_site_posts(site), Network::x, "en").queue.size() == 1; }},
+      {"the plan", [&] { test::must(plan_schedule_draft(site, "en", "d.md", "2030-01-01T09:00")); },
+       [&] { return blog_posts_for_lang(load_site_posts(site), "en").queue.at(0).publish_at == "2030-01-01T09:00"; }},
+      {"a file's rights", [&] { std::filesystem::permissions(site / kQueue / "d.md", std::filesystem::perms::none); },
+       [&] { return ::geteuid() == 0 || queued().empty(); }},
+  };
+  for (const auto& [change, make, seen] : changes) {
+    ASSERT_EQ(settle(site), 0u) << "before " << change;
+    make();
+    EXPECT_TRUE(seen()) << change;
+  }
+}
+
+TEST(PostCacheWatch, FlaggedDraftsAndTheirTeasersApartThroughTheWatch) {
+  const Path site = test::make_folder("flagged", {{"posts/x.md", yaml_post("title: X\ndraft: true")},
+                                                  {"posts/trip/b/index.md", yaml_post("title: B\ndraft: true")},
+                                                  {".inkharbour/teasers/posts/trip/b/", ""}});
+  test::must(save_project_config(flag_config(), site));
+  const auto drafts = [&] { return blog_posts_for_lang(load_site_posts(site), "en").queue; };
+  const std::string teaser = R"({"linkedin":"L","twitter":"T"})";
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::function<bool()> seen;
+  } changes[] = {
+      {"a flag set in place", [&] { edit_in_place(site / "posts/x.md", yaml_post("title: X\ndraft: nope")); },
+       [&] { return titles(drafts()) == std::vector<std::string>{"B"}; }},
+      {"a bundle's teaser apart that comes",
+       [&] { test::write(site / ".inkharbour/teasers/posts/trip/b/index.social.json", teaser); },
+       [&] { return social_of(drafts(), "B") == SocialPosts{"L", "T"}; }},
+      {"a bundle's teaser apart edited in place",
+       [&] {
+         edit_in_place(site / ".inkharbour/teasers/posts/trip/b/index.social.json", R"({"linkedin":"M","twitter":"T"})");
+       },
+       [&] { return social_of(drafts(), "B") == SocialPosts{"M", "T"}; }},
+      {"a draft in a new section, with a teaser apart",
+       [&] {
+         test::write(site / "posts/walk/y.md", yaml_post("title: Y\ndraft: true"));
+         test::write(site / ".inkharbour/teasers/posts/walk/y.social.json", teaser);
+       },
+       [&] { return social_of(drafts(), "Y") == SocialPosts{"L", "T"}; }},
+  };
+  for (const auto& [change, make, seen] : changes) {
+    ASSERT_EQ(settle(site), 0u) << "before " << change;
+    make();
+    EXPECT_TRUE(seen()) << change;
+  }
+}
+
+// Where a change could go unheard, the folder's files are stamped at every load, as before there was a
+// watch: a link whose target may change, a file with a second name elsewhere, and changes that came
+// faster than they were taken.
+TEST(PostCacheWatch, WhatAWatchMayNotHearIsStampedAtEveryLoad) {
+  const Path elsewhere = test::make_folder("elsewhere", {{"second.md", yaml_post("title: S\ndate: 2024-01-05")}});
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")},
+                               {kQueue / "c.md", yaml_post("title: C")},
+                               {"shared/linked.md", yaml_post("topic: Linked")},
+                               {"content/en/x/queue/", ""}});
+  std::filesystem::create_symlink(site / "shared/linked.md", site / "content/en/x/queue/linked.md");
+  std::filesystem::create_hard_link(elsewhere / "second.md", site / kBlog / "second.md");
+  const auto x_topic = [&] { return network_posts_for_lang(load_site_posts(site), Network::x, "en").queue.at(0).topic; };
+  ASSERT_EQ(x_topic(), "Linked");
+  EXPECT_GT(settle(site), 0u);
+
+  edit_in_place(site / "shared/linked.md", yaml_post("topic: Moved"));
+  EXPECT_EQ(x_topic(), "Moved");
+  edit_in_place(elsewhere / "second.md", yaml_post("title: T\ndate: 2024-01-05"));
+  EXPECT_THAT(titles(blog_posts_for_lang(load_site_posts(site), "en").published), ElementsAre("T", "A"));
+}
+
+TEST(PostCacheWatch, ChangesThatCameFasterThanTheyWereTakenAreAllSeen) {
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")},
+                               {kQueue / "c.md", yaml_post("title: C")}});
+  ASSERT_EQ(settle(site), 0u);
+  // More changes in the queue than the system keeps, and then an edit in the blog that it drops.
+  size_t kept = 16384;
+  std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> kept;
+  std::ofstream one(site / kQueue / "one.txt"), two(site / kQueue / "two.txt");
+  for (size_t change = 0; change <= kept; ++change) {
+    (change % 2 ? one : two) << 'x' << std::flush;
+  }
+  edit_in_place(site / kBlog / "a.md", yaml_post("title: Z\ndate: 2024-01-01"));
+  EXPECT_THAT(titles(blog_posts_for_lang(load_site_posts(site), "en").published), ElementsAre("Z"));
 }
 
 }  // namespace

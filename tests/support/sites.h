@@ -32,8 +32,9 @@ inline Path make_site(const test::Files& files, ProjectConfig config = {}) {
   return site;
 }
 
-template <class Record>
-std::vector<std::string> filenames(const std::vector<Record>& posts) {
+/// Of a list of posts or network posts.
+template <class List>
+std::vector<std::string> filenames(const List& posts) {
   std::vector<std::string> names;
   for (const auto& post : posts) names.push_back(post.filename);
   return names;

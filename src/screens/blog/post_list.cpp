@@ -95,7 +95,7 @@ struct Matches {
 
 Matches find_matches(const LangPosts& posts, std::string_view search_text, std::string_view tag) {
   const std::string search = base::to_lower(search_text);
-  const auto matching = [&](const std::vector<Post>& list) {
+  const auto matching = [&](const SharedList<Post>& list) {
     std::vector<const Post*> found;
     for (const Post& post : list) {
       if (post_matches_search(post, search, tag)) found.push_back(&post);

@@ -157,7 +157,7 @@ Node SocialItem(const SocialItemProps& props) {
 }
 
 Node social_rows(const AppState& app, const Signal<std::string>& notice,
-                 const std::vector<NetworkPost>& posts, bool queued) {
+                 const SharedList<NetworkPost>& posts, bool queued) {
   return each(posts, [&](const NetworkPost& post) {
     return component(SocialItem, {post, app, notice, is_selected_network_post(app, post.path), queued})
         .key(post.path);

@@ -1,0 +1,53 @@
+#pragma once
+
+// Hearing of changes in folders as they are made (inotify), so that a process that keeps what it read
+// from them need not look at every file again to know that nothing changed.
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/descriptor.h"
+#include "platform/paths.h"
+
+namespace platform {
+
+/// Watches folders for any change to their entries or to the files in them: a write, a name that comes,
+/// goes or is renamed, new times or rights, and the folder itself moved or removed. The system notes a
+/// change before the call that made it returns, so a change made before `take_changes` is heard by it.
+/// A change made through another path to the same file (a hard link) is not heard.
+class FolderWatch {
+ public:
+  /// None where the system gives no watch: too many open, or none at all.
+  static std::optional<FolderWatch> open();
+
+  /// The watch of the folder at `path` (links followed), added where it has none. A folder keeps its
+  /// number while it is watched, and a number is not given to another folder soon after. None where
+  /// the folder cannot be watched.
+  std::optional<int> watch(const Path& folder);
+  void unwatch(int watch);
+
+  struct Heard {
+    std::vector<int> watches;  ///< Where something changed, repeats included.
+    bool lost = false;  ///< Changes came faster than they were taken: any folder may have changed.
+  };
+  /// What was heard since the last call, without waiting.
+  Heard take_changes();
+
+ private:
+  explicit FolderWatch(Descriptor queue) : queue_(std::move(queue)) {}
+
+  Descriptor queue_;
+};
+
+/// The device and inode of the folder at `path`, itself no link: a watch hears nothing of a folder
+/// above the ones it watches renamed or replaced, which changes these. None where it is missing, no
+/// folder, or a link (whose target could change unseen).
+std::optional<std::pair<uint64_t, uint64_t>> folder_identity(const Path& path);
+
+/// Whether every change to the files below `folder`, by any process of this computer, is heard there:
+/// a local file system. A network file system hears nothing of what other computers change.
+bool hears_every_change(const Path& folder);
+
+}  // namespace platform
