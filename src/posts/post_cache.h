@@ -1,14 +1,24 @@
 #pragma once
 
-// What the post cache (load_site_posts) did, for tests and benchmarks to see which way a load went.
+// Loading a site's posts, keeping what this process read while the files show no change.
 
 #include <cstddef>
+#include <memory>
 
 #include "platform/paths.h"
 
 namespace inkharbour {
 
-/// How much of a site's post files the last load of it in this process looked at.
+struct SitePosts;
+
+/// The site's posts as its files and plan are now. A file that cannot be read at all is left out. A
+/// post is read again only when its file's or its teasers' stamps changed since this process last read it.
+SitePosts load_site_posts(const platform::Path& site);
+/// The same, shared: while nothing changed, every call gives the same snapshot.
+std::shared_ptr<const SitePosts> load_shared_site_posts(const platform::Path& site);
+
+/// How much of a site's post files the last load of it in this process looked at: for tests and
+/// benchmarks, to see which way a load went.
 struct PostCacheLook {
   size_t stamped = 0;  ///< Files whose stamps it took.
   size_t read = 0;  ///< Files it read.

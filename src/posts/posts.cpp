@@ -32,8 +32,6 @@ std::vector<const Post*> blog_posts_in(const SitePosts& posts,
 
 std::string_view Post::body() const { return front_matter_body(content); }
 
-SitePosts load_site_posts(const Path& site) { return *load_shared_site_posts(site); }
-
 const LangPosts& blog_posts_for_lang(const SitePosts& posts, std::string_view lang) {
   return at_or_empty(posts.blog, lang);
 }

@@ -109,11 +109,7 @@ struct SitePosts {
   bool operator==(const SitePosts&) const = default;
 };
 
-/// The site's posts as its files and plan are now. A file that cannot be read at all is left out. A
-/// post is read again only when its file's or its teasers' stamps changed since this process last read it.
-SitePosts load_site_posts(const Path& site);
-/// The same, shared: while nothing changed, every call gives the same snapshot.
-std::shared_ptr<const SitePosts> load_shared_site_posts(const Path& site);
+// load_site_posts and load_shared_site_posts: post_cache.h, included below.
 
 // A language or network without an entry has two empty lists. Given a temporary, these hand over
 // the lists themselves, so that nothing dangles.
@@ -135,3 +131,5 @@ std::vector<const NetworkPost*> each_network_post(const SitePosts& posts);
 std::vector<std::string> each_blog_post_tag(const LangPosts& posts);
 
 }  // namespace inkharbour
+
+#include "src/posts/post_cache.h"

@@ -1,0 +1,139 @@
+#include "src/posts/cache_assembly.h"
+
+#include <algorithm>
+#include <set>
+#include <variant>
+
+namespace inkharbour::cache {
+namespace {
+
+/// Puts the records of one read into `list` in `in_order`, and notes where each file's record went.
+template <class Record>
+void place_sorted(std::vector<std::shared_ptr<const Record>>& records, SharedList<Record>& list,
+                  FileIndices& origins, size_t read, bool (*in_order)(const Record&, const Record&)) {
+  std::vector<size_t> order;
+  for (size_t j = 0; j < records.size(); ++j) {
+    if (records[j]) order.push_back(j);
+  }
+  std::ranges::stable_sort(order, [&](size_t a, size_t b) { return in_order(*records[a], *records[b]); });
+  list.reserve(list.size() + order.size());
+  for (const size_t j : order) {
+    list.push_back(std::move(records[j]));
+    origins.emplace_back(read, j);
+  }
+}
+
+void point_at(ReadFile& file, std::shared_ptr<const Post> post) { file.post = std::move(post); }
+void point_at(ReadFile& file, std::shared_ptr<const NetworkPost> post) { file.network_post = std::move(post); }
+
+/// Queues taken whole from the last snapshot, made with the same plan.
+struct KeptQueues {
+  std::set<const SharedList<Post>*> blog;
+  std::set<const SharedList<NetworkPost>*> network;
+};
+
+/// A record is copied only where its entry in the plan changed.
+void apply_plan(SitePosts& posts, const Plan& plan, const KeptQueues& kept) {
+  for (auto& [lang, lists] : posts.blog) {
+    if (kept.blog.contains(&lists.queue)) continue;
+    for (size_t k = 0; k < lists.queue.size(); ++k) {
+      Entry entry = plan_draft_entry(plan, lang, lists.queue[k].filename);
+      if (lists.queue[k].stage == entry.stage && lists.queue[k].publish_at == entry.publish_at) continue;
+      Post& post = lists.queue.edit(k);
+      post.stage = entry.stage;
+      post.publish_at = std::move(entry.publish_at);
+    }
+  }
+  for (auto& [network, by_lang] : posts.social) {
+    for (auto& [lang, lists] : by_lang) {
+      if (kept.network.contains(&lists.queue)) continue;
+      for (size_t k = 0; k < lists.queue.size(); ++k) {
+        auto publish_at = plan_network_publish_at(plan, network, lang, lists.queue[k].filename);
+        if (lists.queue[k].publish_at != publish_at) lists.queue.edit(k).publish_at = std::move(publish_at);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const SitePosts> assemble(const std::vector<std::string>& langs,
+                                          const std::vector<FolderRead>& reads, Readings readings,
+                                          const Plan& plan, std::vector<std::vector<ReadFile>>& files,
+                                          const SitePosts* last) {
+  auto posts = std::make_shared<SitePosts>(SitePosts{.langs = langs});
+  KeptQueues kept;
+  const auto taken = [&](const FolderRead& read) { return read.clean && last; };
+  for (const FolderRead& read : reads) {
+    if (!taken(read)) continue;
+    if (read.is_blog()) {
+      const auto& before = blog_posts_for_lang(*last, read.lang);
+      auto& lists = posts->blog[read.lang];
+      if (read.place != Place::blog_published) {
+        lists.queue = before.queue;
+        kept.blog.insert(&lists.queue);
+      }
+      if (read.place != Place::blog_queue) lists.published = before.published;
+    } else {
+      const auto& before = network_posts_for_lang(*last, read.network, read.lang);
+      auto& lists = posts->social[read.network][read.lang];
+      if (read.place == Place::network_queue) {
+        lists.queue = before.queue;
+        kept.network.insert(&lists.queue);
+      } else {
+        lists.published = before.published;
+      }
+    }
+  }
+  // Where each file's record went. Flagged drafts are told apart after the sort, keeping its order.
+  std::vector<std::pair<FileIndices, std::variant<SharedList<Post>*, SharedList<NetworkPost>*>>> placed;
+  for (size_t i = 0; i < reads.size(); ++i) {
+    const FolderRead& read = reads[i];
+    if (taken(read)) continue;
+    FileIndices origins;
+    switch (read.place) {
+      case Place::blog_queue:
+      case Place::blog_published: {
+        auto& lists = posts->blog[read.lang];
+        auto& list = read.place == Place::blog_queue ? lists.queue : lists.published;
+        place_sorted(readings.posts[i], list, origins, i, in_blog_order);
+        placed.emplace_back(std::move(origins), &list);
+        break;
+      }
+      case Place::blog_flagged: {
+        SharedList<Post> all;
+        place_sorted(readings.posts[i], all, origins, i, in_blog_order);
+        auto& lists = posts->blog[read.lang];
+        FileIndices queue_origins, published_origins;
+        for (size_t k = 0; k < all.size(); ++k) {
+          const bool draft = all[k].draft;
+          (draft ? lists.queue : lists.published).push_back(all.shared(k));
+          (draft ? queue_origins : published_origins).push_back(origins[k]);
+        }
+        placed.emplace_back(std::move(queue_origins), &lists.queue);
+        placed.emplace_back(std::move(published_origins), &lists.published);
+        break;
+      }
+      case Place::network_queue:
+      case Place::network_published: {
+        auto& lists = posts->social[read.network][read.lang];
+        auto& list = read.place == Place::network_queue ? lists.queue : lists.published;
+        place_sorted(readings.network_posts[i], list, origins, i, in_network_order);
+        placed.emplace_back(std::move(origins), &list);
+        break;
+      }
+    }
+  }
+  apply_plan(*posts, plan, kept);
+
+  for (const auto& [origins, list] : placed) {
+    std::visit(
+        [&](const auto* records) {
+          for (size_t k = 0; k < origins.size(); ++k) point_at(files[origins[k].first][origins[k].second], records->shared(k));
+        },
+        list);
+  }
+  return posts;
+}
+
+}  // namespace inkharbour::cache

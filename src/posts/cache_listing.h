@@ -1,0 +1,99 @@
+#pragma once
+
+// The post cache's listings: which post files each of a site's folders holds, taken again from the last
+// load while the folders show no change.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/file_versions.h"
+#include "platform/open_folder.h"
+#include "src/posts/post_reader.h"
+#include "src/posts/teasers.h"
+#include "src/site/site_bounds.h"
+#include "src/site/site_settings.h"
+
+namespace inkharbour::cache {
+
+using Clock = std::chrono::system_clock;
+using platform::FileVersion;
+
+/// Where the posts of one folder go in a SitePosts.
+enum class Place { blog_queue, blog_published, blog_flagged, network_queue, network_published };
+
+/// A folder's post files as a load found them. A later load takes them again while the stamps of the
+/// folder, its subfolders and the folder of teasers kept apart are as they were: a name that comes, goes
+/// or changes changes the stamp of the folder that lists it. A folder that lists a link is listed afresh
+/// at every load, since the link's target may change with no stamp of it.
+struct Listing {
+  std::vector<std::string> files;  ///< Below the folder: my-post.md, trip/index.md.
+  std::vector<char> teaser_beside;  ///< By file: whether the folder that holds it lists its teaser file.
+  /// By file: whether the folder of teasers kept apart lists its teaser file, or for a bundle the
+  /// bundle's folder.
+  std::vector<char> teaser_apart;
+  bool drafts_apart = false;  ///< The site keeps some of these posts' teasers apart.
+  bool has_links = false;  ///< It lists a link, whose target may change with no stamp or watch of it.
+
+  std::optional<FileVersion> version;
+  std::vector<std::pair<std::string, std::optional<FileVersion>>> subfolders;
+  std::optional<FileVersion> apart_version;
+  bool trusted = false;  ///< Its stamps, all old enough and with no link among the entries, tell.
+};
+
+/// One folder as a load reads it.
+struct FolderRead {
+  Path folder;
+  std::string lang;
+  Place place = Place::blog_queue;
+  Network network = Network::linkedin;  ///< For the network places.
+  std::shared_ptr<const Listing> listing;
+  /// The watch heard nothing of its folders since the last load, and they are the ones watched: its
+  /// listing and files are the last load's.
+  bool clean = false;
+
+  const std::vector<std::string>& files() const { return listing->files; }
+
+  bool is_blog() const { return place <= Place::blog_flagged; }
+  FolderRole role() const {
+    return place == Place::blog_flagged ? FolderRole::flagged
+           : place == Place::blog_queue ? FolderRole::queue
+                                        : FolderRole::blog;
+  }
+  bool same_folder(const FolderRead& other) const {
+    return folder == other.folder && lang == other.lang && place == other.place && network == other.network;
+  }
+  bool same_files(const FolderRead& other) const { return files() == other.files(); }
+  Path path(size_t file) const { return folder / files()[file]; }
+};
+
+/// A read's folders, open while a load runs, so that each file's stamp is taken without a walk down its
+/// whole path.
+struct OpenFolders {
+  std::optional<platform::OpenFolder> folder;
+  std::optional<platform::OpenFolder> apart;  ///< Where its drafts' teasers are kept apart.
+};
+
+/// What reading a site's files takes besides the file.
+struct ReadContext {
+  TeaserLayout teasers;
+  platform::Enclosure within;
+  PostReading reading;
+};
+
+/// Whether the folder and the place of its teasers apart are still those that its listing was made of,
+/// or still missing: a watch hears nothing of a folder put in the place of one it watches.
+bool still_there(const FolderRead& read, const ReadContext& context);
+
+/// Language by language: the blog's folders, then each network's queue and published folders. The
+/// listings of `last`, made with the same settings, are taken where the folders show no change, and
+/// without a look at them where `clean` (by read of `last`) says the watch heard of none.
+std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
+    const Path& site, const ProjectConfig& config, const std::vector<std::string>& langs,
+    const ReadContext& context, Clock::time_point now, const std::vector<FolderRead>* last,
+    const std::vector<char>& clean);
+
+}  // namespace inkharbour::cache

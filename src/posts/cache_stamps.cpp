@@ -1,0 +1,40 @@
+#include "src/posts/cache_stamps.h"
+
+#include <algorithm>
+
+#include "src/posts/cache_reading.h"
+
+namespace inkharbour::cache {
+
+std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads,
+                                           const std::vector<OpenFolders>& open, bool posts) {
+  std::vector<std::vector<Stamps>> stamps(reads.size());
+  size_t teasers = 0;
+  for (size_t i = 0; i < reads.size(); ++i) {
+    if (reads[i].clean) continue;
+    stamps[i].resize(reads[i].files().size());
+    const Listing& listing = *reads[i].listing;
+    teasers += std::ranges::count(listing.teaser_beside, 1) + std::ranges::count(listing.teaser_apart, 1);
+  }
+  // Without the posts' stamps, only the teaser files that the folders list are looked at.
+  const auto threads = posts ? std::nullopt : std::optional(reading_threads(teasers));
+  for_each_file(files_looked_at(reads), [&](size_t i, size_t j) {
+    const Listing& listing = *reads[i].listing;
+    const std::string& file = listing.files[j];
+    Stamps& stamp = stamps[i][j];
+    if (posts) stamp.post = open[i].folder->version(file);
+    if (!reads[i].is_blog()) return;
+    // Whether the post is a draft decides which of the two is read, and the file may have changed.
+    const auto teaser = [&] { return teaser_file_name(file); };
+    const auto beside = listing.teaser_beside[j] ? open[i].folder->version(teaser()) : std::nullopt;
+    if (!listing.drafts_apart) {
+      stamp.teaser = beside;
+      return;
+    }
+    stamp.stray_teaser = beside;
+    if (listing.teaser_apart[j] && open[i].apart) stamp.teaser = open[i].apart->version(teaser());
+  }, threads, kStampsPerThread);
+  return stamps;
+}
+
+}  // namespace inkharbour::cache

@@ -1,0 +1,153 @@
+#pragma once
+
+// The post cache's watch on a site's folders: a read whose folders it heard nothing of is taken as the
+// last load took it.
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/folder_watch.h"
+#include "src/posts/cache_stamps.h"
+
+namespace inkharbour::cache {
+
+/// Watches are the user's to share with every program: a site of more folders is stamped instead.
+constexpr size_t kMostWatches = 4096;
+
+/// The folders that a read's listing and stamps come from, where a watch on them hears every change to
+/// its files: none where a change could go unheard (a link, a file of several names, a network file
+/// system, a folder that cannot be stamped). `stamps` are the read's own, by file.
+std::optional<std::vector<Path>> watched_folders(const FolderRead& read, const std::vector<Stamps>& stamps,
+                                                 const ReadContext& context);
+
+/// A watch on the folders of a site's reads, from its second load on: a process that loads a site
+/// once has no use for one. A read is clean while its folders were watched before its files were last
+/// looked at, and nothing was heard of them since; a clean read's files are taken as the last load
+/// took them. Whatever cannot be watched is never clean, and is stamped at every load as before.
+class Watching {
+ public:
+  static std::optional<Watching> open() {
+    auto watch = platform::FolderWatch::open();
+    if (!watch) return std::nullopt;
+    return Watching(*std::move(watch));
+  }
+
+  /// By read of the last snapshot: whether it is still clean. Takes what was heard.
+  const std::vector<char>& clean() {
+    const auto heard = watch_.take_changes();
+    if (heard.lost) std::ranges::fill(clean_, 0);
+    for (const int watch : heard.watches) {
+      const auto found = reads_of_.find(watch);
+      if (found == reads_of_.end()) continue;
+      for (const size_t read : found->second) clean_[read] = 0;
+    }
+    return clean_;
+  }
+
+  /// Before the files of a load are looked at: watches the folders of the reads of the last load that
+  /// are not clean, as the last load found them.
+  void watch_before(const std::vector<FolderRead>& reads, const ReadContext& context) {
+    for (const FolderRead& read : reads) {
+      if (read.clean) continue;
+      for (const Path& folder : watched_folders(read, {}, context).value_or(std::vector<Path>())) add(folder);
+    }
+  }
+
+  /// After a load that made `reads` (`stamps` by read and file, for those not clean): a read is clean
+  /// from now on where each of its folders is the one that was watched before its files were looked at.
+  void settle(const std::vector<FolderRead>& reads, const std::vector<std::vector<Stamps>>& stamps,
+              const ReadContext& context, const std::vector<std::vector<int>>* kept) {
+    std::vector<std::vector<int>> watches(reads.size());
+    std::map<std::string, std::pair<uint64_t, uint64_t>> ways;
+    clean_.assign(reads.size(), 0);
+    for (size_t i = 0; i < reads.size(); ++i) {
+      if (reads[i].clean && kept && i < kept->size()) {
+        watches[i] = (*kept)[i];
+        clean_[i] = 1;
+        for (const Path& folder : watched_folders(reads[i], {}, context).value_or(std::vector<Path>())) {
+          note_way(ways, folder);
+        }
+        continue;
+      }
+      const auto folders = watched_folders(reads[i], stamps[i], context);
+      bool settled = folders.has_value();
+      for (const Path& folder : folders.value_or(std::vector<Path>())) {
+        settled &= note_way(ways, folder);
+        const auto before = folders_.find(folder.native());
+        const auto watch = add(folder);
+        if (!watch) {
+          settled = false;
+          continue;
+        }
+        // A number the folder had before: the same folder, watched all along.
+        settled &= before != folders_.end() && before->second == *watch;
+        watches[i].push_back(*watch);
+      }
+      clean_[i] = settled;
+    }
+    reads_of_.clear();
+    std::set<int> used;
+    for (size_t i = 0; i < reads.size(); ++i) {
+      for (const int watch : watches[i]) {
+        reads_of_[watch].push_back(i);
+        used.insert(watch);
+      }
+    }
+    std::erase_if(folders_, [&](const auto& folder) {
+      if (used.contains(folder.second)) return false;
+      watch_.unwatch(folder.second);
+      return true;
+    });
+    watches_ = std::move(watches);
+    ways_ = std::move(ways);
+  }
+
+  /// By read, the watches of its folders.
+  const std::vector<std::vector<int>>& watches() const { return watches_; }
+
+  /// Whether the folders on the way to those watched are still the ones they were.
+  bool ways_hold() const {
+    return std::ranges::all_of(ways_, [](const auto& part) { return platform::folder_identity(part.first) == part.second; });
+  }
+
+ private:
+  explicit Watching(platform::FolderWatch watch) : watch_(std::move(watch)) {}
+
+  /// Notes the parts of the folder's path; false where one is a link.
+  bool note_way(std::map<std::string, std::pair<uint64_t, uint64_t>>& ways, const Path& folder) {
+    Path part;
+    for (const auto& name : folder) {
+      if (name.empty()) continue;  // A trailing separator's.
+      part /= name;
+      if (ways.contains(part.native())) continue;
+      const auto identity = platform::folder_identity(part);
+      if (!identity) return false;
+      ways.emplace(part.native(), *identity);
+    }
+    return true;
+  }
+
+  std::optional<int> add(const Path& folder) {
+    if (folders_.size() >= kMostWatches && !folders_.contains(folder.native())) return std::nullopt;
+    const auto watch = watch_.watch(folder);
+    if (watch) folders_[folder.native()] = *watch;
+    return watch;
+  }
+
+  platform::FolderWatch watch_;
+  std::map<std::string, int> folders_;  ///< Each folder watched, by the path it was watched at.
+  std::unordered_map<int, std::vector<size_t>> reads_of_;
+  std::vector<std::vector<int>> watches_;
+  std::vector<char> clean_;
+  /// Each folder on the way to those watched, and what it is.
+  std::map<std::string, std::pair<uint64_t, uint64_t>> ways_;
+};
+
+}  // namespace inkharbour::cache
