@@ -62,9 +62,11 @@ class WrittenEntries {
       if (!entries.contains(&list[k])) missing.push_back(k);
     }
     std::vector<std::optional<base::QuotedJson>> made(missing.size());
-    const size_t runs = (missing.size() + kEntriesPerRun - 1) / kEntriesPerRun;
+    // The entries of a few changed posts are shared among all cores too.
+    const size_t per_run = std::clamp<size_t>(missing.size() / platform::usable_cores(), 1, kEntriesPerRun);
+    const size_t runs = (missing.size() + per_run - 1) / per_run;
     platform::parallel_for(runs, platform::usable_cores(), [&](size_t run) {
-      for (size_t k = run * kEntriesPerRun; k < std::min(missing.size(), (run + 1) * kEntriesPerRun); ++k) {
+      for (size_t k = run * per_run; k < std::min(missing.size(), (run + 1) * per_run); ++k) {
         made[k] = base::quoted_json(make(list[missing[k]]));
       }
     });

@@ -170,7 +170,9 @@ class SiteCache {
         readings.read(next.reads[i], context, i, j);
       }
       entry.recent = entry.stamps.is_recent(now);
-    }, first ? std::optional(reading_threads(changed.size())) : std::nullopt);
+    }, first ? std::optional(reading_threads(changed.size())) : std::nullopt,
+       // After a change, the few files that changed are shared among all cores.
+       first ? kFilesPerThread : std::clamp<size_t>(changed.size() / cores(), 1, kFilesPerThread));
     open.clear();
     // A clean read's files are those of the same read in the last load, in the same order, and while the
     // plan is the same, so are its lists.

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "src/posts/post_cache.h"
 #include "tests/mcp/site_test.h"
 
 namespace test {
@@ -99,6 +100,21 @@ TEST_F(GetPost, ChecksPublishedPostsButNotNetworkPosts) {
   EXPECT_FALSE(
       must(site.call("get_post", R"({"filename":"spring.md","where":"published"})"))["checks"].empty());
   EXPECT_EQ(must(site.call("get_post", R"({"filename":"hello.md","kind":"x"})"))["checks"], Json::array());
+}
+
+// A running server answers from what it read while the watch on the site's folders hears nothing; what
+// another program changes then is in the very next answer.
+TEST_F(GetPost, ARunningServerSeesAChangeMadeOnceTheSiteSettled) {
+  const auto drafts = [&] { return must(site.call("project"))["languages"]["en"]["drafts"]; };
+  const auto checks = [&] { return must(site.call("get_post", R"({"filename":"neap.md"})"))["checks"]; };
+  for (int call = 0; call < 3; ++call) ASSERT_EQ(drafts(), 2);
+  ASSERT_EQ(inkharbour::last_post_cache_look(site.folder).stamped, 0u);
+
+  write(en("queue/ebb.md"), "---\ntitle: Ebb\n---\n\nOut.\n");
+  EXPECT_EQ(drafts(), 3);
+  ASSERT_EQ(checks().size(), 1u);
+  write(en("queue/neap.md"), read(en("queue/neap.md")) + "TODO\n");
+  EXPECT_EQ(checks()[0], json(R"({"level":"problem","message":"It still says “TODO”."})"));
 }
 
 TEST_F(GetPost, Refusals) {
