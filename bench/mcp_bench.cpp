@@ -5,9 +5,11 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "bench/large_site.h"
 #include "platform/files.h"
@@ -46,6 +48,9 @@ struct Fixture {
       settings.recent_projects.push_back(folder.native());
     }
     save_app_config(settings).value();
+    // A running server mostly sees a site whose files were written seconds ago or more: until then the
+    // cache reads again what was written in the last two seconds, as a write in the same tick may hide.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
   }
   ~Fixture() { (void)platform::remove_folder(root); }
 };
