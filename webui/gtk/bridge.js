@@ -121,7 +121,24 @@ window.webui = (() => {
     const record = records.get(event.target);
     const before = event.type === 'input' && record ? record.before : undefined;
     if (record) record.before = undefined;
-    return {value: event.target.value, checked: event.target.checked, before};
+    const value = event.target.value;
+    if (typeof before !== 'string' || typeof value !== 'string') return {value, checked: event.target.checked, before};
+    return {value, checked: event.target.checked, beforeChange: changeFrom(value, before)};
+  }
+
+  // What a field held before an input, as the part of it that differs from what it holds now: a long
+  // text travels once rather than twice at each key. [start, end, middle] gives before as the value's
+  // first `start` and last `end` UTF-16 units with `middle` between them; no end cuts a surrogate pair.
+  function changeFrom(value, before) {
+    const most = Math.min(value.length, before.length);
+    let start = 0;
+    while (start < most && value[start] === before[start]) start++;
+    let end = 0;
+    while (end < most - start && value[value.length - 1 - end] === before[before.length - 1 - end]) end++;
+    const isPairPart = (code, first) => (first ? code >= 0xd800 && code < 0xdc00 : code >= 0xdc00 && code < 0xe000);
+    if (start > 0 && isPairPart(value.charCodeAt(start - 1), true)) start--;
+    if (end > 0 && isPairPart(value.charCodeAt(value.length - end), false)) end--;
+    return [start, end, before.slice(start, before.length - end)];
   }
 
   // What a field held before an input, which the program may have changed meanwhile.

@@ -4,6 +4,7 @@
 
 #include "base/encoding.h"
 #include "base/json.h"
+#include "base/unicode.h"
 
 namespace webui::gtk {
 namespace {
@@ -14,6 +15,33 @@ MouseButton mouse_button(double code) {
   if (code == 0) return MouseButton::primary;
   if (code == 1) return MouseButton::middle;
   return code == 2 ? MouseButton::secondary : MouseButton::other;
+}
+
+/// How many bytes the text's first (or last) `units` UTF-16 units take; none where they end within a
+/// character or the text is shorter.
+std::optional<size_t> bytes_of_units(std::string_view text, double units, bool from_back) {
+  if (!(units >= 0) || units > static_cast<double>(text.size())) return std::nullopt;
+  const size_t whole = text.size();
+  for (auto wanted = static_cast<size_t>(units); wanted > 0;) {
+    if (text.empty()) return std::nullopt;
+    const size_t taken = (from_back ? base::pop_back_char(text) : base::pop_front_char(text)) > 0xFFFF ? 2 : 1;
+    if (taken > wanted) return std::nullopt;
+    wanted -= taken;
+  }
+  return whole - text.size();
+}
+
+/// What the field held before an input: sent whole, or as bridge.js's changeFrom gives it from the value.
+std::optional<std::string> value_before(const base::Json& message, std::string_view value) {
+  if (auto whole = base::text_member(message, "before")) return whole;
+  const base::Json& change = base::member(message, "beforeChange");
+  const base::Json& middle = base::element(change, 2);
+  if (!middle.is_string()) return std::nullopt;
+  const auto start = bytes_of_units(value, number(base::element(change, 0)), false);
+  const auto end = bytes_of_units(value, number(base::element(change, 1)), true);
+  if (!start || !end || *start + *end > value.size()) return std::nullopt;
+  return std::string(value.substr(0, *start)) + middle.get_ref<const std::string&>() +
+         std::string(value.substr(value.size() - *end));
 }
 
 }  // namespace
@@ -48,10 +76,12 @@ std::optional<PageEvent> read_event(const base::Json& message) {
   auto type = event_named(base::text_member(message, "type").value_or(""));
   if (!type) return std::nullopt;
   PageEvent read{.target = static_cast<NodeId>(number_member(message, "target"))};
+  std::string value = base::text_member(message, "value").value_or("");
+  auto before = value_before(message, value);
   read.event = {
       .type = *type,
-      .value = base::text_member(message, "value").value_or(""),
-      .value_before = base::text_member(message, "before"),
+      .value = std::move(value),
+      .value_before = std::move(before),
       .checked = flag_member(message, "checked"),
       .key = base::text_member(message, "key").value_or(""),
       .modifiers = {flag_member(message, "ctrl"), flag_member(message, "shift"), flag_member(message, "alt"),

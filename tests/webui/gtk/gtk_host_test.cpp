@@ -27,6 +27,9 @@ caret after a change before it: ["Oh, typed at full speed päste end",30]
 after Enter: "taken on Enter"
 after leaving: "taken on leaving"
 tooltip: [193,true]
+é😀 a😀by after é😀 a😀b
+é😀 a😀zby after é😀 a😀by
+w after é😀 a😀zby
 thrown: failed: Error: no
 syntax error reported
 sent: {"late":"�é"}

@@ -106,6 +106,20 @@ Task<> tooltip_stays_inside() {
   AWAIT(wait_until("document.querySelector('.webui-tooltip').hidden"));
 }
 
+/// Types into the text area until it holds `value`; the input's event, and its line, come before.
+Task<> typed(std::string keys, std::string value) {
+  AWAIT(xdotool(keys));
+  AWAIT(wait_until("document.querySelector('textarea').value === '" + value + "'"));
+}
+
+/// The page tells what a field held before each input by the part the input changed, counted in UTF-16
+/// units: the program puts the rest back from the new value, characters of two units among it.
+Task<> before_each_input() {
+  AWAIT(typed("mousemove 110 110 click 1 key ctrl+End type --delay 0 y", "é😀 a😀by"));
+  AWAIT(typed("key Left Left type --delay 0 z", "é😀 a😀zby"));
+  AWAIT(typed("key ctrl+a type --delay 0 w", "w"));
+}
+
 Task<> work_the_window(Signal<std::string> text) {
   AWAIT(wait_until("innerWidth === 600 && document.visibilityState === 'visible'"));
   AWAIT(report("rendered",
@@ -135,6 +149,7 @@ Task<> work_the_window(Signal<std::string> text) {
 
   AWAIT(trimmed_when_taken());
   AWAIT(tooltip_stays_inside());
+  AWAIT(before_each_input());
 
   AWAIT(report("thrown", "throw new Error('no')"));
   std::string unparsed = AWAIT(ask("return ("));
@@ -161,6 +176,7 @@ Task<> say_folder() {
 Node Demo(const bool& by_hand) {
   auto clicks = use_signal(0);
   auto text = use_signal("end");
+  auto area = use_signal("é😀 a😀b");
   use_effect([by_hand, text] {
     if (!by_hand) spawn(work_the_window(text));
   });
@@ -184,7 +200,10 @@ Node Demo(const bool& by_hand) {
             }),
             on(EventType::focusout, [text] { trim(text); })),
       textarea(prevent_default(EventType::dragover), prevent_default(EventType::drop), on_drop(say_files),
-               placeholder("Drop files here")),
+               placeholder("Drop files here"), value(area.read()), on_input([area](Event& event) {
+                 say(fmt::format("{} after {}", event.value, event.value_before.value_or("nothing")));
+                 area.set(event.value);
+               })),
       label("Choose files",
             input(type("file"), flag("hidden"), multiple(), attr("accept", ".png"), on_change(say_files))),
       button("Choose a folder", on_click([] { spawn(say_folder()); })),
