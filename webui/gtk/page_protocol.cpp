@@ -4,7 +4,6 @@
 
 #include "base/encoding.h"
 #include "base/json.h"
-#include "base/unicode.h"
 
 namespace webui::gtk {
 namespace {
@@ -18,17 +17,26 @@ MouseButton mouse_button(double code) {
 }
 
 /// How many bytes the text's first (or last) `units` UTF-16 units take; none where they end within a
-/// character or the text is shorter.
+/// character or the text is shorter. The text is UTF-8, as the message's parser made it.
 std::optional<size_t> bytes_of_units(std::string_view text, double units, bool from_back) {
   if (!(units >= 0) || units > static_cast<double>(text.size())) return std::nullopt;
-  const size_t whole = text.size();
+  const auto is_lead = [&](size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80; };
+  size_t bytes = 0;
   for (auto wanted = static_cast<size_t>(units); wanted > 0;) {
-    if (text.empty()) return std::nullopt;
-    const size_t taken = (from_back ? base::pop_back_char(text) : base::pop_front_char(text)) > 0xFFFF ? 2 : 1;
+    if (bytes == text.size()) return std::nullopt;
+    // A character's bytes, looked at one by one: a long text is walked at each key.
+    size_t length = 1;
+    if (from_back) {
+      while (length < text.size() - bytes && !is_lead(text.size() - bytes - length)) ++length;
+    } else {
+      while (bytes + length < text.size() && !is_lead(bytes + length)) ++length;
+    }
+    const size_t taken = length == 4 ? 2 : 1;  // Four bytes hold a character beyond U+FFFF, two units.
     if (taken > wanted) return std::nullopt;
     wanted -= taken;
+    bytes += length;
   }
-  return whole - text.size();
+  return bytes;
 }
 
 /// What the field held before an input: sent whole, or as bridge.js's changeFrom gives it from the value.
