@@ -23,7 +23,8 @@ class Disk {
   constexpr Disk() = default;
   virtual ~Disk() = default;
 
-  virtual int open(const char* path, int flags, mode_t mode);
+  /// openat: `folder` is AT_FDCWD for a path.
+  virtual int open(int folder, const char* path, int flags, mode_t mode);
   virtual ssize_t read(int file, void* bytes, size_t size);
   virtual ssize_t write(int file, const void* bytes, size_t size);
   /// fdatasync: the file's bytes on the disk.

@@ -224,7 +224,7 @@ Result<> write_through_temporary(const Path& path, WriteOptions options, const F
 
 Result<Descriptor> open_file(const Path& path, int flags, mode_t mode) {
   if (is_cut_short(path)) return system_failure(EINVAL);
-  const int number = disk().open(path.c_str(), flags | O_CLOEXEC, mode);
+  const int number = disk().open(AT_FDCWD, path.c_str(), flags | O_CLOEXEC, mode);
   if (number < 0) return system_failure();
   return Descriptor(number);
 }

@@ -91,12 +91,13 @@ std::optional<FileVersion> OpenFolder::version(std::string_view name) const {
 Result<std::string> OpenFolder::read_bytes(std::string_view name, std::optional<FileVersion>* version) const {
   if (is_cut_short(name)) return system_failure(EINVAL);
   // Without blocking, or a named pipe among the posts would hang the program.
-  const int number = with_c_name(
-      name, [&](const char* c_name) { return ::openat(folder_.get(), c_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
+  const int number = with_c_name(name, [&](const char* c_name) {
+    return disk().open(folder_.get(), c_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  });
   if (number < 0) return system_failure();
   const Descriptor file(number);
   struct stat status;
-  if (::fstat(file.get(), &status) != 0) return system_failure();
+  if (disk().stat(file.get(), "", &status, AT_EMPTY_PATH) != 0) return system_failure();
   if (S_ISDIR(status.st_mode)) return system_failure(EISDIR);
   if (!S_ISREG(status.st_mode)) return fail("not a regular file");
   if (version) *version = file_version_of(status);
@@ -108,7 +109,7 @@ Result<std::string> OpenFolder::read_bytes(std::string_view name, std::optional<
   for (size_t room = static_cast<size_t>(status.st_size) + 1;; room = 2 * room + 4096) {
     ssize_t count = 0;
     bytes.resize_and_overwrite(room, [&](char* data, size_t) {
-      while ((count = TEMP_FAILURE_RETRY(::read(file.get(), data + size, room - size))) > 0) {
+      while ((count = TEMP_FAILURE_RETRY(disk().read(file.get(), data + size, room - size))) > 0) {
         size += count;
         if (size == room) break;
       }

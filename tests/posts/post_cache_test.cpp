@@ -205,6 +205,18 @@ TEST(PostCache, AFirstLoadReadsEachFileAsALaterLoadDoes) {
   EXPECT_FALSE(load_site_posts(hugo).blog.at("en").published.at(0).date.empty());
 }
 
+// The first load reads through the disk's calls as every other read does, and a post it could not read
+// is read at the next load.
+TEST(PostCache, APostTheDiskCannotReadIsLeftOutUntilItCanBeRead) {
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A")}});
+  const auto published = [&] { return titles(blog_posts_for_lang(load_site_posts(site), "en").published); };
+  {
+    const test::FailingDisk broken(test::DiskCall::read, EIO);
+    EXPECT_THAT(published(), IsEmpty());
+  }
+  EXPECT_THAT(published(), ElementsAre("A"));
+}
+
 TEST(PostCache, AnUnchangedSiteGivesTheSameSnapshot) {
   const Path site = make_site({{kBlog / "a.md", yaml_post("title: A")}, {kQueue / "b.md", yaml_post("title: B")}});
   const auto first = load_shared_site_posts(site);
