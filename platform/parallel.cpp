@@ -3,15 +3,85 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <thread>
-
-#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <list>
+#include <mutex>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 namespace platform {
+namespace {
+
+/// Threads kept for parallel_for from the first call that wants them to the end of the process: a
+/// server answers call after call, and a thread started for each call costs more than its share of
+/// a small one, the system's handling of memory for every other thread among it.
+class Pool {
+ public:
+  /// Never destroyed: its threads wait for work until the process ends.
+  static Pool& shared() {
+    static auto* const pool = new Pool;
+    return *pool;
+  }
+
+  /// Calls `take_work` on the caller's thread and on up to `helpers` of the pool's at once, and returns
+  /// when every call has.
+  void run(size_t helpers, const std::function<void()>& take_work) {
+    std::list<Job>::iterator job;
+    {
+      const std::lock_guard lock(mutex_);
+      job = jobs_.insert(jobs_.end(), Job{.work = &take_work, .wanted = helpers});
+      start_threads(helpers);
+    }
+    offered_.notify_all();
+    take_work();
+    std::unique_lock lock(mutex_);
+    job->wanted = 0;  // The work is done: a thread that comes now would find none.
+    finished_.wait(lock, [&] { return job->running == 0; });
+    jobs_.erase(job);
+  }
+
+ private:
+  struct Job {
+    const std::function<void()>* work;
+    size_t wanted;  ///< Threads that may still join.
+    size_t running = 0;
+  };
+
+  /// Enough threads for `helpers` at once; the ones that did start share the work when the system
+  /// refuses more.
+  void start_threads(size_t helpers) {
+    try {
+      for (; threads_ < helpers; ++threads_) std::thread([this] { serve(); }).detach();
+    } catch (const std::system_error&) {
+    }
+  }
+
+  void serve() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      std::list<Job>::iterator job;
+      offered_.wait(lock, [&] {
+        job = std::ranges::find_if(jobs_, [](const Job& each) { return each.wanted > 0; });
+        return job != jobs_.end();
+      });
+      --job->wanted;
+      ++job->running;
+      lock.unlock();
+      (*job->work)();
+      lock.lock();
+      if (--job->running == 0) finished_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable offered_;
+  std::condition_variable finished_;
+  std::list<Job> jobs_;  ///< A list, so that a job stays where it is while others come and go.
+  size_t threads_ = 0;
+};
+
+}  // namespace
 
 size_t usable_cores() {
   static const size_t cores = [] {
@@ -25,16 +95,12 @@ size_t usable_cores() {
 
 void parallel_for(size_t count, size_t max_threads, const std::function<void(size_t)>& work) {
   std::atomic<size_t> next = 0;
-  const auto take_work = [&] {
+  const std::function<void()> take_work = [&] {
     for (size_t index = next++; index < count; index = next++) work(index);
   };
-  std::vector<std::jthread> helpers;
-  try {
-    while (helpers.size() + 1 < std::min(count, max_threads)) helpers.emplace_back(take_work);
-  } catch (const std::system_error&) {
-    // The threads that did start share the work.
-  }
-  take_work();
+  const size_t helpers = std::min(count, max_threads);
+  if (helpers <= 1) return take_work();
+  Pool::shared().run(helpers - 1, take_work);
 }
 
 }  // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/parallel.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// The pool's threads take each index once, at most as many at a time as asked, from calls made one
+// after another, from inside a call's work, and from several threads at once.
+TEST(ParallelFor, CallsTheWorkOnceForEachIndexOnAsManyThreadsAsAsked) {
+  const auto check = [](size_t count, size_t threads) {
+    std::vector<std::atomic<int>> calls(count);
+    std::mutex mutex;
+    std::set<std::thread::id> seen;
+    std::atomic<size_t> running = 0, most = 0;
+    parallel_for(count, threads, [&](size_t index) {
+      const size_t now = ++running;
+      for (size_t known = most; now > known && !most.compare_exchange_weak(known, now);) {
+      }
+      ++calls[index];
+      {
+        const std::lock_guard lock(mutex);
+        seen.insert(std::this_thread::get_id());
+      }
+      std::this_thread::yield();
+      --running;
+    });
+    for (size_t index = 0; index < count; ++index) EXPECT_EQ(calls[index], 1) << index << " of " << count;
+    EXPECT_LE(most, std::max<size_t>(threads, 1)) << count;
+    EXPECT_LE(seen.size(), std::max<size_t>(threads, 1)) << count;
+  };
+  for (const auto& [count, threads] : {std::pair<size_t, size_t>{0, 4}, {1, 4}, {1000, 1}, {1000, 4}, {1000, 16}, {3, 16}}) {
+    check(count, threads);
+  }
+
+  std::atomic<size_t> inner = 0;
+  parallel_for(8, 4, [&](size_t) { parallel_for(100, 4, [&](size_t) { ++inner; }); });
+  EXPECT_EQ(inner, 800u);
+
+  std::atomic<size_t> together = 0;
+  {
+    std::vector<std::jthread> callers;
+    for (int caller = 0; caller < 6; ++caller) {
+      callers.emplace_back([&] {
+        for (int round = 0; round < 50; ++round) parallel_for(64, 4, [&](size_t) { ++together; });
+      });
+    }
+  }
+  EXPECT_EQ(together, 6u * 50 * 64);
+}
+
+}  // namespace
+}  // namespace platform
