@@ -45,6 +45,7 @@ call=$(measure "'$build/inkharbour' mcp <list_posts.jsonl")
 
 raw_s=${raw%% *}
 raw_cpu=$(echo "$raw" | cut -d' ' -f3)
+echo "machine: $(nproc) processors,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2)"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); cores: ${cores:-all $(nproc)}"
 printf '%-40s %8s %6s %9s %6s %8s %8s %6s\n' "median of $runs runs" seconds "x raw" processor "x raw" "peak MB" slowest "x raw"
 row() {
