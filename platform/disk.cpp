@@ -9,7 +9,9 @@ namespace platform {
 
 constinit Disk detail::real_disk;
 
-int Disk::open(int folder, const char* path, int flags, mode_t mode) { return ::openat(folder, path, flags, mode); }
+int Disk::open(int folder, const char* path, int flags, mode_t mode) {
+  return ::openat(folder, path, flags, mode);
+}
 
 ssize_t Disk::read(int file, void* bytes, size_t size) { return ::read(file, bytes, size); }
 

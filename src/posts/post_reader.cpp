@@ -80,9 +80,10 @@ namespace {
 
 /// A post of the file at `path`, `filename` below its folder, of its bytes; `version` is the file's stamp
 /// where the caller took one before the read.
-Post post_of_bytes(std::string filename, const Path& path, std::string bytes, std::string_view lang, FolderRole role,
-                   const TeaserLayout& teasers, const platform::Enclosure& within, const PostReading& reading,
-                   bool teasers_listed, const std::optional<platform::FileVersion>* version) {
+Post post_of_bytes(std::string filename, const Path& path, std::string bytes, std::string_view lang,
+                   FolderRole role, const TeaserLayout& teasers, const platform::Enclosure& within,
+                   const PostReading& reading, bool teasers_listed,
+                   const std::optional<platform::FileVersion>* version) {
   PostFileText file = read_post_text(std::move(bytes));
   const auto& front_matter = file.front_matter;
   auto title = front_matter_text(front_matter, "title");
@@ -94,7 +95,9 @@ Post post_of_bytes(std::string filename, const Path& path, std::string bytes, st
   if (reading.dating.reads_file_time()) {
     // The cache stamps the modification time, so a post read again whenever it changes.
     if (const auto stamp = version ? *version : platform::file_version(path)) {
-      const auto local = platform::to_local(platform::Instant(std::chrono::duration_cast<platform::Instant::duration>(std::chrono::nanoseconds(stamp->modified_ns))));
+      const auto local =
+          platform::to_local(platform::Instant(std::chrono::duration_cast<platform::Instant::duration>(
+              std::chrono::nanoseconds(stamp->modified_ns))));
       modified = PostMoment{local.date, std::chrono::floor<std::chrono::seconds>(local.time)};
     }
   }
@@ -103,7 +106,8 @@ Post post_of_bytes(std::string filename, const Path& path, std::string bytes, st
   std::string status = status_of(file, role);
   // Where no teaser file is listed, none is looked for, nor its path made.
   std::optional<SocialPosts> social;
-  if (teasers_listed) social = load_post_teasers(teaser_files(teasers, path, draft), within).value_or(std::nullopt);
+  if (teasers_listed)
+    social = load_post_teasers(teaser_files(teasers, path, draft), within).value_or(std::nullopt);
   return Post{
       .path = path,
       .filename = std::move(filename),
@@ -121,8 +125,8 @@ Post post_of_bytes(std::string filename, const Path& path, std::string bytes, st
   };
 }
 
-NetworkPost network_post_of_bytes(Network network, std::string_view lang, const Path& path, std::string filename,
-                                  std::string bytes) {
+NetworkPost network_post_of_bytes(Network network, std::string_view lang, const Path& path,
+                                  std::string filename, std::string bytes) {
   PostFileText file = read_post_text(std::move(bytes));
   const auto& front_matter = file.front_matter;
   auto url = front_matter_text(front_matter, "url");
@@ -166,9 +170,10 @@ std::optional<Post> read_listed_post_file(const ListedFile& listed, std::string_
   auto bytes = listed.opened.read_bytes(listed.name, &stamp);
   if (!bytes) return std::nullopt;
   // As relative_slash_path has the name of a path below the folder.
-  std::string filename = listed.name.contains('\\') ? base::replace_all(listed.name, "\\", "/") : std::string(listed.name);
-  return post_of_bytes(std::move(filename), listed.folder / listed.name, *std::move(bytes), lang, role, teasers,
-                       within, reading, teasers_listed, &stamp);
+  std::string filename =
+      listed.name.contains('\\') ? base::replace_all(listed.name, "\\", "/") : std::string(listed.name);
+  return post_of_bytes(std::move(filename), listed.folder / listed.name, *std::move(bytes), lang, role,
+                       teasers, within, reading, teasers_listed, &stamp);
 }
 
 std::optional<NetworkPost> read_network_post_file(Network network, std::string_view lang, const Path& path) {

@@ -262,6 +262,8 @@ std::vector<std::string> problem_messages(const std::vector<PostCheck>& checks) 
   return messages;
 }
 
-bool contains_word(std::string_view text, std::string_view word) { return contains_lower_word(base::to_lower(text), word); }
+bool contains_word(std::string_view text, std::string_view word) {
+  return contains_lower_word(base::to_lower(text), word);
+}
 
 }  // namespace inkharbour

@@ -35,7 +35,8 @@ TEST(OpenFolder, ReadsNoFolderPipeOrMissingFileAndLeavesTheirStamp) {
   ::mkfifo((folder / "pipe.md").c_str(), 0600);  // Read, it would wait for a writer for ever.
   const auto opened = must(OpenFolder::open(folder));
   const std::string disguised = std::string("secret") + '\0' + ".md";
-  for (const std::string& name : {std::string("sub"), std::string("pipe.md"), std::string("missing.md"), disguised}) {
+  for (const std::string& name :
+       {std::string("sub"), std::string("pipe.md"), std::string("missing.md"), disguised}) {
     std::optional<FileVersion> version;
     EXPECT_FALSE(opened.read_bytes(name, &version)) << name;
     EXPECT_EQ(version, std::nullopt) << name;

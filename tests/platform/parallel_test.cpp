@@ -35,7 +35,8 @@ TEST(ParallelFor, CallsTheWorkOnceForEachIndexOnAsManyThreadsAsAsked) {
     EXPECT_LE(most, std::max<size_t>(threads, 1)) << count;
     EXPECT_LE(seen.size(), std::max<size_t>(threads, 1)) << count;
   };
-  for (const auto& [count, threads] : {std::pair<size_t, size_t>{0, 4}, {1, 4}, {1000, 1}, {1000, 4}, {1000, 16}, {3, 16}}) {
+  for (const auto& [count, threads] :
+       {std::pair<size_t, size_t>{0, 4}, {1, 4}, {1000, 1}, {1000, 4}, {1000, 16}, {3, 16}}) {
     check(count, threads);
   }
 

@@ -17,16 +17,16 @@ TEST(PageProtocol, AnInputsEarlierValueIsPutBackFromThePartItChanged) {
   const Case cases[] = {
       {R"({"before": "whole"})", "whole"},
       {R"({})", std::nullopt},
-      {R"({"beforeChange": [8, 0, ""]})", "é😀 a😀b"},       // "y" typed at the end
-      {R"({"beforeChange": [7, 1, ""]})", "é😀 a😀y"},       // "b" typed before it
-      {R"({"beforeChange": [1, 2, "xx"]})", "éxxby"},        // "xx" replaced by "😀 a😀"
+      {R"({"beforeChange": [8, 0, ""]})", "é😀 a😀b"},   // "y" typed at the end
+      {R"({"beforeChange": [7, 1, ""]})", "é😀 a😀y"},   // "b" typed before it
+      {R"({"beforeChange": [1, 2, "xx"]})", "éxxby"},  // "xx" replaced by "😀 a😀"
       {R"({"beforeChange": [0, 0, "all"]})", "all"},
       {R"({"beforeChange": [9, 0, ""]})", "é😀 a😀by"},
       {R"({"beforeChange": [0, 4, ""]})", "😀by"},
-      {R"({"beforeChange": [2, 0, ""]})", std::nullopt},     // within 😀
-      {R"({"beforeChange": [0, 3, ""]})", std::nullopt},     // within the second 😀
-      {R"({"beforeChange": [10, 0, ""]})", std::nullopt},    // past the end
-      {R"({"beforeChange": [8, 4, ""]})", std::nullopt},     // the two ends overlap
+      {R"({"beforeChange": [2, 0, ""]})", std::nullopt},   // within 😀
+      {R"({"beforeChange": [0, 3, ""]})", std::nullopt},   // within the second 😀
+      {R"({"beforeChange": [10, 0, ""]})", std::nullopt},  // past the end
+      {R"({"beforeChange": [8, 4, ""]})", std::nullopt},   // the two ends overlap
       {R"({"beforeChange": [-1, 0, ""]})", std::nullopt},
       {R"({"beforeChange": [0, 0]})", std::nullopt},
   };
