@@ -34,11 +34,18 @@ class Pool {
       start_threads(helpers);
     }
     offered_.notify_all();
+    // Also when the work throws: the helpers still use what the caller's frame holds.
+    const struct Finish {
+      Pool& pool;
+      std::list<Job>::iterator job;
+      ~Finish() {
+        std::unique_lock lock(pool.mutex_);
+        job->wanted = 0;  // The work is done: a thread that comes now would find none.
+        pool.finished_.wait(lock, [&] { return job->running == 0; });
+        pool.jobs_.erase(job);
+      }
+    } finish{*this, job};
     take_work();
-    std::unique_lock lock(mutex_);
-    job->wanted = 0;  // The work is done: a thread that comes now would find none.
-    finished_.wait(lock, [&] { return job->running == 0; });
-    jobs_.erase(job);
   }
 
  private:

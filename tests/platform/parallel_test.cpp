@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -54,6 +56,22 @@ TEST(ParallelFor, CallsTheWorkOnceForEachIndexOnAsManyThreadsAsAsked) {
     }
   }
   EXPECT_EQ(together, 6u * 50 * 64);
+}
+
+// The call returns only once its helpers are done, when the caller's share throws too.
+TEST(ParallelFor, AThrowingCallerWaitsForItsHelpers) {
+  const auto caller = std::this_thread::get_id();
+  std::atomic<size_t> done = 0;
+  EXPECT_THROW(parallel_for(64, 4,
+                            [&](size_t index) {
+                              if (std::this_thread::get_id() == caller && index > 0) throw std::runtime_error("no");
+                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                              ++done;
+                            }),
+               std::runtime_error);
+  const size_t at_return = done;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(done, at_return);
 }
 
 }  // namespace
