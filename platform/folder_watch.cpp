@@ -41,7 +41,14 @@ FolderWatch::Heard FolderWatch::take_changes() {
       inotify_event event;
       std::memcpy(&event, buffer.data() + at, sizeof event);
       if (event.mask & IN_Q_OVERFLOW) heard.lost = true;
-      if (event.wd >= 0) heard.watches.push_back(event.wd);
+      if (event.wd >= 0) {
+        auto& change = heard.changes.emplace_back(Change{.watch = event.wd});
+        constexpr uint32_t kNotAFile = IN_ISDIR | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
+        if (event.len > 0 && !(event.mask & kNotAFile)) {
+          const char* name = buffer.data() + at + sizeof(inotify_event);
+          change.file.assign(name, ::strnlen(name, event.len));
+        }
+      }
       at += sizeof(inotify_event) + event.len;
     }
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,15 @@ class FolderWatch {
   std::optional<int> watch(const Path& folder);
   void unwatch(int watch);
 
+  /// A change in a watched folder.
+  struct Change {
+    int watch = -1;
+    /// The entry that changed, where it is plainly a file of the folder (written, made, removed, renamed
+    /// or given new rights); empty for any other change: to the folder itself, or to a folder in it.
+    std::string file;
+  };
   struct Heard {
-    std::vector<int> watches;  ///< Where something changed, repeats included.
+    std::vector<Change> changes;  ///< Repeats included.
     bool lost = false;  ///< Changes came faster than they were taken: any folder may have changed.
   };
   /// What was heard since the last call, without waiting.

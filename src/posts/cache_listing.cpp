@@ -1,6 +1,11 @@
 #include "src/posts/cache_listing.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+
+#include "base/text.h"
 
 #include "platform/parallel.h"
 #include "src/posts/cache_reading.h"
@@ -94,6 +99,110 @@ std::shared_ptr<const Listing> list_afresh(const FolderRead& read, const Project
   return listing;
 }
 
+/// What a name in a folder is now, looked at without following a link.
+enum class Kind { missing, file, other };
+
+std::optional<Kind> kind_of(const Path& path) {
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR ? std::optional(Kind::missing) : std::nullopt;
+  return S_ISREG(status.st_mode) ? Kind::file : Kind::other;
+}
+
+/// Whether a listing of the read's folder lists its file `name` as a post.
+bool lists_as_post(const FolderRead& read, const ProjectConfig& config, const std::string& name) {
+  if (!is_markdown_name(name)) return false;
+  if (!read.is_blog()) return true;
+  if (name.starts_with("index.") || name.starts_with("_index.")) return false;
+  const auto known = known_suffixes(config);
+  if (known.empty()) return true;
+  const LangPaths* paths = find_lang_paths(config, read.lang);
+  return matches_language_suffix(known, paths ? paths->suffix : "", std::string_view(name));
+}
+
+std::string_view first_part(std::string_view file) { return file.substr(0, file.find('/')); }
+
+/// The read's listing made of `before`'s, where the watch heard only of the files `heard` in its folder
+/// since `before` was made: only those are looked at. None where any of them is not plainly a file (a
+/// folder, a link) or a new post would need its teasers apart looked for: the folder is listed afresh.
+std::optional<std::pair<std::shared_ptr<const Listing>, FolderRead::Carried>> list_heard(
+    const FolderRead& read, const Listing& before, const std::set<std::string>& heard, const ProjectConfig& config,
+    const ReadContext& context, Clock::time_point now, OpenFolders& open) {
+  if (!before.version || before.has_links) return std::nullopt;
+  auto folder = platform::OpenFolder::open(read.folder);
+  if (!folder) return std::nullopt;
+  const auto real = folder->real_path();
+  if (real ? !context.within.holds_real(*real) : !context.within.holds(read.folder)) return std::nullopt;
+  // Taken before the names are looked at: a change after it changes it.
+  const auto version = folder->version(".");
+  // The same folder: a watch hears nothing of one put in its place.
+  if (!version || version->device != before.version->device || version->inode != before.version->inode)
+    return std::nullopt;
+  open.folder = *std::move(folder);
+  if (before.drafts_apart) {
+    const auto apart = teasers_apart_folder(context.teasers, read.folder);
+    if (apart) {
+      if (auto opened = platform::OpenFolder::open(*apart)) open.apart = *std::move(opened);
+    }
+    if ((open.apart ? open.apart->version(".") : std::nullopt) != before.apart_version) return std::nullopt;
+  }
+  std::set<std::string> posts, teasers;  // Those that are posts now, and those whose teaser beside was heard of.
+  std::set<std::string> teasers_listed;
+  for (const std::string& name : heard) {
+    const auto kind = kind_of(read.folder / name);
+    if (!kind || *kind == Kind::other) return std::nullopt;
+    if (*kind == Kind::file && lists_as_post(read, config, name)) posts.insert(name);
+    if (!read.is_blog()) continue;
+    if (const auto stem = base::strip_suffix(name, ".social.json")) {
+      for (const char* extension : {".md", ".mdx", ".markdown"}) teasers.insert(std::string(*stem) + extension);
+      if (*kind == Kind::file) teasers_listed.insert(name);
+    }
+  }
+  const auto listed_beside = [&](const std::string& file) {
+    const std::string teaser = teaser_file_name(file);
+    if (heard.contains(teaser)) return teasers_listed.contains(teaser);
+    const auto kind = kind_of(read.folder / teaser);
+    return kind && *kind != Kind::missing;
+  };
+  const bool blog = read.is_blog();
+  auto listing = std::make_shared<Listing>();
+  FolderRead::Carried carried;
+  const size_t most = before.files.size() + posts.size();
+  listing->files.reserve(most);
+  listing->teaser_beside.reserve(most);
+  carried.last.reserve(most);
+  carried.heard.reserve(most);
+  // In a fresh listing's order: by the name of the folder's entry, as it lists them.
+  auto added = posts.begin();
+  for (size_t j = 0; j <= before.files.size(); ++j) {
+    const std::string* file = j < before.files.size() ? &before.files[j] : nullptr;
+    for (; added != posts.end() && (!file || *added <= first_part(*file)); ++added) {
+      if (file && *added == *file) break;
+      if (file && *added == first_part(*file)) return std::nullopt;
+      if (before.drafts_apart) return std::nullopt;  // Its teaser apart would be looked for.
+      listing->files.push_back(*added);
+      if (blog) listing->teaser_beside.push_back(listed_beside(*added));
+      carried.last.push_back(-1);
+      carried.heard.push_back(1);
+    }
+    if (!file) break;
+    const bool named = heard.contains(*file);
+    if (named && (added == posts.end() || *added != *file)) continue;  // Gone, or no post now.
+    if (named) ++added;
+    const bool teased = teasers.contains(*file);
+    listing->files.push_back(*file);
+    if (blog) listing->teaser_beside.push_back(teased ? listed_beside(*file) : before.teaser_beside[j]);
+    if (before.drafts_apart) listing->teaser_apart.push_back(before.teaser_apart[j]);
+    carried.last.push_back(static_cast<int32_t>(j));
+    carried.heard.push_back(named || teased);
+  }
+  listing->drafts_apart = before.drafts_apart;
+  listing->version = version;
+  listing->subfolders = before.subfolders;
+  listing->apart_version = before.apart_version;
+  listing->trusted = before.trusted && !is_recent(version, now);
+  return std::pair(std::shared_ptr<const Listing>(std::move(listing)), std::move(carried));
+}
+
 }  // namespace
 
 bool still_there(const FolderRead& read, const ReadContext& context) {
@@ -107,7 +216,7 @@ bool still_there(const FolderRead& read, const ReadContext& context) {
 std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
     const Path& site, const ProjectConfig& config, const std::vector<std::string>& langs,
     const ReadContext& context, Clock::time_point now, const std::vector<FolderRead>* last,
-    const std::vector<char>& clean) {
+    const std::vector<char>& clean, const std::vector<const std::set<std::string>*>& files_heard) {
   std::vector<FolderRead> reads;
   for (const auto& lang : langs) {
     // A language given twice would read the same again.
@@ -145,6 +254,14 @@ std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
     FolderRead& read = reads[i];
     read.listing = kNothing;
     const FolderRead* before = before_of(i);
+    if (before && i < files_heard.size() && files_heard[i]) {
+      if (auto heard = list_heard(read, *before->listing, *files_heard[i], config, context, now, open[i])) {
+        read.listing = std::move(heard->first);
+        read.carried = std::move(heard->second);
+        return;
+      }
+      open[i] = {};
+    }
     if (before && before->listing->trusted) {
       if (auto folder = platform::OpenFolder::open(read.folder)) {
         // The folder opened is the one to judge, and the system tells its real path in one answer.

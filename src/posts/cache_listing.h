@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,14 @@ struct FolderRead {
   /// The watch heard nothing of its folders since the last load, and they are the ones watched: its
   /// listing and files are the last load's.
   bool clean = false;
+  /// Where the watch heard only of some files of its folder since the last load, which took the others
+  /// as they are: by file, its index in the last load's read (-1 for one it did not list), and whether
+  /// the watch heard of it or of its teaser beside it. Only those are stamped again.
+  struct Carried {
+    std::vector<int32_t> last;
+    std::vector<char> heard;
+  };
+  std::optional<Carried> carried;
 
   const std::vector<std::string>& files() const { return listing->files; }
 
@@ -90,10 +99,12 @@ bool still_there(const FolderRead& read, const ReadContext& context);
 
 /// Language by language: the blog's folders, then each network's queue and published folders. The
 /// listings of `last`, made with the same settings, are taken where the folders show no change, and
-/// without a look at them where `clean` (by read of `last`) says the watch heard of none.
+/// without a look at them where `clean` (by read of `last`) says the watch heard of none. Where
+/// `files_heard` (by read of `last`) gives the only files of its own folder the watch heard of, only
+/// those are looked at, and the read is `carried`.
 std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
     const Path& site, const ProjectConfig& config, const std::vector<std::string>& langs,
     const ReadContext& context, Clock::time_point now, const std::vector<FolderRead>* last,
-    const std::vector<char>& clean);
+    const std::vector<char>& clean, const std::vector<const std::set<std::string>*>& files_heard = {});
 
 }  // namespace inkharbour::cache

@@ -6,6 +6,18 @@
 
 namespace inkharbour::cache {
 
+FileIndices files_to_stamp(const std::vector<FolderRead>& reads) {
+  FileIndices all;
+  for (size_t i = 0; i < reads.size(); ++i) {
+    if (reads[i].clean) continue;
+    const auto& carried = reads[i].carried;
+    for (size_t j = 0; j < reads[i].files().size(); ++j) {
+      if (!carried || carried->heard[j]) all.emplace_back(i, j);
+    }
+  }
+  return all;
+}
+
 std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads,
                                            const std::vector<OpenFolders>& open, bool posts) {
   std::vector<std::vector<Stamps>> stamps(reads.size());
@@ -18,7 +30,7 @@ std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads,
   }
   // Without the posts' stamps, only the teaser files that the folders list are looked at.
   const auto threads = posts ? std::nullopt : std::optional(reading_threads(teasers));
-  for_each_file(files_looked_at(reads), [&](size_t i, size_t j) {
+  for_each_file(files_to_stamp(reads), [&](size_t i, size_t j) {
     const Listing& listing = *reads[i].listing;
     const std::string& file = listing.files[j];
     Stamps& stamp = stamps[i][j];

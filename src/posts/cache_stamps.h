@@ -5,11 +5,15 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "src/posts/cache_listing.h"
 
 namespace inkharbour::cache {
+
+/// Files by the index of their read and their index in it.
+using FileIndices = std::vector<std::pair<size_t, size_t>>;
 
 /// How a post file and, for a blog post, the files its teasers may be in looked before they were read.
 struct Stamps {
@@ -25,7 +29,11 @@ struct Stamps {
   }
 };
 
-/// Of the reads that are not clean, by read and file (a clean read's are none). With `posts` false,
+/// The files of the reads that are not clean, but those of a carried read that the watch heard nothing of.
+FileIndices files_to_stamp(const std::vector<FolderRead>& reads);
+
+/// Of the reads that are not clean, by read and file (a clean read's are none, and so are those a
+/// carried read takes as the last load took them). With `posts` false,
 /// only the teasers' stamps: the posts' are taken as they are read.
 std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads,
                                            const std::vector<OpenFolders>& open, bool posts = true);

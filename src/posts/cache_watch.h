@@ -42,13 +42,33 @@ class Watching {
   /// By read of the last snapshot: whether it is still clean. Takes what was heard.
   const std::vector<char>& clean() {
     const auto heard = watch_.take_changes();
-    if (heard.lost) std::ranges::fill(clean_, 0);
-    for (const int watch : heard.watches) {
-      const auto found = reads_of_.find(watch);
+    if (heard.lost) {
+      std::ranges::fill(clean_, 0);
+      std::ranges::fill(files_heard_, std::nullopt);
+    }
+    for (const auto& change : heard.changes) {
+      const auto found = reads_of_.find(change.watch);
       if (found == reads_of_.end()) continue;
-      for (const size_t read : found->second) clean_[read] = 0;
+      for (const size_t read : found->second) {
+        if (clean_[read]) files_heard_[read].emplace();
+        clean_[read] = 0;
+        auto& files = files_heard_[read];
+        if (!files) continue;
+        // Only a change to a file of the read's own folder is told by its name.
+        if (!change.file.empty() && tops_[read] == change.watch) {
+          files->insert(change.file);
+        } else {
+          files.reset();
+        }
+      }
     }
     return clean_;
+  }
+
+  /// Of a read of the last snapshot that is not clean: the files of its own folder the watch heard of,
+  /// where it heard of nothing else since the read was clean. None where anything else may have changed.
+  const std::set<std::string>* files_heard(size_t read) const {
+    return read < files_heard_.size() && files_heard_[read] ? &*files_heard_[read] : nullptr;
   }
 
   /// Before the files of a load are looked at: watches the folders of the reads of the last load that
@@ -65,11 +85,14 @@ class Watching {
   void settle(const std::vector<FolderRead>& reads, const std::vector<std::vector<Stamps>>& stamps,
               const ReadContext& context, const std::vector<std::vector<int>>* kept) {
     std::vector<std::vector<int>> watches(reads.size());
+    std::vector<int> tops(reads.size(), -1);
     std::map<std::string, std::pair<uint64_t, uint64_t>> ways;
     clean_.assign(reads.size(), 0);
+    files_heard_.assign(reads.size(), std::nullopt);
     for (size_t i = 0; i < reads.size(); ++i) {
       if (reads[i].clean && kept && i < kept->size()) {
         watches[i] = (*kept)[i];
+        if (i < tops_.size()) tops[i] = tops_[i];
         clean_[i] = 1;
         for (const Path& folder : watched_folders(reads[i], {}, context).value_or(std::vector<Path>())) {
           note_way(ways, folder);
@@ -89,6 +112,7 @@ class Watching {
         // A number the folder had before: the same folder, watched all along.
         settled &= before != folders_.end() && before->second == *watch;
         watches[i].push_back(*watch);
+        if (folder == reads[i].folder) tops[i] = *watch;
       }
       clean_[i] = settled;
     }
@@ -106,6 +130,7 @@ class Watching {
       return true;
     });
     watches_ = std::move(watches);
+    tops_ = std::move(tops);
     ways_ = std::move(ways);
   }
 
@@ -146,6 +171,8 @@ class Watching {
   std::unordered_map<int, std::vector<size_t>> reads_of_;
   std::vector<std::vector<int>> watches_;
   std::vector<char> clean_;
+  std::vector<int> tops_;  ///< By read, the watch of its own folder.
+  std::vector<std::optional<std::set<std::string>>> files_heard_;  ///< By read: see files_heard.
   /// Each folder on the way to those watched, and what it is.
   std::map<std::string, std::pair<uint64_t, uint64_t>> ways_;
 };

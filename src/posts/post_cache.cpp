@@ -11,6 +11,7 @@
 #include <atomic>
 #include <list>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 #include "platform/disk.h"
@@ -46,7 +47,7 @@ class KeptFiles {
     by_read_.resize(reads.size());
     same_files_.resize(reads.size());
     for (size_t i = 0; i < reads.size(); ++i) {
-      if (reads[i].clean) continue;
+      if (reads[i].clean || reads[i].carried) continue;
       // Mostly the folder lists what it listed: then each file is where it was.
       const auto& last = snapshot_->reads;
       if (i < last.size() && last[i].same_folder(reads[i]) && last[i].same_files(reads[i])) {
@@ -59,6 +60,10 @@ class KeptFiles {
 
   const ReadFile* find(size_t i, const FolderRead& read, size_t j) const {
     if (!snapshot_) return nullptr;
+    if (read.carried) {
+      const int32_t last = read.carried->last[j];
+      return last < 0 ? nullptr : &snapshot_->files[i][last];
+    }
     if (same_files_[i]) return &(*same_files_[i])[j];
     const auto& files = *by_read_[i];
     const auto found = files.find(read.files()[j]);
@@ -106,6 +111,9 @@ class SiteCache {
       // A folder on the way to those watched that was renamed or replaced hides any change below it.
       if (!same_settings || !watching_->ways_hold()) clean.clear();
     }
+    // Of a read the watch heard only of some files of, only those are looked at.
+    std::vector<const std::set<std::string>*> files_heard;
+    for (size_t i = 0; i < clean.size(); ++i) files_heard.push_back(watching_->files_heard(i));
     const auto plan_stamp = platform::file_version(plan_path(site));
     look_ = {};
     read_ = 0;
@@ -119,12 +127,19 @@ class SiteCache {
       watching_->watch_before(snapshot_->reads, context);
     }
     auto [reads, open] =
-        folder_reads(site, config, langs, context, now, same_settings ? &snapshot_->reads : nullptr, clean);
+        folder_reads(site, config, langs, context, now, same_settings ? &snapshot_->reads : nullptr, clean, files_heard);
     // A first load takes each post's stamp as it opens the file to read it, through its open folder.
     const bool first = !snapshot_;
     auto stamps = stamps_of(reads, open, !first);
     if (!first) open.clear();
-    for (const auto& of_read : stamps) look_.stamped += of_read.size();
+    look_.stamped = files_to_stamp(reads).size();
+    // A carried read's other files are as the last load took them.
+    for (size_t i = 0; i < reads.size(); ++i) {
+      if (!reads[i].carried) continue;
+      for (size_t j = 0; j < stamps[i].size(); ++j) {
+        if (!reads[i].carried->heard[j]) stamps[i][j] = snapshot_->files[i][reads[i].carried->last[j]].stamps;
+      }
+    }
 
     if (snapshot_ && is_unchanged(site, now, config, context, reads, stamps, plan_stamp)) {
       settle(reads, stamps, context);
@@ -151,7 +166,7 @@ class SiteCache {
     }
     // Only the files that changed are read, on all cores.
     FileIndices changed;
-    for (const auto& [i, j] : files_looked_at(next.reads)) {
+    for (const auto& [i, j] : files_to_stamp(next.reads)) {
       auto& entry = next.files[i][j];
       entry.stamps = stamps[i][j];
       const ReadFile* before = kept.find(i, next.reads[i], j);
@@ -177,6 +192,13 @@ class SiteCache {
     // A clean read's files are those of the same read in the last load, in the same order, and while the
     // plan is the same, so are its lists.
     for (size_t i = 0; i < next.reads.size(); ++i) {
+      if (const auto& carried = next.reads[i].carried) {
+        for (size_t j = 0; j < carried->heard.size(); ++j) {
+          if (carried->heard[j]) continue;
+          next.files[i][j] = std::move(snapshot_->files[i][carried->last[j]]);
+          readings.reuse(next.files[i][j], i, j);
+        }
+      }
       if (!next.reads[i].clean) continue;
       next.files[i] = std::move(snapshot_->files[i]);
       if (plan_kept) continue;
@@ -186,6 +208,7 @@ class SiteCache {
                           plan_kept && snapshot_ ? snapshot_->posts.get() : nullptr);
     snapshot_ = std::move(next);
     settle(snapshot_->reads, stamps, context);
+    for (auto& read : snapshot_->reads) read.carried.reset();
     look_.read = read_;
     return snapshot_->posts;
   }
@@ -231,6 +254,7 @@ class SiteCache {
     for (size_t i = 0; i < reads.size(); ++i) {
       if (reads[i].clean) continue;
       for (size_t j = 0; j < reads[i].files().size(); ++j) {
+        if (reads[i].carried && !reads[i].carried->heard[j]) continue;  // The watch heard nothing of it.
         if (last.files[i][j].recent) recent.emplace_back(i, j);
       }
     }

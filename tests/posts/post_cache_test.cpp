@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/files.h"
 #include "src/posts/plan.h"
 #include "src/posts/post_cache.h"
 #include "src/posts/posts.h"
@@ -403,6 +404,101 @@ TEST(PostCacheWatch, FlaggedDraftsAndTheirTeasersApartThroughTheWatch) {
     ASSERT_EQ(settle(site), 0u) << "before " << change;
     make();
     EXPECT_TRUE(seen()) << change;
+  }
+}
+
+/// Each list's records as a first load of a copy of the site reads them, and as the site's cache gives
+/// them, their paths below the site.
+struct AsRead {
+  std::vector<Post> queued, published;
+  std::vector<NetworkPost> network;
+  bool operator==(const AsRead&) const = default;
+};
+
+AsRead as_read(const SitePosts& posts, const Path& site) {
+  AsRead found;
+  const auto below = [&](auto record) {
+    record.path = record.path.lexically_relative(site);
+    return record;
+  };
+  for (const Post* post : each_queued_blog_post(posts)) found.queued.push_back(below(*post));
+  for (const Post* post : each_published_blog_post(posts)) found.published.push_back(below(*post));
+  for (const NetworkPost* post : each_network_post(posts)) found.network.push_back(below(*post));
+  return found;
+}
+
+AsRead read_afresh(const Path& site) {
+  static int copies = 0;
+  const Path copy = site.parent_path() / ("fresh-" + std::to_string(++copies));
+  std::filesystem::copy(site, copy, std::filesystem::copy_options::recursive);
+  return as_read(load_site_posts(copy), copy);
+}
+
+// Where the watch heard only of some files of a folder, only those are stamped and read again: the rest
+// of the folder is as the last load took it, and the load gives what a first one gives.
+TEST(PostCacheWatch, AFolderIsLookedAtOnlyForTheFilesTheWatchHeardOf) {
+  const std::string teaser = R"({"linkedin":"L","twitter":"T"})";
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")},
+                               {kBlog / "b.md", yaml_post("title: B\ndate: 2024-01-02")},
+                               {kBlog / "c.md", yaml_post("title: C\ndate: 2024-01-03")},
+                               {kBlog / "walk/index.md", yaml_post("title: Walk\ndate: 2024-01-04")},
+                               {kQueue / "d.md", yaml_post("title: D")},
+                               {kQueue / "e.md", yaml_post("title: E")},
+                               {"content/en/linkedin/queue/hi.md", yaml_post("topic: Hi")},
+                               {"content/en/linkedin/queue/ho.md", yaml_post("topic: Ho")}});
+  const auto replace = [](const Path& file, std::string_view text) { test::must(platform::write_file(file, text)); };
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    size_t stamped;  ///< Of the files the watch heard of.
+  } changes[] = {
+      {"two files of one folder edited in place",
+       [&] {
+         edit_in_place(site / kBlog / "a.md", yaml_post("title: Z\ndate: 2024-01-01"));
+         edit_in_place(site / kBlog / "c.md", yaml_post("title: Y\ndate: 2024-01-03"));
+       },
+       2},
+      {"a rename within the folder", [&] { std::filesystem::rename(site / kBlog / "b.md", site / kBlog / "f.md"); }, 1},
+      {"a file replaced by a rename over it",
+       [&] { replace(site / kBlog / "f.md", yaml_post("title: F\ndate: 2023-12-31")); }, 1},
+      {"a file renamed over another",
+       [&] { std::filesystem::rename(site / kQueue / "e.md", site / kQueue / "d.md"); }, 1},
+      {"a file deleted and made again",
+       [&] {
+         std::filesystem::remove(site / kBlog / "c.md");
+         test::write(site / kBlog / "c.md", yaml_post("title: X\ndate: 2024-02-01"));
+       },
+       1},
+      {"a teaser that comes", [&] { test::write(site / kQueue / "d.social.json", teaser); }, 1},
+      {"a new draft with its teaser, and a file that is no post",
+       [&] {
+         test::write(site / kQueue / "g.md", yaml_post("title: G"));
+         test::write(site / kQueue / "g.social.json", teaser);
+         test::write(site / kQueue / "notes.txt", "notes");
+       },
+       1},
+      {"a teaser that goes", [&] { std::filesystem::remove(site / kQueue / "d.social.json"); }, 1},
+      {"a bundle's index edited, in the bundle's folder",
+       [&] { edit_in_place(site / kBlog / "walk/index.md", yaml_post("title: Wolk\ndate: 2024-01-04")); }, 4},
+      {"a file that becomes a folder",
+       [&] {
+         std::filesystem::remove(site / kBlog / "a.md");
+         test::write(site / kBlog / "a.md/index.md", yaml_post("title: Bundled\ndate: 2024-03-01"));
+       },
+       4},
+      {"network posts edited, added and deleted",
+       [&] {
+         edit_in_place(site / "content/en/linkedin/queue/hi.md", yaml_post("topic: Hey"));
+         test::write(site / "content/en/linkedin/queue/new.md", yaml_post("topic: New"));
+         std::filesystem::remove(site / "content/en/linkedin/queue/ho.md");
+       },
+       2},
+  };
+  for (const auto& [change, make, stamped] : changes) {
+    ASSERT_EQ(settle(site), 0u) << "before " << change;
+    make();
+    EXPECT_EQ(as_read(load_site_posts(site), site), read_afresh(site)) << change;
+    EXPECT_EQ(last_post_cache_look(site).stamped, stamped) << change;
   }
 }
 
