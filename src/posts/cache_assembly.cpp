@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include <variant>
 
 namespace inkharbour::cache {
@@ -55,12 +56,47 @@ void apply_plan(SitePosts& posts, const Plan& plan, const KeptQueues& kept) {
   }
 }
 
+/// The last list of a blog read with only `change` to it: the records gone are left out, and the new ones
+/// put in their places, which are those a sort of the whole would give (no two posts of a folder are
+/// in the same place: their file names differ). Each new record gets its entry in the plan.
+void change_sorted(std::vector<std::shared_ptr<const Post>>& records, const SharedList<Post>& before,
+                   SharedList<Post>& list, const ListChange& change, std::vector<ReadFile>& files, const Plan& plan,
+                   const std::string& lang, bool queue) {
+  const std::unordered_set<const void*> gone(change.gone.begin(), change.gone.end());
+  std::vector<size_t> fresh;
+  for (const size_t j : change.fresh) {
+    if (records[j]) fresh.push_back(j);
+  }
+  std::ranges::stable_sort(fresh, [&](size_t a, size_t b) { return in_blog_order(*records[a], *records[b]); });
+  list.reserve(before.size() + fresh.size());
+  std::vector<std::pair<size_t, size_t>> placed;  // Of each new record: its file, and its place.
+  auto next = fresh.begin();
+  for (size_t k = 0; k <= before.size(); ++k) {
+    for (; next != fresh.end() && (k == before.size() || in_blog_order(*records[*next], before[k])); ++next) {
+      placed.emplace_back(*next, list.size());
+      list.push_back(std::move(records[*next]));
+    }
+    if (k < before.size() && !gone.contains(&before[k])) list.push_back(before.shared(k));
+  }
+  for (const auto& [j, k] : placed) {
+    if (queue) {
+      Entry entry = plan_draft_entry(plan, lang, list[k].filename);
+      if (list[k].stage != entry.stage || list[k].publish_at != entry.publish_at) {
+        Post& post = list.edit(k);
+        post.stage = entry.stage;
+        post.publish_at = std::move(entry.publish_at);
+      }
+    }
+    files[j].post = list.shared(k);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<const SitePosts> assemble(const std::vector<std::string>& langs,
                                           const std::vector<FolderRead>& reads, Readings readings,
                                           const Plan& plan, std::vector<std::vector<ReadFile>>& files,
-                                          const SitePosts* last) {
+                                          const SitePosts* last, const std::vector<std::optional<ListChange>>& changes) {
   auto posts = std::make_shared<SitePosts>(SitePosts{.langs = langs});
   KeptQueues kept;
   const auto taken = [&](const FolderRead& read) { return read.clean && last; };
@@ -90,6 +126,16 @@ std::shared_ptr<const SitePosts> assemble(const std::vector<std::string>& langs,
   for (size_t i = 0; i < reads.size(); ++i) {
     const FolderRead& read = reads[i];
     if (taken(read)) continue;
+    if (last && i < changes.size() && changes[i] &&
+        (read.place == Place::blog_queue || read.place == Place::blog_published)) {
+      const bool queue = read.place == Place::blog_queue;
+      const auto& before = blog_posts_for_lang(*last, read.lang);
+      auto& lists = posts->blog[read.lang];
+      change_sorted(readings.posts[i], queue ? before.queue : before.published, queue ? lists.queue : lists.published,
+                    *changes[i], files[i], plan, read.lang, queue);
+      if (queue) kept.blog.insert(&lists.queue);
+      continue;
+    }
     FileIndices origins;
     switch (read.place) {
       case Place::blog_queue:

@@ -191,6 +191,28 @@ class SiteCache {
     open.clear();
     // A clean read's files are those of the same read in the last load, in the same order, and while the
     // plan is the same, so are its lists.
+    // A carried read's list is the last one, but for the records of the files that changed.
+    std::vector<std::optional<ListChange>> changes(next.reads.size());
+    for (size_t i = 0; plan_kept && i < next.reads.size(); ++i) {
+      const auto& carried = next.reads[i].carried;
+      if (!carried || !next.reads[i].is_blog()) continue;
+      const auto& before = snapshot_->files[i];
+      auto& change = changes[i].emplace();
+      std::vector<char> still(before.size());
+      for (size_t j = 0; j < carried->heard.size(); ++j) {
+        const int32_t last = carried->last[j];
+        if (last >= 0) still[last] = 1;
+        if (!carried->heard[j]) continue;
+        const Post* was = last >= 0 ? before[last].post.get() : nullptr;
+        const Post* is = readings.posts[i][j].get();
+        if (is == was) continue;
+        if (was) change.gone.push_back(was);
+        if (is) change.fresh.push_back(j);
+      }
+      for (size_t j = 0; j < before.size(); ++j) {
+        if (!still[j] && before[j].post) change.gone.push_back(before[j].post.get());
+      }
+    }
     for (size_t i = 0; i < next.reads.size(); ++i) {
       if (const auto& carried = next.reads[i].carried) {
         for (size_t j = 0; j < carried->heard.size(); ++j) {
@@ -205,7 +227,7 @@ class SiteCache {
       for (size_t j = 0; j < next.files[i].size(); ++j) readings.reuse(next.files[i][j], i, j);
     }
     next.posts = assemble(langs, next.reads, std::move(readings), *next.plan, next.files,
-                          plan_kept && snapshot_ ? snapshot_->posts.get() : nullptr);
+                          plan_kept && snapshot_ ? snapshot_->posts.get() : nullptr, changes);
     snapshot_ = std::move(next);
     settle(snapshot_->reads, stamps, context);
     for (auto& read : snapshot_->reads) read.carried.reset();

@@ -447,6 +447,7 @@ TEST(PostCacheWatch, AFolderIsLookedAtOnlyForTheFilesTheWatchHeardOf) {
                                {"content/en/linkedin/queue/hi.md", yaml_post("topic: Hi")},
                                {"content/en/linkedin/queue/ho.md", yaml_post("topic: Ho")}});
   const auto replace = [](const Path& file, std::string_view text) { test::must(platform::write_file(file, text)); };
+  test::PassingTime time;
   const struct {
     const char* change;
     std::function<void()> make;
@@ -478,6 +479,13 @@ TEST(PostCacheWatch, AFolderIsLookedAtOnlyForTheFilesTheWatchHeardOf) {
        },
        1},
       {"a teaser that goes", [&] { std::filesystem::remove(site / kQueue / "d.social.json"); }, 1},
+      {"the plan",
+       [&] {
+         test::must(plan_schedule_draft(site, "en", "d.md", "2030-01-01T09:00"));
+         time.pass(std::chrono::milliseconds(2200));  // Then the next lists are made with the same plan.
+       },
+       0},
+      {"a scheduled draft edited", [&] { edit_in_place(site / kQueue / "d.md", yaml_post("title: Dee")); }, 1},
       {"a bundle's index edited, in the bundle's folder",
        [&] { edit_in_place(site / kBlog / "walk/index.md", yaml_post("title: Wolk\ndate: 2024-01-04")); }, 4},
       {"a file that becomes a folder",
