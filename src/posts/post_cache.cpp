@@ -189,8 +189,6 @@ class SiteCache {
        // After a change, the few files that changed are shared among all cores.
        first ? kFilesPerThread : std::clamp<size_t>(changed.size() / cores(), 1, kFilesPerThread));
     open.clear();
-    // A clean read's files are those of the same read in the last load, in the same order, and while the
-    // plan is the same, so are its lists.
     // A carried read's list is the last one, but for the records of the files that changed.
     std::vector<std::optional<ListChange>> changes(next.reads.size());
     for (size_t i = 0; plan_kept && i < next.reads.size(); ++i) {
@@ -213,6 +211,8 @@ class SiteCache {
         if (!still[j] && before[j].post) change.gone.push_back(before[j].post.get());
       }
     }
+    // A clean read's files are those of the same read in the last load, in the same order, and while the
+    // plan is the same, so are its lists. So are a carried read's files that the watch heard nothing of.
     for (size_t i = 0; i < next.reads.size(); ++i) {
       if (const auto& carried = next.reads[i].carried) {
         for (size_t j = 0; j < carried->heard.size(); ++j) {
