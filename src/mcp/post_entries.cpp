@@ -46,10 +46,28 @@ class WrittenEntries {
   explicit WrittenEntries(const std::shared_ptr<const SitePosts>& posts) : lock_(mutex_) {
     if (of_ == posts) return;
     of_ = posts;
-    // Where these maps hold a record's last share, no snapshot has it any more.
+    // Where these maps hold a record's last share, no snapshot has it any more. Each entry keeps its
+    // record, so no other takes its address: the maps are swept only once they hold many more entries
+    // than the snapshot has records, and a change costs what it changed.
     const auto unheld = [](const auto& kept) { return kept.second.first.use_count() == 1; };
-    for (auto& entries : blog_) std::erase_if(entries, unheld);
-    for (auto& entries : network_) std::erase_if(entries, unheld);
+    std::array<size_t, 2> blog{}, network{};
+    for (const auto& [lang, lists] : posts->blog) {
+      blog[0] += lists.queue.size();
+      blog[1] += lists.published.size();
+    }
+    for (const auto& [kind, by_lang] : posts->social) {
+      for (const auto& [lang, lists] : by_lang) {
+        network[0] += lists.queue.size();
+        network[1] += lists.published.size();
+      }
+    }
+    const auto sweep = [&](auto& entries, size_t held) {
+      if (entries.size() > held + held / 8 + kEntriesPerRun) std::erase_if(entries, unheld);
+    };
+    for (size_t place = 0; place < 2; ++place) {
+      sweep(blog_[place], blog[place]);
+      sweep(network_[place], network[place]);
+    }
   }
 
   /// The entries of `count` records of `list` from `from` on, made on all cores where they are missing.
