@@ -128,6 +128,8 @@ std::optional<std::pair<std::shared_ptr<const Listing>, FolderRead::Carried>> li
     const FolderRead& read, const Listing& before, const std::set<std::string>& heard, const ProjectConfig& config,
     const ReadContext& context, Clock::time_point now, OpenFolders& open) {
   if (!before.version || before.has_links) return std::nullopt;
+  // Two looks for each name: where most of the folder changed, one listing of it is quicker.
+  if (heard.size() > 256 + before.files.size() / 2) return std::nullopt;
   auto folder = platform::OpenFolder::open(read.folder);
   if (!folder) return std::nullopt;
   const auto real = folder->real_path();
