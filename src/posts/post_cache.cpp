@@ -12,6 +12,7 @@
 #include <list>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/disk.h"
@@ -122,15 +123,27 @@ class SiteCache {
       return snapshot_->posts;
 
     if (snapshot_ && !watching_) watching_ = Watching::open();
-    if (watching_ && snapshot_) {
-      for (size_t i = 0; i < snapshot_->reads.size(); ++i) snapshot_->reads[i].clean = i < clean.size() && clean[i];
-      watching_->watch_before(snapshot_->reads, context);
-    }
-    auto [reads, open] =
-        folder_reads(site, config, langs, context, now, same_settings ? &snapshot_->reads : nullptr, clean, files_heard);
+    // A file given a second name in another of the site's folders since the last load may be written
+    // through that name, which no watch of this folder hears: every folder is then stamped whole once.
+    const auto look_at = [&] {
+      if (watching_ && snapshot_) {
+        for (size_t i = 0; i < snapshot_->reads.size(); ++i) snapshot_->reads[i].clean = i < clean.size() && clean[i];
+        watching_->watch_before(snapshot_->reads, context);
+      }
+      return folder_reads(site, config, langs, context, now, same_settings ? &snapshot_->reads : nullptr, clean,
+                          files_heard);
+    };
+    auto [reads, open] = look_at();
     // A first load takes each post's stamp as it opens the file to read it, through its open folder.
     const bool first = !snapshot_;
     auto stamps = stamps_of(reads, open, !first);
+    if (!first && std::ranges::any_of(clean, [](char c) { return c != 0; }) && newly_linked(stamps)) {
+      std::ranges::fill(clean, 0);
+      std::ranges::fill(files_heard, nullptr);
+      std::tie(reads, open) = look_at();
+      stamps = stamps_of(reads, open, true);
+    }
+    linked_ = linked_files(stamps);
     if (!first) open.clear();
     look_.stamped = files_to_stamp(reads).size();
     // A carried read's other files are as the last load took them.
@@ -241,6 +254,26 @@ class SiteCache {
   }
 
  private:
+  using FileId = std::pair<uint64_t, uint64_t>;
+
+  /// The files of several names among those stamped, by device and inode.
+  static std::set<FileId> linked_files(const std::vector<std::vector<Stamps>>& stamps) {
+    std::set<FileId> linked;
+    for (const auto& read : stamps) {
+      for (const Stamps& file : read) {
+        for (const auto* stamp : {&file.post, &file.teaser, &file.stray_teaser}) {
+          if (*stamp && (*stamp)->links > 1) linked.emplace((*stamp)->device, (*stamp)->inode);
+        }
+      }
+    }
+    return linked;
+  }
+
+  /// Whether a file stamped has several names and had not at the last load.
+  bool newly_linked(const std::vector<std::vector<Stamps>>& stamps) const {
+    return std::ranges::any_of(linked_files(stamps), [&](const FileId& id) { return !linked_.contains(id); });
+  }
+
   /// Whether every read of the last load is clean, and its folders are where they were.
   bool all_still_there(const std::vector<char>& clean, const ReadContext& context) const {
     if (clean.size() != snapshot_->reads.size() || std::ranges::count(clean, 0) > 0) return false;
@@ -304,6 +337,7 @@ class SiteCache {
   std::mutex mutex_;
   std::optional<Snapshot> snapshot_;
   std::optional<Watching> watching_;
+  std::set<FileId> linked_;  ///< The files of several names that the last load stamped.
   PostCacheLook look_;
   std::atomic<size_t> read_ = 0;
 };

@@ -531,6 +531,27 @@ TEST(PostCacheWatch, WhatAWatchMayNotHearIsStampedAtEveryLoad) {
   EXPECT_THAT(titles(blog_posts_for_lang(load_site_posts(site), "en").published), ElementsAre("T", "A"));
 }
 
+// A post given a second name in another of the site's post folders while the site is settled: a write
+// through that name is heard only there, and the post must still show it, whether the write comes at
+// once or at a later load.
+TEST(PostCacheWatch, APostGivenASecondNameInAnotherPostFolderShowsWritesThroughIt) {
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")},
+                               {kBlog / "b.md", yaml_post("title: B\ndate: 2024-01-02")},
+                               {kQueue / "c.md", yaml_post("title: C")}});
+  const auto published = [&] { return titles(blog_posts_for_lang(load_site_posts(site), "en").published); };
+  ASSERT_EQ(settle(site), 0u);
+  std::filesystem::create_hard_link(site / kBlog / "a.md", site / kQueue / "a.md");
+  ASSERT_THAT(published(), ElementsAre("B", "A"));
+  edit_in_place(site / kQueue / "a.md", yaml_post("title: Z\ndate: 2024-01-01"));
+  EXPECT_THAT(published(), ElementsAre("B", "Z"));
+
+  std::filesystem::remove(site / kQueue / "a.md");
+  ASSERT_EQ(settle(site), 0u);
+  std::filesystem::create_hard_link(site / kBlog / "b.md", site / kQueue / "b.md");
+  edit_in_place(site / kQueue / "b.md", yaml_post("title: Y\ndate: 2024-01-02"));
+  EXPECT_THAT(published(), ElementsAre("Y", "Z"));
+}
+
 TEST(PostCacheWatch, ChangesThatCameFasterThanTheyWereTakenAreAllSeen) {
   const Path site = make_site({{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")},
                                {kQueue / "c.md", yaml_post("title: C")}});
