@@ -48,16 +48,33 @@ Result<OpenFolder> OpenFolder::open_folder(std::string_view name) const {
   return OpenFolder(TRY(with_c_name(name, [&](const char* c_name) { return open_at(folder_.get(), c_name); })));
 }
 
-Result<std::vector<FolderEntry>> OpenFolder::entries() const {
-  // A listing moves its descriptor's position and closes it at the end, so it gets one of its own.
-  const int own = ::openat(folder_.get(), ".", kFolderFlags);
+namespace {
+
+/// A listing of the folder `folder`: it moves its descriptor's position and closes it at the end, so it
+/// gets one of its own.
+Result<std::unique_ptr<DIR, int (*)(DIR*)>> list_of(int folder) {
+  const int own = ::openat(folder, ".", kFolderFlags);
   if (own < 0) return system_failure();
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(own), ::closedir);
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(own), ::closedir);
   if (!listing) {
     const int error = errno;
     ::close(own);
     return system_failure(error);
   }
+  return listing;
+}
+
+OpenFolder::Kind kind_of_mode(mode_t mode) {
+  return S_ISREG(mode) ? OpenFolder::Kind::file
+         : S_ISDIR(mode) ? OpenFolder::Kind::folder
+         : S_ISLNK(mode) ? OpenFolder::Kind::link
+                         : OpenFolder::Kind::other;
+}
+
+}  // namespace
+
+Result<std::vector<FolderEntry>> OpenFolder::entries() const {
+  const auto listing = TRY(list_of(folder_.get()));
   std::vector<FolderEntry> entries;
   while (const dirent* found = ::readdir(listing.get())) {
     const std::string_view name = found->d_name;
@@ -77,6 +94,35 @@ Result<std::vector<FolderEntry>> OpenFolder::entries() const {
   }
   std::ranges::sort(entries, {}, &FolderEntry::name);
   return entries;
+}
+
+Result<> OpenFolder::each_entry(const std::function<void(std::string_view, std::optional<Kind>)>& found) const {
+  const auto listing = TRY(list_of(folder_.get()));
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    switch (entry->d_type) {
+      case DT_REG: found(name, Kind::file); break;
+      case DT_DIR: found(name, Kind::folder); break;
+      case DT_LNK: found(name, Kind::link); break;
+      case DT_UNKNOWN: found(name, kind(name)); break;  // Some file systems do not tell.
+      default: found(name, Kind::other); break;
+    }
+    errno = 0;
+  }
+  // A listing cut short would pass for one without the names it did not reach.
+  if (errno != 0) return system_failure();
+  return {};
+}
+
+std::optional<OpenFolder::Kind> OpenFolder::kind(std::string_view name) const {
+  if (is_cut_short(name) || name.empty() || name.contains('/')) return std::nullopt;
+  struct stat status;
+  const int result = with_c_name(
+      name, [&](const char* c_name) { return disk().stat(folder_.get(), c_name, &status, AT_SYMLINK_NOFOLLOW); });
+  if (result != 0) return errno == ENOENT ? std::optional(Kind::missing) : std::nullopt;
+  return kind_of_mode(status.st_mode);
 }
 
 std::optional<FileVersion> OpenFolder::version(std::string_view name) const {

@@ -3,6 +3,7 @@
 // A folder opened once, so that many of its entries are looked at without the system walking the whole
 // path again for each: a site's posts are thousands of files in a few folders.
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ namespace platform {
 
 class OpenFolder {
  public:
+  /// What an entry is itself, a link not followed.
+  enum class Kind { missing, file, folder, link, other };
+
   /// Links followed.
   static Result<OpenFolder> open(const Path& folder);
   /// Its entry `name`, which must be a folder (links followed).
@@ -23,6 +27,12 @@ class OpenFolder {
 
   /// As list_folder: ordered by the bytes of their names.
   Result<std::vector<FolderEntry>> entries() const;
+  /// Calls `found` with each entry's name and kind, in the order the system lists them and without a
+  /// copy of each name: a look at many names of a folder of thousands in one listing. The kind is
+  /// none where it could not be told.
+  Result<> each_entry(const std::function<void(std::string_view, std::optional<Kind>)>& found) const;
+  /// Of its entry `name` (no path below it); none where it could not be told.
+  std::optional<Kind> kind(std::string_view name) const;
   /// Of the entry `name`, or of a path below it ("bundle/index.md"), links followed; none when it
   /// cannot be reached.
   std::optional<FileVersion> version(std::string_view name) const;

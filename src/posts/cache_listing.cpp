@@ -1,9 +1,8 @@
 #include "src/posts/cache_listing.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <numeric>
+#include <unordered_map>
 
 #include "base/text.h"
 
@@ -99,27 +98,61 @@ std::shared_ptr<const Listing> list_afresh(const FolderRead& read, const Project
   return listing;
 }
 
-/// What a name in a folder is now, looked at without following a link.
-enum class Kind { missing, file, other };
-
-std::optional<Kind> kind_of(const Path& path) {
-  struct stat status;
-  if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR ? std::optional(Kind::missing) : std::nullopt;
-  return S_ISREG(status.st_mode) ? Kind::file : Kind::other;
-}
-
 /// Whether a listing of the read's folder lists its file `name` as a post.
-bool lists_as_post(const FolderRead& read, const ProjectConfig& config, const std::string& name) {
+bool lists_as_post(const FolderRead& read, const ProjectConfig& config, std::string_view name) {
   if (!is_markdown_name(name)) return false;
   if (!read.is_blog()) return true;
   if (name.starts_with("index.") || name.starts_with("_index.")) return false;
   const auto known = known_suffixes(config);
   if (known.empty()) return true;
   const LangPaths* paths = find_lang_paths(config, read.lang);
-  return matches_language_suffix(known, paths ? paths->suffix : "", std::string_view(name));
+  return matches_language_suffix(known, paths ? paths->suffix : "", name);
 }
 
 std::string_view first_part(std::string_view file) { return file.substr(0, file.find('/')); }
+
+using Kind = platform::OpenFolder::Kind;
+using Kinds = std::vector<std::pair<std::string_view, Kind>>;
+
+/// Beyond this many names to look at, one listing of the folder is quicker than a look at each.
+constexpr size_t kMostLooks = 48;
+
+/// What the names heard of in a folder are now, and the teaser files beside those that may be new posts,
+/// sorted by name: each looked at, or for many, all found in one listing of the folder. None where one
+/// cannot be told.
+std::optional<Kinds> kinds_of(const platform::OpenFolder& folder, const std::set<std::string>& heard,
+                              const std::vector<std::string>& teasers) {
+  Kinds kinds;
+  kinds.reserve(heard.size() + teasers.size());
+  if (heard.size() + teasers.size() <= kMostLooks) {
+    for (const std::string& name : heard) {
+      const auto kind = folder.kind(name);
+      if (!kind) return std::nullopt;
+      kinds.emplace_back(name, *kind);
+    }
+    for (const std::string& name : teasers) {
+      if (heard.contains(name)) continue;
+      const auto kind = folder.kind(name);
+      if (!kind) return std::nullopt;
+      kinds.emplace_back(name, *kind);
+    }
+  } else {
+    std::unordered_map<std::string_view, std::optional<Kind>> wanted;
+    wanted.reserve(heard.size() + teasers.size());
+    for (const std::string& name : heard) wanted.emplace(name, Kind::missing);
+    for (const std::string& name : teasers) wanted.emplace(name, Kind::missing);
+    const auto listed = folder.each_entry([&](std::string_view name, std::optional<Kind> kind) {
+      if (const auto found = wanted.find(name); found != wanted.end()) found->second = kind;
+    });
+    if (!listed) return std::nullopt;
+    for (const auto& [name, kind] : wanted) {
+      if (!kind) return std::nullopt;
+      kinds.emplace_back(name, *kind);
+    }
+  }
+  std::ranges::sort(kinds);
+  return kinds;
+}
 
 /// The read's listing made of `before`'s, where the watch heard only of the files `heard` in its folder
 /// since `before` was made: only those are looked at. None where any of them is not plainly a file (a
@@ -128,7 +161,7 @@ std::optional<std::pair<std::shared_ptr<const Listing>, FolderRead::Carried>> li
     const FolderRead& read, const Listing& before, const std::set<std::string>& heard, const ProjectConfig& config,
     const ReadContext& context, Clock::time_point now, OpenFolders& open) {
   if (!before.version || before.has_links) return std::nullopt;
-  // Two looks for each name: where most of the folder changed, one listing of it is quicker.
+  // Where most of the folder changed, a fresh listing of it is as quick.
   if (heard.size() > 256 + before.files.size() / 2) return std::nullopt;
   auto folder = platform::OpenFolder::open(read.folder);
   if (!folder) return std::nullopt;
@@ -147,55 +180,98 @@ std::optional<std::pair<std::shared_ptr<const Listing>, FolderRead::Carried>> li
     }
     if ((open.apart ? open.apart->version(".") : std::nullopt) != before.apart_version) return std::nullopt;
   }
-  std::set<std::string> posts, teasers;  // Those that are posts now, and those whose teaser beside was heard of.
-  std::set<std::string> teasers_listed;
-  for (const std::string& name : heard) {
-    const auto kind = kind_of(read.folder / name);
-    if (!kind || *kind == Kind::other) return std::nullopt;
-    if (*kind == Kind::file && lists_as_post(read, config, name)) posts.insert(name);
-    if (!read.is_blog()) continue;
-    if (const auto stem = base::strip_suffix(name, ".social.json")) {
-      for (const char* extension : {".md", ".mdx", ".markdown"}) teasers.insert(std::string(*stem) + extension);
-      if (*kind == Kind::file) teasers_listed.insert(name);
+  const bool blog = read.is_blog();
+  const std::vector<std::string>& files = before.files.all();
+  // Where a name is, or would be, in a fresh listing's order: by the name of the folder's entry.
+  const auto place_of = [&](std::string_view name) {
+    return static_cast<size_t>(std::ranges::lower_bound(files, name, {}, first_part) - files.begin());
+  };
+  const auto listed_at = [&](std::string_view name) -> std::optional<size_t> {
+    const size_t at = place_of(name);
+    return at < files.size() && files[at] == name ? std::optional(at) : std::nullopt;
+  };
+  // A new post's teaser beside it is looked for too.
+  std::vector<std::string> teasers;
+  if (blog) {
+    for (const std::string& name : heard) {
+      if (is_markdown_name(name) && !listed_at(name)) teasers.push_back(teaser_file_name(name));
     }
   }
-  const auto listed_beside = [&](const std::string& file) {
-    const std::string teaser = teaser_file_name(file);
-    if (heard.contains(teaser)) return teasers_listed.contains(teaser);
-    const auto kind = kind_of(read.folder / teaser);
-    return kind && *kind != Kind::missing;
+  const auto kinds = kinds_of(*open.folder, heard, teasers);
+  if (!kinds) return std::nullopt;
+  const auto kind_of = [&](std::string_view name) {
+    const auto found = std::ranges::lower_bound(*kinds, name, {}, &Kinds::value_type::first);
+    return found != kinds->end() && found->first == name ? found->second : Kind::missing;
   };
-  const bool blog = read.is_blog();
+
+  // By file of `before`: 0 as it was, 1 heard of and still a post, 2 gone or no post now.
+  std::vector<char> state(files.size());
+  std::vector<std::pair<size_t, bool>> teased;  // Files whose teaser beside was heard of, and whether it is there.
+  std::vector<std::pair<size_t, const std::string*>> added;  // Where each new post goes, in order.
+  for (const std::string& name : heard) {
+    const Kind kind = kind_of(name);
+    if (kind != Kind::missing && kind != Kind::file) return std::nullopt;
+    const bool post = kind == Kind::file && lists_as_post(read, config, name);
+    const size_t at = place_of(name);
+    const bool listed = at < files.size() && files[at] == name;
+    if (post && !listed) {
+      if (at < files.size() && first_part(files[at]) == name) return std::nullopt;
+      if (before.drafts_apart) return std::nullopt;  // Its teaser apart would be looked for.
+      added.emplace_back(at, &name);
+    } else if (listed) {
+      state[at] = post ? 1 : 2;
+    }
+    if (!blog) continue;
+    if (const auto stem = base::strip_suffix(name, ".social.json")) {
+      for (const char* extension : {".md", ".mdx", ".markdown"}) {
+        if (const auto file = listed_at(std::string(*stem) + extension)) teased.emplace_back(*file, kind == Kind::file);
+      }
+    }
+  }
+
   auto listing = std::make_shared<Listing>();
   FolderRead::Carried carried;
-  const size_t most = before.files.size() + posts.size();
-  listing->files.reserve(most);
-  listing->teaser_beside.reserve(most);
-  carried.last.reserve(most);
-  carried.heard.reserve(most);
-  // In a fresh listing's order: by the name of the folder's entry, as it lists them.
-  auto added = posts.begin();
-  for (size_t j = 0; j <= before.files.size(); ++j) {
-    const std::string* file = j < before.files.size() ? &before.files[j] : nullptr;
-    for (; added != posts.end() && (!file || *added <= first_part(*file)); ++added) {
-      if (file && *added == *file) break;
-      if (file && *added == first_part(*file)) return std::nullopt;
-      if (before.drafts_apart) return std::nullopt;  // Its teaser apart would be looked for.
-      listing->files.push_back(*added);
-      if (blog) listing->teaser_beside.push_back(listed_beside(*added));
-      carried.last.push_back(-1);
-      carried.heard.push_back(1);
+  if (added.empty() && std::ranges::find(state, 2) == state.end()) {
+    // No name came or went: the same names, shared.
+    listing->files = before.files;
+    listing->teaser_beside = before.teaser_beside;
+    listing->teaser_apart = before.teaser_apart;
+    carried.last.resize(files.size());
+    std::iota(carried.last.begin(), carried.last.end(), 0);
+    carried.heard = std::move(state);
+    for (const auto& [at, listed] : teased) {
+      listing->teaser_beside[at] = listed;
+      carried.heard[at] = 1;
     }
-    if (!file) break;
-    const bool named = heard.contains(*file);
-    if (named && (added == posts.end() || *added != *file)) continue;  // Gone, or no post now.
-    if (named) ++added;
-    const bool teased = teasers.contains(*file);
-    listing->files.push_back(*file);
-    if (blog) listing->teaser_beside.push_back(teased ? listed_beside(*file) : before.teaser_beside[j]);
-    if (before.drafts_apart) listing->teaser_apart.push_back(before.teaser_apart[j]);
-    carried.last.push_back(static_cast<int32_t>(j));
-    carried.heard.push_back(named || teased);
+  } else {
+    std::vector<char> teaser_heard(files.size()), teaser_now(files.size());
+    for (const auto& [at, listed] : teased) {
+      teaser_heard[at] = 1;
+      teaser_now[at] = listed;
+    }
+    std::vector<std::string> names;
+    const size_t most = files.size() + added.size();
+    names.reserve(most);
+    listing->teaser_beside.reserve(most);
+    carried.last.reserve(most);
+    carried.heard.reserve(most);
+    auto next = added.begin();
+    for (size_t j = 0; j <= files.size(); ++j) {
+      for (; next != added.end() && next->first == j; ++next) {
+        names.push_back(*next->second);
+        if (blog) listing->teaser_beside.push_back(kind_of(teaser_file_name(*next->second)) != Kind::missing);
+        carried.last.push_back(-1);
+        carried.heard.push_back(1);
+      }
+      if (j == files.size()) break;
+      if (state[j] == 2) continue;
+      names.push_back(files[j]);
+      if (blog) listing->teaser_beside.push_back(teaser_heard[j] ? teaser_now[j] : before.teaser_beside[j]);
+      if (before.drafts_apart) listing->teaser_apart.push_back(before.teaser_apart[j]);
+      carried.last.push_back(static_cast<int32_t>(j));
+      carried.heard.push_back(state[j] == 1 || teaser_heard[j]);
+    }
+    listing->files = std::move(names);
   }
   listing->drafts_apart = before.drafts_apart;
   listing->version = version;

@@ -26,12 +26,34 @@ using platform::FileVersion;
 /// Where the posts of one folder go in a SitePosts.
 enum class Place { blog_queue, blog_published, blog_flagged, network_queue, network_published };
 
+/// A listing's post files: a listing made of another where no name came or went shares its names.
+class FileNames {
+ public:
+  FileNames() = default;
+  FileNames(std::vector<std::string> names)  // NOLINT: a listing's names are such a list.
+      : names_(std::make_shared<const std::vector<std::string>>(std::move(names))) {}
+
+  const std::vector<std::string>& all() const {
+    static const std::vector<std::string> kNone;
+    return names_ ? *names_ : kNone;
+  }
+  size_t size() const { return all().size(); }
+  bool empty() const { return all().empty(); }
+  const std::string& operator[](size_t at) const { return all()[at]; }
+  auto begin() const { return all().begin(); }
+  auto end() const { return all().end(); }
+  bool operator==(const FileNames& other) const { return names_ == other.names_ || all() == other.all(); }
+
+ private:
+  std::shared_ptr<const std::vector<std::string>> names_;
+};
+
 /// A folder's post files as a load found them. A later load takes them again while the stamps of the
 /// folder, its subfolders and the folder of teasers kept apart are as they were: a name that comes, goes
 /// or changes changes the stamp of the folder that lists it. A folder that lists a link is listed afresh
 /// at every load, since the link's target may change with no stamp of it.
 struct Listing {
-  std::vector<std::string> files;  ///< Below the folder: my-post.md, trip/index.md.
+  FileNames files;  ///< Below the folder, as a fresh listing orders them: my-post.md, trip/index.md.
   std::vector<char> teaser_beside;  ///< By file: whether the folder that holds it lists its teaser file.
   /// By file: whether the folder of teasers kept apart lists its teaser file, or for a bundle the
   /// bundle's folder.
@@ -64,7 +86,7 @@ struct FolderRead {
   };
   std::optional<Carried> carried;
 
-  const std::vector<std::string>& files() const { return listing->files; }
+  const std::vector<std::string>& files() const { return listing->files.all(); }
 
   bool is_blog() const { return place <= Place::blog_flagged; }
   FolderRole role() const {
@@ -75,7 +97,7 @@ struct FolderRead {
   bool same_folder(const FolderRead& other) const {
     return folder == other.folder && lang == other.lang && place == other.place && network == other.network;
   }
-  bool same_files(const FolderRead& other) const { return files() == other.files(); }
+  bool same_files(const FolderRead& other) const { return listing->files == other.listing->files; }
   Path path(size_t file) const { return folder / files()[file]; }
 };
 

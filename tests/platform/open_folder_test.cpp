@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
@@ -42,6 +43,32 @@ TEST(OpenFolder, ReadsNoFolderPipeOrMissingFileAndLeavesTheirStamp) {
     EXPECT_EQ(version, std::nullopt) << name;
   }
   EXPECT_TRUE(opened.read_bytes("missing.md").error().not_found());
+}
+
+// An entry's kind is its own, a link not followed, whether asked for by name or told by a listing; a
+// name that a listing may not hold (a path below the folder, a name cut short by a NUL) tells nothing.
+TEST(OpenFolder, TellsEachEntrysOwnKindByNameAndInOneListing) {
+  const Path folder = test::make_folder("d", {{"a.md", "A"}, {"sub/index.md", "B"}});
+  fs::create_symlink("a.md", folder / "link.md");
+  fs::create_symlink("sub", folder / "folder-link");
+  ::mkfifo((folder / "pipe.md").c_str(), 0600);
+  using Kind = OpenFolder::Kind;
+  const std::map<std::string, Kind> kinds = {{"a.md", Kind::file},          {"sub", Kind::folder},
+                                             {"link.md", Kind::link},       {"folder-link", Kind::link},
+                                             {"pipe.md", Kind::other}};
+  const auto opened = must(OpenFolder::open(folder));
+  for (const auto& [name, kind] : kinds) EXPECT_EQ(opened.kind(name), kind) << name;
+  EXPECT_EQ(opened.kind("missing.md"), Kind::missing);
+  for (const std::string& name : {std::string("sub/index.md"), std::string(""), std::string("a.md\0x", 6)}) {
+    EXPECT_EQ(opened.kind(name), std::nullopt) << name;
+  }
+
+  std::map<std::string, Kind> listed;
+  must(opened.each_entry([&](std::string_view name, std::optional<Kind> kind) {
+    EXPECT_TRUE(kind) << name;
+    listed.emplace(name, kind.value_or(Kind::missing));
+  }));
+  EXPECT_EQ(listed, kinds);
 }
 
 }  // namespace

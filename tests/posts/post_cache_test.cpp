@@ -427,6 +427,10 @@ AsRead as_read(const SitePosts& posts, const Path& site) {
   return found;
 }
 
+std::string numbered(std::string_view stem, int number, std::string_view extension) {
+  return std::string(stem).append(std::to_string(number)).append(extension);
+}
+
 AsRead read_afresh(const Path& site) {
   static int copies = 0;
   const Path copy = site.parent_path() / ("fresh-" + std::to_string(++copies));
@@ -501,6 +505,37 @@ TEST(PostCacheWatch, AFolderIsLookedAtOnlyForTheFilesTheWatchHeardOf) {
          std::filesystem::remove(site / "content/en/linkedin/queue/ho.md");
        },
        2},
+      // Beyond a few names, what they are now is found in one listing of the folder.
+      {"many new drafts written whole, a third of them with teasers",
+       [&] {
+         for (int i = 0; i < 40; ++i) {
+           test::write(site / kQueue / numbered("n", i, ".md"), yaml_post("title: N" + std::to_string(i)));
+           if (i % 3 == 0) test::write(site / kQueue / numbered("n", i, ".social.json"), teaser);
+         }
+       },
+       40},
+      {"many notes that are no posts, and a draft edited in place",
+       [&] {
+         for (int i = 0; i < 60; ++i) test::write(site / kQueue / numbered("note-", i, ".txt"), "notes");
+         edit_in_place(site / kQueue / "g.md", yaml_post("title: Gee"));
+       },
+       1},
+      {"many teasers that come and go beside drafts that stay",
+       [&] {
+         for (int i = 0; i < 40; ++i) {
+           const Path file = site / kQueue / numbered("n", i, ".social.json");
+           i % 3 == 0 ? std::filesystem::remove(file) : (test::write(file, teaser), true);
+         }
+       },
+       40},
+      {"many drafts deleted with their teasers",
+       [&] {
+         for (int i = 0; i < 40; ++i) {
+           std::filesystem::remove(site / kQueue / numbered("n", i, ".md"));
+           std::filesystem::remove(site / kQueue / numbered("n", i, ".social.json"));
+         }
+       },
+       0},
   };
   for (const auto& [change, make, stamped] : changes) {
     ASSERT_EQ(settle(site), 0u) << "before " << change;
@@ -508,6 +543,14 @@ TEST(PostCacheWatch, AFolderIsLookedAtOnlyForTheFilesTheWatchHeardOf) {
     EXPECT_EQ(as_read(load_site_posts(site), site), read_afresh(site)) << change;
     EXPECT_EQ(last_post_cache_look(site).stamped, stamped) << change;
   }
+  // A link among many names heard of: the folder is listed afresh, and stamped whole from then on.
+  ASSERT_EQ(settle(site), 0u);
+  test::write(site / "shared/linked.md", yaml_post("title: Linked"));
+  ASSERT_EQ(settle(site), 0u);
+  for (int i = 0; i < 60; ++i) test::write(site / kQueue / numbered("more-", i, ".txt"), "notes");
+  std::filesystem::create_symlink(site / "shared/linked.md", site / kQueue / "linked.md");
+  EXPECT_EQ(as_read(load_site_posts(site), site), read_afresh(site));
+  EXPECT_GT(settle(site), 0u);
 }
 
 // Where a change could go unheard, the folder's files are stamped at every load, as before there was a
