@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -42,12 +43,15 @@ FolderWatch::Heard FolderWatch::take_changes() {
       std::memcpy(&event, buffer.data() + at, sizeof event);
       if (event.mask & IN_Q_OVERFLOW) heard.lost = true;
       if (event.wd >= 0) {
-        auto& change = heard.changes.emplace_back(Change{.watch = event.wd});
         constexpr uint32_t kNotAFile = IN_ISDIR | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
+        std::string_view file;
         if (event.len > 0 && !(event.mask & kNotAFile)) {
           const char* name = buffer.data() + at + sizeof(inotify_event);
-          change.file.assign(name, ::strnlen(name, event.len));
+          file = std::string_view(name, ::strnlen(name, event.len));
         }
+        // A file written whole is made, written, closed and renamed: five events of two names.
+        if (heard.changes.empty() || heard.changes.back().watch != event.wd || heard.changes.back().file != file)
+          heard.changes.push_back(Change{.watch = event.wd, .file = std::string(file)});
       }
       at += sizeof(inotify_event) + event.len;
     }

@@ -37,7 +37,7 @@ class FolderWatch {
     std::string file;
   };
   struct Heard {
-    std::vector<Change> changes;  ///< Repeats included.
+    std::vector<Change> changes;  ///< Repeats included, but for one right after the same.
     bool lost = false;  ///< Changes came faster than they were taken: any folder may have changed.
   };
   /// What was heard since the last call, without waiting.

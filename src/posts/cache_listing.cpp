@@ -114,17 +114,15 @@ std::string_view first_part(std::string_view file) { return file.substr(0, file.
 using Kind = platform::OpenFolder::Kind;
 using Kinds = std::vector<std::pair<std::string_view, Kind>>;
 
-/// Beyond this many names to look at, one listing of the folder is quicker than a look at each.
-constexpr size_t kMostLooks = 48;
-
-/// What the names heard of in a folder are now, and the teaser files beside those that may be new posts,
-/// sorted by name: each looked at, or for many, all found in one listing of the folder. None where one
-/// cannot be told.
-std::optional<Kinds> kinds_of(const platform::OpenFolder& folder, const std::set<std::string>& heard,
+/// What the names heard of in a folder of about `entries` entries are now, and the teaser files beside
+/// those that may be new posts, sorted by name: each looked at, or where they are many of the folder's
+/// names, all found in one listing of it. None where one cannot be told.
+std::optional<Kinds> kinds_of(const platform::OpenFolder& folder, size_t entries, const std::set<std::string>& heard,
                               const std::vector<std::string>& teasers) {
   Kinds kinds;
   kinds.reserve(heard.size() + teasers.size());
-  if (heard.size() + teasers.size() <= kMostLooks) {
+  // A listing of a folder takes about as long as a look at a fifth of its names.
+  if (heard.size() + teasers.size() <= 64 + entries / 5) {
     for (const std::string& name : heard) {
       const auto kind = folder.kind(name);
       if (!kind) return std::nullopt;
@@ -197,7 +195,7 @@ std::optional<std::pair<std::shared_ptr<const Listing>, FolderRead::Carried>> li
       if (is_markdown_name(name) && !listed_at(name)) teasers.push_back(teaser_file_name(name));
     }
   }
-  const auto kinds = kinds_of(*open.folder, heard, teasers);
+  const auto kinds = kinds_of(*open.folder, files.size() + std::ranges::count(before.teaser_beside, 1), heard, teasers);
   if (!kinds) return std::nullopt;
   const auto kind_of = [&](std::string_view name) {
     const auto found = std::ranges::lower_bound(*kinds, name, {}, &Kinds::value_type::first);

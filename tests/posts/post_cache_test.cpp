@@ -508,12 +508,12 @@ TEST(PostCacheWatch, AFolderIsLookedAtOnlyForTheFilesTheWatchHeardOf) {
       // Beyond a few names, what they are now is found in one listing of the folder.
       {"many new drafts written whole, a third of them with teasers",
        [&] {
-         for (int i = 0; i < 40; ++i) {
+         for (int i = 0; i < 80; ++i) {
            test::write(site / kQueue / numbered("n", i, ".md"), yaml_post("title: N" + std::to_string(i)));
            if (i % 3 == 0) test::write(site / kQueue / numbered("n", i, ".social.json"), teaser);
          }
        },
-       40},
+       80},
       {"many notes that are no posts, and a draft edited in place",
        [&] {
          for (int i = 0; i < 60; ++i) test::write(site / kQueue / numbered("note-", i, ".txt"), "notes");
@@ -522,15 +522,15 @@ TEST(PostCacheWatch, AFolderIsLookedAtOnlyForTheFilesTheWatchHeardOf) {
        1},
       {"many teasers that come and go beside drafts that stay",
        [&] {
-         for (int i = 0; i < 40; ++i) {
+         for (int i = 0; i < 80; ++i) {
            const Path file = site / kQueue / numbered("n", i, ".social.json");
            i % 3 == 0 ? std::filesystem::remove(file) : (test::write(file, teaser), true);
          }
        },
-       40},
+       80},
       {"many drafts deleted with their teasers",
        [&] {
-         for (int i = 0; i < 40; ++i) {
+         for (int i = 0; i < 80; ++i) {
            std::filesystem::remove(site / kQueue / numbered("n", i, ".md"));
            std::filesystem::remove(site / kQueue / numbered("n", i, ".social.json"));
          }
