@@ -294,20 +294,26 @@ std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
     const ReadContext& context, Clock::time_point now, const std::vector<FolderRead>* last,
     const std::vector<char>& clean, const std::vector<const std::set<std::string>*>& files_heard) {
   std::vector<FolderRead> reads;
-  for (const auto& lang : langs) {
-    // A language given twice would read the same again.
-    if (std::ranges::count(langs, lang) > 1 && &lang != &*std::ranges::find(langs, lang)) continue;
-    const auto blog = language_folders(config, site, lang);
-    if (config.drafts == Drafts::flag) {
-      reads.push_back({blog.published, lang, Place::blog_flagged});
-    } else {
-      reads.push_back({blog.queue, lang, Place::blog_queue});
-      reads.push_back({blog.published, lang, Place::blog_published});
-    }
-    for (const Network network : kNetworks) {
-      const auto folders = network_folders(config, site, network, lang);
-      reads.push_back({folders.queue, lang, Place::network_queue, network});
-      reads.push_back({folders.published, lang, Place::network_published, network});
+  if (last) {
+    // The same site and settings give the same folders, which are quicker copied than made again.
+    reads.reserve(last->size());
+    for (const FolderRead& before : *last) reads.push_back({before.folder, before.lang, before.place, before.network});
+  } else {
+    for (const auto& lang : langs) {
+      // A language given twice would read the same again.
+      if (std::ranges::count(langs, lang) > 1 && &lang != &*std::ranges::find(langs, lang)) continue;
+      const auto blog = language_folders(config, site, lang);
+      if (config.drafts == Drafts::flag) {
+        reads.push_back({blog.published, lang, Place::blog_flagged});
+      } else {
+        reads.push_back({blog.queue, lang, Place::blog_queue});
+        reads.push_back({blog.published, lang, Place::blog_published});
+      }
+      for (const Network network : kNetworks) {
+        const auto folders = network_folders(config, site, network, lang);
+        reads.push_back({folders.queue, lang, Place::network_queue, network});
+        reads.push_back({folders.published, lang, Place::network_published, network});
+      }
     }
   }
   if (last && last->size() != reads.size()) last = nullptr;

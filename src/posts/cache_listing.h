@@ -119,8 +119,9 @@ struct ReadContext {
 /// or still missing: a watch hears nothing of a folder put in the place of one it watches.
 bool still_there(const FolderRead& read, const ReadContext& context);
 
-/// Language by language: the blog's folders, then each network's queue and published folders. The
-/// listings of `last`, made with the same settings, are taken where the folders show no change, and
+/// Language by language: the blog's folders, then each network's queue and published folders. `last`
+/// is the last load's of the same site with the same settings, whose folders these are; its
+/// listings are taken where the folders show no change, and
 /// without a look at them where `clean` (by read of `last`) says the watch heard of none. Where
 /// `files_heard` (by read of `last`) gives the only files of its own folder the watch heard of, only
 /// those are looked at, and the read is `carried`.
