@@ -1,0 +1,66 @@
+#include "platform/folder_watch.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/files.h"
+#include "tests/support/results.h"
+#include "tests/support/sandbox.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::Pair;
+
+// A watch tells each change to a file of a folder by the file's name, a change repeated right after the
+// same once, and any other change (to a folder in it, to the folder itself) without a name.
+TEST(FolderWatch, TellsChangesToFilesByNameAndOthersWithout) {
+  const Path folder = test::make_folder("watched", {{"a.md", "A"}, {"sub/b.md", "B"}});
+  auto watch = FolderWatch::open();
+  ASSERT_TRUE(watch);
+  const auto top = watch->watch(folder), sub = watch->watch(folder / "sub");
+  ASSERT_TRUE(top && sub);
+  const auto append = [](const Path& file, std::string_view text) { std::ofstream(file, std::ios::app) << text; };
+  using Heard = std::vector<std::pair<int, std::string>>;
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    testing::Matcher<Heard> heard;
+  } changes[] = {
+      {"a file written whole, through a temporary file",
+       [&] { test::must(write_file(folder / "c.md", "C")); },
+       ElementsAre(Pair(*top, EndsWith(".tmp")), Pair(*top, "c.md"))},
+      {"a file written in place, opened, written twice and closed",
+       [&] {
+         std::ofstream file(folder / "a.md", std::ios::trunc);
+         file << "one" << std::flush << "two";
+       },
+       ElementsAre(Pair(*top, "a.md"))},
+      {"two files written by turns", [&] { append(folder / "a.md", "1"), append(folder / "c.md", "2"), append(folder / "a.md", "3"); },
+       ElementsAre(Pair(*top, "a.md"), Pair(*top, "c.md"), Pair(*top, "a.md"))},
+      {"a folder made and removed", [&] { fs::create_directory(folder / "new"), fs::remove(folder / "new"); },
+       ElementsAre(Pair(*top, ""))},
+      {"a file of a folder in it", [&] { append(folder / "sub/b.md", "more"); }, ElementsAre(Pair(*sub, "b.md"))},
+      {"the folder's own rights", [&] { fs::permissions(folder, fs::perms::owner_all); }, ElementsAre(Pair(*top, ""))},
+      // What a name is now is for the one who hears of it to look at.
+      {"a link made", [&] { fs::create_symlink("sub", folder / "link.md"); }, ElementsAre(Pair(*top, "link.md"))},
+  };
+  for (const auto& [change, make, expected] : changes) {
+    make();
+    const auto heard = watch->take_changes();
+    EXPECT_FALSE(heard.lost) << change;
+    Heard found;
+    for (const auto& told : heard.changes) found.emplace_back(told.watch, told.file);
+    EXPECT_THAT(found, expected) << change;
+  }
+  EXPECT_THAT(watch->take_changes().changes, testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace platform
