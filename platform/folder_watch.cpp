@@ -1,13 +1,22 @@
 #include "platform/folder_watch.h"
 
 #include <linux/magic.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -15,48 +24,104 @@ namespace {
 constexpr uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                               IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
+/// Changes kept while nobody takes them: past these, they count as lost, as the system's own would.
+constexpr size_t kMostKept = 16384;
+
 }  // namespace
 
+struct FolderWatch::Queue {
+  Descriptor notes;
+  Descriptor wake;  ///< Tells the thread to end.
+  std::mutex mutex;
+  Heard heard;  ///< Taken from the system, not yet by a caller.
+  std::thread taker;
+
+  Queue(Descriptor notes, Descriptor wake) : notes(std::move(notes)), wake(std::move(wake)) {}
+  ~Queue() {
+    if (!taker.joinable()) return;
+    const uint64_t one = 1;
+    (void)!::write(wake.get(), &one, sizeof one);
+    taker.join();
+  }
+
+  /// Reads what the system has noted, without waiting; the caller holds `mutex`.
+  void take_notes() {
+    alignas(inotify_event) std::array<char, 16384> buffer;
+    for (;;) {
+      const ssize_t got = ::read(notes.get(), buffer.data(), buffer.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;  // EAGAIN: nothing more for now.
+      for (size_t at = 0; at + sizeof(inotify_event) <= static_cast<size_t>(got);) {
+        inotify_event event;
+        std::memcpy(&event, buffer.data() + at, sizeof event);
+        if (event.mask & IN_Q_OVERFLOW) heard.lost = true;
+        if (event.wd >= 0 && !heard.lost) {
+          constexpr uint32_t kNotAFile = IN_ISDIR | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
+          std::string_view file;
+          if (event.len > 0 && !(event.mask & kNotAFile)) {
+            const char* name = buffer.data() + at + sizeof(inotify_event);
+            file = std::string_view(name, ::strnlen(name, event.len));
+          }
+          // A file written whole is made, written, closed and renamed: five events of two names.
+          if (heard.changes.empty() || heard.changes.back().watch != event.wd || heard.changes.back().file != file)
+            heard.changes.push_back(Change{.watch = event.wd, .file = std::string(file)});
+          if (heard.changes.size() > kMostKept) heard.lost = true;
+        }
+        // Once any folder may have changed, which ones did tells nothing more.
+        if (heard.lost) heard.changes.clear();
+        at += sizeof(inotify_event) + event.len;
+      }
+    }
+  }
+
+  void take_as_they_come() {
+    for (;;) {
+      pollfd waiting[] = {{.fd = notes.get(), .events = POLLIN}, {.fd = wake.get(), .events = POLLIN}};
+      if (::poll(waiting, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;  // The callers take them themselves.
+      }
+      if (waiting[1].revents != 0 || (waiting[0].revents & (POLLERR | POLLHUP | POLLNVAL))) return;
+      // The changes of one save come together, and are taken in one go.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::lock_guard lock(mutex);
+      take_notes();
+    }
+  }
+};
+
+FolderWatch::FolderWatch(std::unique_ptr<Queue> queue) : queue_(std::move(queue)) {}
+FolderWatch::FolderWatch(FolderWatch&&) noexcept = default;
+FolderWatch& FolderWatch::operator=(FolderWatch&&) noexcept = default;
+FolderWatch::~FolderWatch() = default;
+
 std::optional<FolderWatch> FolderWatch::open() {
-  const int queue = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (queue < 0) return std::nullopt;
-  return FolderWatch(Descriptor(queue));
+  const int notes = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notes < 0) return std::nullopt;
+  Descriptor own_notes(notes);
+  const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake < 0) return std::nullopt;
+  auto queue = std::make_unique<Queue>(std::move(own_notes), Descriptor(wake));
+  try {
+    queue->taker = std::thread([raw = queue.get()] { raw->take_as_they_come(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: each call takes what the system noted.
+  }
+  return FolderWatch(std::move(queue));
 }
 
 std::optional<int> FolderWatch::watch(const Path& folder) {
-  const int watch = ::inotify_add_watch(queue_.get(), folder.c_str(), kChanges);
+  const int watch = ::inotify_add_watch(queue_->notes.get(), folder.c_str(), kChanges);
   if (watch < 0) return std::nullopt;
   return watch;
 }
 
-void FolderWatch::unwatch(int watch) { ::inotify_rm_watch(queue_.get(), watch); }
+void FolderWatch::unwatch(int watch) { ::inotify_rm_watch(queue_->notes.get(), watch); }
 
 FolderWatch::Heard FolderWatch::take_changes() {
-  Heard heard;
-  alignas(inotify_event) std::array<char, 16384> buffer;
-  for (;;) {
-    const ssize_t got = ::read(queue_.get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // EAGAIN: nothing more for now.
-    for (size_t at = 0; at + sizeof(inotify_event) <= static_cast<size_t>(got);) {
-      inotify_event event;
-      std::memcpy(&event, buffer.data() + at, sizeof event);
-      if (event.mask & IN_Q_OVERFLOW) heard.lost = true;
-      if (event.wd >= 0) {
-        constexpr uint32_t kNotAFile = IN_ISDIR | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
-        std::string_view file;
-        if (event.len > 0 && !(event.mask & kNotAFile)) {
-          const char* name = buffer.data() + at + sizeof(inotify_event);
-          file = std::string_view(name, ::strnlen(name, event.len));
-        }
-        // A file written whole is made, written, closed and renamed: five events of two names.
-        if (heard.changes.empty() || heard.changes.back().watch != event.wd || heard.changes.back().file != file)
-          heard.changes.push_back(Change{.watch = event.wd, .file = std::string(file)});
-      }
-      at += sizeof(inotify_event) + event.len;
-    }
-  }
-  return heard;
+  std::lock_guard lock(queue_->mutex);
+  queue_->take_notes();
+  return std::exchange(queue_->heard, {});
 }
 
 std::optional<std::pair<uint64_t, uint64_t>> folder_identity(const Path& path) {

@@ -4,6 +4,7 @@
 // from them need not look at every file again to know that nothing changed.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,7 +18,8 @@ namespace platform {
 /// Watches folders for any change to their entries or to the files in them: a write, a name that comes,
 /// goes or is renamed, new times or rights, and the folder itself moved or removed. The system notes a
 /// change before the call that made it returns, so a change made before `take_changes` is heard by it.
-/// A change made through another path to the same file (a hard link) is not heard.
+/// A change made through another path to the same file (a hard link) is not heard. A thread of its own
+/// takes the system's notes as they come, so that a call after hundreds of changes need not.
 class FolderWatch {
  public:
   /// None where the system gives no watch: too many open, or none at all.
@@ -43,10 +45,15 @@ class FolderWatch {
   /// What was heard since the last call, without waiting.
   Heard take_changes();
 
- private:
-  explicit FolderWatch(Descriptor queue) : queue_(std::move(queue)) {}
+  FolderWatch(FolderWatch&&) noexcept;
+  FolderWatch& operator=(FolderWatch&&) noexcept;
+  ~FolderWatch();
 
-  Descriptor queue_;
+ private:
+  struct Queue;
+  explicit FolderWatch(std::unique_ptr<Queue> queue);
+
+  std::unique_ptr<Queue> queue_;
 };
 
 /// The device and inode of the folder at `path`, itself no link: a watch hears nothing of a folder

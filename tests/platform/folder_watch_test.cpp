@@ -1,10 +1,9 @@
 #include "platform/folder_watch.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "platform/files.h"
 #include "tests/support/results.h"
@@ -60,6 +59,26 @@ TEST(FolderWatch, TellsChangesToFilesByNameAndOthersWithout) {
     EXPECT_THAT(found, expected) << change;
   }
   EXPECT_THAT(watch->take_changes().changes, testing::IsEmpty());
+
+  // Taken from the system while nobody asked, they wait for the next call.
+  append(folder / "a.md", "4");
+  fs::remove(folder / "c.md");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Heard found;
+  for (const auto& told : watch->take_changes().changes) found.emplace_back(told.watch, told.file);
+  EXPECT_THAT(found, ElementsAre(Pair(*top, "a.md"), Pair(*top, "c.md")));
+}
+
+// More changes than are kept until the next call: any folder may have changed.
+TEST(FolderWatch, ChangesPastThoseKeptAreLost) {
+  const Path folder = test::make_folder("watched", {});
+  auto watch = FolderWatch::open();
+  ASSERT_TRUE(watch && watch->watch(folder));
+  std::ofstream one(folder / "one.txt"), two(folder / "two.txt");
+  for (int change = 0; change < 20000; ++change) (change % 2 ? one : two) << 'x' << std::flush;
+  const auto heard = watch->take_changes();
+  EXPECT_TRUE(heard.lost);
+  EXPECT_FALSE(watch->take_changes().lost);
 }
 
 }  // namespace
