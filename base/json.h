@@ -37,6 +37,7 @@ class QuotedJson {
  public:
   explicit QuotedJson(std::string inside) : inside_(std::move(inside)) {}
   const std::string& inside() const { return inside_; }
+  std::string take() && { return std::move(inside_); }
 
   bool operator==(const QuotedJson&) const = default;
 

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "bench/large_site.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "src/mcp/dispatcher.h"
 #include "src/mcp/tool_list.h"
 #include "src/site/app_config.h"
@@ -70,6 +72,64 @@ size_t serve(const std::string& request) {
   return out.view().size();
 }
 
+/// A real `inkharbour mcp` process, the one built beside the benchmarks, spoken to through pipes as an
+/// assistant speaks to it: each call is timed from the request written to the whole answer line read.
+class Server {
+ public:
+  Server() {
+    const auto bench = platform::running_program().value();
+    const std::string program = (bench.parent_path().parent_path() / "inkharbour").native();
+    int requests[2], answers[2];
+    if (::pipe(requests) != 0 || ::pipe(answers) != 0) std::abort();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(requests[0], 0);
+      ::dup2(answers[1], 1);
+      for (const int fd : {requests[0], requests[1], answers[0], answers[1]}) ::close(fd);
+      ::execl(program.c_str(), program.c_str(), "mcp", nullptr);
+      ::_exit(127);
+    }
+    ::close(requests[0]);
+    ::close(answers[1]);
+    to_ = requests[1];
+    from_ = answers[0];
+  }
+  ~Server() {
+    ::close(to_);
+    ::close(from_);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+  size_t call(const std::string& request) {
+    for (size_t written = 0; written < request.size();) {
+      const auto n = ::write(to_, request.data() + written, request.size() - written);
+      if (n <= 0) std::abort();
+      written += static_cast<size_t>(n);
+    }
+    answer_.clear();
+    while (answer_.empty() || answer_.back() != '\n') {
+      char chunk[1 << 16];
+      const auto n = ::read(from_, chunk, sizeof chunk);
+      if (n <= 0) std::abort();  // The server ended.
+      answer_.append(chunk, static_cast<size_t>(n));
+    }
+    if (!answer_.ends_with("\"isError\":false}}\n")) std::abort();
+    return answer_.size();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+  std::string answer_;
+};
+
+/// The server starts once the fixture has given the process its home, which the server inherits.
+size_t serve_by_process(const std::string& request) {
+  (void)fixture();
+  static Server server;
+  return server.call(request);
+}
+
 std::string call_line(std::string_view tool, std::string_view more = "") {
   return fmt::format(R"({{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{{"name":"{}",)"
                      R"("arguments":{{"project":"{}"{}}}}}}})",
@@ -82,7 +142,9 @@ std::string first_post_arguments() {
   return fmt::format(R"(,"lang":"{}","filename":"{}")", bench::kSiteLanguages[0], file.filename().string());
 }
 
-void Call(benchmark::State& state, std::string_view tool) {
+using Serve = size_t (*)(const std::string& request);
+
+void Call(benchmark::State& state, std::string_view tool, Serve serve = inkharbour::serve) {
   const auto request = call_line(tool, tool == "get_post" ? first_post_arguments() : "") + "\n";
   serve(request);  // The first call of a server reads everything.
   size_t bytes = 0;
@@ -92,7 +154,7 @@ void Call(benchmark::State& state, std::string_view tool) {
 
 /// `list_posts` after the body of one post changed, or after `Range` new posts came (the writes untimed);
 /// each round puts the site back as it was and lists it once more, untimed too.
-void ListPostsAfterChange(benchmark::State& state) {
+void AfterChange(benchmark::State& state, Serve serve) {
   const auto request = call_line("list_posts") + "\n";
   serve(request);
   const Path& edited = fixture().site.post_files.front();
@@ -130,7 +192,14 @@ void ReadPostFilesRaw(benchmark::State& state) {
 BENCHMARK_CAPTURE(Call, list_posts, "list_posts")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Call, project, "project")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Call, get_post, "get_post")->Unit(benchmark::kMillisecond)->UseRealTime();
+void ListPostsAfterChange(benchmark::State& state) { AfterChange(state, serve); }
 BENCHMARK(ListPostsAfterChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same calls answered by a real `inkharbour mcp` process, its heap and its output its own.
+BENCHMARK_CAPTURE(Call, process_list_posts, "list_posts", serve_by_process)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+void ProcessListPostsAfterChange(benchmark::State& state) { AfterChange(state, serve_by_process); }
+BENCHMARK(ProcessListPostsAfterChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadPostFilesRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

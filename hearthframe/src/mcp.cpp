@@ -10,6 +10,7 @@
 #include "base/unicode.h"
 #include "hearthframe/src/library/mcp_tools.h"
 #include "hearthframe/src/mcp_schema.h"
+#include "platform/memory.h"
 
 namespace hearthframe {
 namespace {
@@ -31,25 +32,19 @@ McpReply rpc_error_response(const Json& id, int code, std::string_view message) 
   return {base::compact_json(Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}})};
 }
 
-/// Answers run to megabytes, so the answer's text goes into the line as it is written, in one pass.
-McpReply tool_result_response(const ToolCall& call, const ToolOutcome& outcome) {
+/// Answers run to megabytes: the answer's text is taken as it was written, and goes out as it stands.
+McpReply tool_result_response(const ToolCall& call, ToolOutcome&& outcome) {
   // The members in the byte order of their keys, as every object is written.
-  std::string line = R"({"id":)" + base::compact_json(call.id) + R"(,"jsonrpc":"2.0","result":{"content":[{"text":")";
-  // Room for the whole line at once, rather than a copy of the answer into twice its size for the end.
-  const auto put = [&](std::string_view answer) {
-    line.reserve(line.size() + answer.size() + 64);
-    line += answer;
-  };
+  McpReply reply{.line = R"({"id":)" + base::compact_json(call.id) + R"(,"jsonrpc":"2.0","result":{"content":[{"text":")"};
   if (!outcome) {
-    put(base::quoted_text(outcome.error().full()));
-  } else if (const auto* written = std::get_if<base::QuotedJson>(&*outcome)) {
-    put(written->inside());
+    reply.answer = base::quoted_text(outcome.error().full());
+  } else if (auto* written = std::get_if<base::QuotedJson>(&*outcome)) {
+    reply.answer = std::move(*written).take();
   } else {
-    put(base::quoted_json(std::get<Json>(*outcome)).inside());
+    reply.answer = base::quoted_json(std::get<Json>(*outcome)).take();
   }
-  line += R"(","type":"text"}],"isError":)";
-  line += outcome ? "false}}" : "true}}";
-  return {std::move(line)};
+  reply.rest = outcome ? R"(","type":"text"}],"isError":false}})" : R"(","type":"text"}],"isError":true}})";
+  return reply;
 }
 
 /// The version agreed on: the client's own when we speak it, else ours, which it may take or hang up on.
@@ -95,15 +90,17 @@ Json tools_list_result(const McpServerInfo& info) {
 McpAction route_tool_call(const McpServerInfo& info, const Json& id, const Json& params) {
   ToolCall call{id, base::text_member(params, "name").value_or(""), base::member(params, "arguments")};
   if (info.library_tools) {
-    if (const auto outcome = library::call_library_tool(call.name, call.arguments)) {
-      return tool_result_response(call, *outcome);
+    if (auto outcome = library::call_library_tool(call.name, call.arguments)) {
+      return tool_result_response(call, *std::move(outcome));
     }
   }
   return call;
 }
 
 void write_rpc_line(std::ostream& out, const McpReply& reply) {
-  out.write(reply.line.data(), static_cast<std::streamsize>(reply.line.size()));
+  for (const auto* part : {&reply.line, &reply.answer, &reply.rest}) {
+    out.write(part->data(), static_cast<std::streamsize>(part->size()));
+  }
   out.put('\n');
   out.flush();
   out.clear();
@@ -136,6 +133,8 @@ McpAction handle_mcp_message(const McpServerInfo& info, std::string_view line) {
 
 void mcp_server_loop(const McpServerInfo& info, const ToolHandler& handle_tool_call, std::istream& in,
                      std::ostream& out) {
+  // Answers of megabytes, one after another: their memory is kept for the next rather than mapped anew.
+  platform::keep_freed_memory();
   // The CR of a CRLF can stay: it is white space to the JSON reader.
   for (std::string line; std::getline(in, line) && base::is_valid_utf8(line);) {
     const auto action = handle_mcp_message(info, line);

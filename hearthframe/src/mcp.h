@@ -63,8 +63,12 @@ struct ToolCall {
 
 using ToolHandler = std::function<ToolOutcome(const ToolCall&)>;
 
+/// The line is `line`, `answer` and `rest` in a row, without its line end. A tool's answer, which may run
+/// to megabytes, is written out as it was made rather than copied into one line with the rest.
 struct McpReply {
-  std::string line;  ///< Compact JSON, without its line end.
+  std::string line;  ///< Compact JSON, or the start of it up to a tool's answer.
+  std::string answer;
+  std::string rest;
 };
 
 /// What a line asks for: nothing, a finished reply, or a call of one of the application's tools.
