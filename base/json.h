@@ -66,6 +66,11 @@ class QuotedJsonWriter {
   QuotedJsonWriter& end_object();
   QuotedJsonWriter& begin_array();
   QuotedJsonWriter& end_array();
+  /// Room for that many bytes in all, where a caller knows about how long the text will be.
+  QuotedJsonWriter& reserve(size_t bytes) {
+    text_.reserve(bytes);
+    return *this;
+  }
   QuotedJson take() &&;
 
  private:

@@ -44,7 +44,7 @@ using KeptEntries = std::unordered_map<const Record*, std::pair<std::shared_ptr<
 class WrittenEntries {
  public:
   explicit WrittenEntries(const std::shared_ptr<const SitePosts>& posts) : lock_(mutex_) {
-    if (of_ == posts) return;
+    if (!of_.owner_before(posts) && !posts.owner_before(of_)) return;
     of_ = posts;
     // Where these maps hold a record's last share, no snapshot has it any more. Each entry keeps its
     // record, so no other takes its address: the maps are swept only once they hold many more entries
@@ -75,10 +75,18 @@ class WrittenEntries {
   std::vector<const base::QuotedJson*> of(const SharedList<Record>& list, size_t from, size_t count, Place place,
                                           Json (*make)(const Record&)) {
     auto& entries = entries_of<Record>(place);
+    // One look-up an entry: the kept are found at once, and the missing get their place once made.
+    std::vector<const base::QuotedJson*> found(count);
     std::vector<size_t> missing;
-    for (size_t k = from; k < from + count; ++k) {
-      if (!entries.contains(&list[k])) missing.push_back(k);
+    for (size_t k = 0; k < count; ++k) {
+      const auto kept = entries.find(&list[from + k]);
+      if (kept == entries.end()) {
+        missing.push_back(from + k);
+      } else {
+        found[k] = &kept->second.second;
+      }
     }
+    if (missing.empty()) return found;
     std::vector<std::optional<base::QuotedJson>> made(missing.size());
     // The entries of a few changed posts are shared among all cores too.
     const size_t per_run = std::clamp<size_t>(missing.size() / platform::usable_cores(), 1, kEntriesPerRun);
@@ -88,12 +96,12 @@ class WrittenEntries {
         made[k] = base::quoted_json(make(list[missing[k]]));
       }
     });
+    // A map's elements stay where they are as it grows, so what was found above stays found.
     for (size_t k = 0; k < missing.size(); ++k) {
-      entries.emplace(&list[missing[k]], std::pair(list.shared(missing[k]), *std::move(made[k])));
+      const auto [entry, _] =
+          entries.emplace(&list[missing[k]], std::pair(list.shared(missing[k]), *std::move(made[k])));
+      found[missing[k] - from] = &entry->second.second;
     }
-    std::vector<const base::QuotedJson*> found;
-    found.reserve(count);
-    for (size_t k = from; k < from + count; ++k) found.push_back(&entries.at(&list[k]).second);
     return found;
   }
 
@@ -111,7 +119,9 @@ class WrittenEntries {
   }
 
   static inline std::mutex mutex_;
-  static inline std::shared_ptr<const SitePosts> of_;  ///< The snapshot listed last.
+  /// The snapshot listed last. Not a share of it: the last share of a snapshot that the cache let go of
+  /// would go here, and the answer after a change would pay for taking the snapshot before it apart.
+  static inline std::weak_ptr<const SitePosts> of_;
   static inline std::array<KeptEntries<Post>, 2> blog_;  ///< Queued, published.
   static inline std::array<KeptEntries<NetworkPost>, 2> network_;
   std::lock_guard<std::mutex> lock_;

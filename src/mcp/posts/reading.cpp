@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <set>
 
 #include "base/text.h"
@@ -88,7 +89,11 @@ ToolOutcome list_posts(const Json& arguments) {
   // Written as it goes into the answer line: the whole queue of every language runs to megabytes. Keys
   // in byte order, as every object is written.
   const auto posts = load_shared_site_posts(site);
+  // Room for an answer a little longer than the last: grown as it is written, megabytes would be copied
+  // again at each doubling.
+  static std::atomic<size_t> last_size = 0;
   base::QuotedJsonWriter out;
+  out.reserve(last_size + last_size / 8);
   out.begin_object().key("kind").value(kind_name(kind)).key("posts").begin_object();
   for (const auto& lang : std::set<std::string>(langs.begin(), langs.end())) {
     out.key(lang).begin_object();
@@ -100,7 +105,9 @@ ToolOutcome list_posts(const Json& arguments) {
     }
     out.end_object();
   }
-  return std::move(out.end_object().end_object()).take();
+  auto answer = std::move(out.end_object().end_object()).take();
+  last_size = answer.inside().size();
+  return answer;
 }
 
 ToolOutcome get_post(const Json& arguments) {
