@@ -108,7 +108,7 @@ class Server {
     }
     answer_.clear();
     while (answer_.empty() || answer_.back() != '\n') {
-      char chunk[1 << 16];
+      static char chunk[1 << 20];
       const auto n = ::read(from_, chunk, sizeof chunk);
       if (n <= 0) std::abort();  // The server ended.
       answer_.append(chunk, static_cast<size_t>(n));

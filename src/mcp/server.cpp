@@ -1,6 +1,10 @@
 #include "src/mcp/server.h"
 
+#include <unistd.h>
+
 #include <iostream>
+
+#include "platform/pipes.h"
 
 #include "platform/signals.h"
 #include "src/mcp/dispatcher.h"
@@ -27,6 +31,8 @@ constexpr std::string_view kInstructions =
 void run_mcp_server() {
   // An assistant that stops listening must not end the process in the middle of its queued calls.
   platform::survive_closed_pipes();
+  // Answers run to megabytes, and the assistant reads them as they come.
+  platform::widen_pipe(STDOUT_FILENO);
   const hearthframe::McpServerInfo info{
       .name = kAppId,
       .version = app_version(),
