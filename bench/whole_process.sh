@@ -1,15 +1,17 @@
 #!/bin/sh
 # bench/whole_process.sh [RUNS] [CORES]: whole `inkharbour mcp` processes on the benchmarks' site, each
-# beside its yardstick, reading the same post files raw with cat. Medians of RUNS runs (7 by default), and
-# the slowest run, timed by /usr/bin/time -v: the wall clock, the processor time (user and system, all
-# threads) and the peak memory. With CORES (as taskset takes them: 0,1) every process runs on those cores
-# alone. BUILD_DIR picks the build folder (build/ by default).
+# beside its yardstick, reading the same post files raw with cat. Medians of RUNS runs (7 by default), the
+# slowest run and the most processor time of a run, timed by /usr/bin/time -v: the wall clock, the
+# processor time (user and system, all threads) and the peak memory. With CORES (as taskset takes them: 0,1) every process runs on those cores
+# alone. BUILD_DIR picks the build folder (build/ by default); PROGRAM another inkharbour to measure, such
+# as a copy of an older build, beside the same yardstick.
 set -e
 runs=${1:-7}
 cores=${2:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 cmake --build "$build" --target inkharbour make_site >/dev/null
+program=${PROGRAM:-$build/inkharbour}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,8 +28,8 @@ printf '%s\n' "$initialize" >initialize.jsonl
 printf '%s\n%s\n' "$initialize" "$list_posts" >list_posts.jsonl
 
 pin=${cores:+taskset -c $cores}
-# The median run's wall seconds, peak resident kilobytes and processor seconds, then the slowest run's
-# seconds.
+# The median of the runs' wall seconds, peak resident kilobytes and processor seconds, each taken apart,
+# then the slowest run's wall seconds and the most processor seconds of a run.
 measure() {
   for _ in $(seq "$runs"); do
     $pin /usr/bin/time -v sh -c "$1" 2>&1 >/dev/null |
@@ -35,23 +37,28 @@ measure() {
                   /User time|System time/ { cpu += $2 }
                   /Maximum resident set size/ { kb = $2 }
                   END { print s, kb, cpu }'
-  done | sort -n | awk -v runs="$runs" 'NR == int((runs + 1) / 2) { median = $0 } { slowest = $1 }
-                                        END { print median, slowest }'
+  done >"$work/runs"
+  middle=$(((runs + 1) / 2))
+  for column in 1 2 3; do sort -n -k$column "$work/runs" | sed -n "${middle}p" | cut -d' ' -f$column; done | tr '\n' ' '
+  sort -n -k1 "$work/runs" | tail -1 | cut -d' ' -f1 | tr '\n' ' '
+  sort -n -k3 "$work/runs" | tail -1 | cut -d' ' -f3
 }
 
 raw=$(measure "find '$work/site' -name '*.md' -type f -print0 | xargs -0 cat >/dev/null")
-start=$(measure "'$build/inkharbour' mcp <initialize.jsonl")
-call=$(measure "'$build/inkharbour' mcp <list_posts.jsonl")
+start=$(measure "'$program' mcp <initialize.jsonl")
+call=$(measure "'$program' mcp <list_posts.jsonl")
 
 raw_s=${raw%% *}
 raw_cpu=$(echo "$raw" | cut -d' ' -f3)
 echo "machine: $(nproc) processors,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2)"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); cores: ${cores:-all $(nproc)}"
-printf '%-40s %8s %6s %9s %6s %8s %8s %6s\n' "median of $runs runs" seconds "x raw" processor "x raw" "peak MB" slowest "x raw"
+printf '%-40s %8s %6s %9s %6s %8s %8s %6s %9s %6s\n' "median of $runs runs" seconds "x raw" processor "x raw" "peak MB" \
+  slowest "x raw" "most proc" "x raw"
 row() {
   echo "$2" | awk -v what="$1" -v raw="$raw_s" -v raw_cpu="$raw_cpu" \
-    '{ printf "%-40s %8.3f %6.2f %9.3f %6.2f %8.1f %8.3f %6.2f\n", what, $1, $1 / raw, $3, $3 / (raw_cpu > 0 ? raw_cpu : 0.01),
-              $2 / 1024, $4, $4 / raw }'
+    '{ cpu = raw_cpu > 0 ? raw_cpu : 0.01
+       printf "%-40s %8.3f %6.2f %9.3f %6.2f %8.1f %8.3f %6.2f %9.3f %6.2f\n", what, $1, $1 / raw, $3, $3 / cpu,
+              $2 / 1024, $4, $4 / raw, $5, $5 / cpu }'
 }
 row "reading the post files raw (find, cat)" "$raw"
 row "mcp: initialize only (start-up)" "$start"
