@@ -260,6 +260,13 @@ QuotedJsonWriter& QuotedJsonWriter::value(const QuotedJson& written) {
   return *this;
 }
 
+QuotedJsonWriter& QuotedJsonWriter::values(std::string_view written) {
+  if (written.empty()) return *this;
+  next();
+  text_ += written;
+  return *this;
+}
+
 QuotedJsonWriter& QuotedJsonWriter::text(std::string_view text) {
   next();
   Output out(text_);

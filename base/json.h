@@ -56,6 +56,8 @@ class QuotedJsonWriter {
  public:
   QuotedJsonWriter& value(const Json& value);
   QuotedJsonWriter& value(const QuotedJson& written);
+  /// Values written before, parted by commas, as one piece: none when it is empty.
+  QuotedJsonWriter& values(std::string_view written);
   /// A string, a number and a boolean, written as `value` writes them, with no Json made first.
   QuotedJsonWriter& text(std::string_view text);
   QuotedJsonWriter& number(uint64_t number);

@@ -35,7 +35,8 @@ McpReply rpc_error_response(const Json& id, int code, std::string_view message) 
 /// Answers run to megabytes: the answer's text is taken as it was written, and goes out as it stands.
 McpReply tool_result_response(const ToolCall& call, ToolOutcome&& outcome) {
   // The members in the byte order of their keys, as every object is written.
-  McpReply reply{.line = R"({"id":)" + base::compact_json(call.id) + R"(,"jsonrpc":"2.0","result":{"content":[{"text":")"};
+  McpReply reply{.line = R"({"id":)" + base::compact_json(call.id) +
+                         R"(,"jsonrpc":"2.0","result":{"content":[{"text":")"};
   if (!outcome) {
     reply.answer = base::quoted_text(outcome.error().full());
   } else if (auto* written = std::get_if<base::QuotedJson>(&*outcome)) {

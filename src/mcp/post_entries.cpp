@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <ranges>
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
@@ -33,6 +35,9 @@ class Entry {
  private:
   Json::object_t members_;
 };
+
+/// A language's queue of blog posts, or of one network's posts.
+using QueueKey = std::pair<std::string, PostKind>;
 
 /// The entries made of one kind of record in one place, each kept with the record it was made of.
 template <class Record>
@@ -70,10 +75,40 @@ class WrittenEntries {
     }
   }
 
+  /// Writes the entries of every record of `list`, a language's queue. The entries written last of that
+  /// queue are kept as one piece with the records they are of, and go in again as that piece while the
+  /// queue holds the very same records in the same order: a change to one folder leaves the others'
+  /// queues to a copy each.
+  template <class Record>
+  void write_queue(base::QuotedJsonWriter& out, const QueueKey& key, const SharedList<Record>& list,
+                   Json (*make)(const Record&)) {
+    auto& run = runs_of<Record>()[key];
+    const auto same_record = [&](size_t k) { return run.records[k].get() == &list[k]; };
+    if (run.records.size() == list.size() &&
+        std::ranges::all_of(std::views::iota(size_t{0}, list.size()), same_record)) {
+      out.values(run.text);
+      return;
+    }
+    const auto entries = of(list, 0, list.size(), Place::queue, make);
+    size_t size = entries.size();
+    for (const auto* entry : entries) size += entry->inside().size();
+    std::string text;
+    text.reserve(size);
+    for (const auto* entry : entries) {
+      if (!text.empty()) text += ',';
+      text += entry->inside();
+    }
+    out.values(text);
+    run.records.clear();
+    run.records.reserve(list.size());
+    for (size_t k = 0; k < list.size(); ++k) run.records.push_back(list.shared(k));
+    run.text = std::move(text);
+  }
+
   /// The entries of `count` records of `list` from `from` on, made on all cores where they are missing.
   template <class Record>
-  std::vector<const base::QuotedJson*> of(const SharedList<Record>& list, size_t from, size_t count, Place place,
-                                          Json (*make)(const Record&)) {
+  std::vector<const base::QuotedJson*> of(const SharedList<Record>& list, size_t from, size_t count,
+                                          Place place, Json (*make)(const Record&)) {
     auto& entries = entries_of<Record>(place);
     // One look-up an entry: the kept are found at once, and the missing get their place once made.
     std::vector<const base::QuotedJson*> found(count);
@@ -116,6 +151,19 @@ class WrittenEntries {
     } else {
       return network_[place == Place::queue ? 0 : 1];
     }
+  }
+
+  /// A queue's entries as written last, and the records they were written of, held so that no other
+  /// record takes one's address while it is here.
+  template <class Record>
+  struct WrittenQueue {
+    std::vector<std::shared_ptr<const Record>> records;
+    std::string text;  ///< The entries, parted by commas.
+  };
+  template <class Record>
+  static std::map<QueueKey, WrittenQueue<Record>>& runs_of() {
+    static std::map<QueueKey, WrittenQueue<Record>> runs;
+    return runs;
   }
 
   static inline std::mutex mutex_;
@@ -167,11 +215,15 @@ Json paged_entry_json(const Record& post) {
 }
 
 template <class Record, Json (*entry_json)(const Record&)>
-void write_entries(base::QuotedJsonWriter& out, const SharedList<Record>& posts, Place place, size_t offset,
-                   size_t limit, WrittenEntries& written) {
+void write_entries(base::QuotedJsonWriter& out, const SharedList<Record>& posts, const QueueKey& key,
+                   Place place, size_t offset, size_t limit, WrittenEntries& written) {
+  // A page of the published is a few entries; the queue is written whole.
+  if (place == Place::queue && offset == 0 && limit >= posts.size())
+    return written.write_queue(out, key, posts, entry_json);
   const size_t from = std::min(offset, posts.size());
   const auto make = place == Place::queue ? entry_json : paged_entry_json<Record, entry_json>;
-  for (const auto* entry : written.of(posts, from, std::min(limit, posts.size() - from), place, make)) out.value(*entry);
+  for (const auto* entry : written.of(posts, from, std::min(limit, posts.size() - from), place, make))
+    out.value(*entry);
 }
 
 }  // namespace
@@ -179,12 +231,14 @@ void write_entries(base::QuotedJsonWriter& out, const SharedList<Record>& posts,
 void write_post_entries(base::QuotedJsonWriter& out, const std::shared_ptr<const SitePosts>& posts,
                         std::string_view lang, PostKind kind, Place place, size_t offset, size_t limit) {
   WrittenEntries written(posts);
+  const QueueKey key(lang, kind);
   if (kind) {
     write_entries<NetworkPost, network_post_entry_json>(
-        out, posts_in(network_posts_for_lang(*posts, *kind, lang), place), place, offset, limit, written);
+        out, posts_in(network_posts_for_lang(*posts, *kind, lang), place), key, place, offset, limit,
+        written);
   } else {
-    write_entries<Post, blog_post_entry_json>(out, posts_in(blog_posts_for_lang(*posts, lang), place), place,
-                                              offset, limit, written);
+    write_entries<Post, blog_post_entry_json>(out, posts_in(blog_posts_for_lang(*posts, lang), place), key,
+                                              place, offset, limit, written);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "src/mcp/dispatcher.h"
 #include "src/posts/post_cache.h"
 #include "tests/mcp/site_test.h"
 
@@ -40,6 +41,42 @@ TEST_F(ListPosts, GivesOneNetworksPostsInOnePlace) {
   auto posted = must(site.call("list_posts", R"({"kind":"instagram","where":"published"})"))["posts"]["en"];
   EXPECT_FALSE(posted.contains("queue"));
   EXPECT_EQ(posted["published"][0]["time"], "18:00");
+}
+
+// A running server (this process) writes a queue it listed before as it was while the queue holds the
+// same posts; a change to the queue shows in the very next answer, and leaves the other queues as they
+// were.
+TEST_F(ListPosts, ARunningServerListsEachChangeToAQueue) {
+  const auto list = [&](Json arguments) {
+    arguments["project"] = site.folder.native();
+    const auto outcome = inkharbour::mcp::handle_tool_call({1, "list_posts", arguments});
+    const std::string written = std::get<base::QuotedJson>(must(outcome)).inside();
+    return json(must(base::parse_json("\"" + written + "\"")).get<std::string>());
+  };
+  const auto titles = [&] {
+    std::map<std::string, std::vector<std::string>> titles;
+    const auto listed = list({{"where", "queue"}});
+    for (const auto& [lang, lists] : listed["posts"].items()) {
+      for (const auto& entry : lists["queue"]) titles[lang].push_back(entry["title"]);
+    }
+    return titles;
+  };
+  using Titles = std::map<std::string, std::vector<std::string>>;
+  const Titles before{{"en", {"rough", "Neap tides"}}};
+  ASSERT_EQ(titles(), before);
+  ASSERT_EQ(titles(), before);
+
+  auto neap = read(en("queue/neap.md"));
+  write(en("queue/neap.md"), neap.replace(neap.find("Neap tides"), 10, "Slack water"));
+  const Titles retitled{{"en", {"rough", "Slack water"}}};
+  EXPECT_EQ(titles(), retitled);
+  write(en("queue/ebb.md"), "---\ntitle: Ebb\n---\n\nOut.\n");
+  EXPECT_EQ(titles(), (Titles{{"en", {"Ebb", "rough", "Slack water"}}}));
+  ASSERT_TRUE(platform::remove_file(en("queue/ebb.md")));
+  EXPECT_EQ(titles(), retitled);
+  EXPECT_EQ(list({{"kind", "x"}, {"where", "queue"}})["posts"]["en"]["queue"][0]["topic"], "Hello");
+  // What a new process answers.
+  EXPECT_EQ(list({}), must(site.call("list_posts", R"({"lang":7})")));
 }
 
 TEST_F(ListPosts, PagesThePublishedPostsNewestFirst) {
@@ -125,8 +162,9 @@ TEST_F(GetPost, Refusals) {
 }
 
 TEST_F(GetPost, APostThatCannotBeReadIsListedAndShownWithItsProblem) {
-  const std::string unreadable = "Its front matter can't be read: mapping values are not allowed in this context at "
-                                 "line 2 column 13.";
+  const std::string unreadable =
+      "Its front matter can't be read: mapping values are not allowed in this context at "
+      "line 2 column 13.";
   write(en("queue/binary.md"), "\xff");
   write(en("queue/broken.md"), "---\ntitle: Tides: the sequel\n---\nSome text.\n");
 
