@@ -59,6 +59,37 @@ void LoadSharedSitePosts(benchmark::State& state) {
 }
 BENCHMARK(LoadSharedSitePosts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+/// A load after one post's body changed (0), or after that many new posts were written beside it, each
+/// through a temporary file renamed into place; the changes are undone, and loaded, outside the timing.
+void LoadAfterChange(benchmark::State& state) {
+  const auto& site = large_site();
+  (void)load_shared_site_posts(site.folder);
+  (void)load_shared_site_posts(site.folder);  // From the second load on, the folders are watched.
+  const Path& edited = site.post_files.front();
+  const std::string text = platform::read_bytes(edited).value();
+  const auto added = static_cast<size_t>(state.range(0));
+  const Path folder = edited.parent_path();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (added == 0) {
+      platform::write_file(edited, text + fmt::format("One more line, {}.\n", state.iterations())).value();
+    } else {
+      for (size_t i = 0; i < added; ++i) platform::write_file(folder / fmt::format("new-{}.md", i), text).value();
+    }
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(load_shared_site_posts(site.folder));
+    state.PauseTiming();
+    if (added == 0) {
+      platform::write_file(edited, text).value();
+    } else {
+      for (size_t i = 0; i < added; ++i) platform::remove_file(folder / fmt::format("new-{}.md", i)).value();
+    }
+    benchmark::DoNotOptimize(load_shared_site_posts(site.folder));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(LoadAfterChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
 void ReadPostFilesRaw(benchmark::State& state) {
   const auto& site = large_site();
   for (auto _ : state) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // A list of records that snapshots share: each post is an immutable record that every snapshot holding
-// it points to, so that a new snapshot copies no post that did not change.
+// it points to, so that a new snapshot copies no post that did not change. A copy of a list shares the
+// list itself too, until one of them is changed: taking a list whole from the last snapshot, and
+// letting the last snapshot go, then cost the same for ten posts as for ten thousand.
 
 #include <cstddef>
 #include <initializer_list>
@@ -64,24 +66,24 @@ class SharedList {
     for (const Record& record : records) push_back(record);
   }
 
-  const_iterator begin() const { return const_iterator(items_.begin()); }
-  const_iterator end() const { return const_iterator(items_.end()); }
-  size_t size() const { return items_.size(); }
-  bool empty() const { return items_.empty(); }
-  const Record& operator[](size_t at) const { return *items_[at]; }
-  const Record& at(size_t at) const { return *items_.at(at); }
-  const Record& front() const { return *items_.front(); }
-  const Record& back() const { return *items_.back(); }
+  const_iterator begin() const { return const_iterator(items().begin()); }
+  const_iterator end() const { return const_iterator(items().end()); }
+  size_t size() const { return items().size(); }
+  bool empty() const { return items().empty(); }
+  const Record& operator[](size_t at) const { return *items()[at]; }
+  const Record& at(size_t at) const { return *items().at(at); }
+  const Record& front() const { return *items().front(); }
+  const Record& back() const { return *items().back(); }
 
-  void push_back(Record record) { items_.push_back(std::make_shared<Record>(std::move(record))); }
+  void push_back(Record record) { own().push_back(std::make_shared<Record>(std::move(record))); }
   /// One made as a Record (not a const one), so that `edit` may change it once it is this list's alone.
-  void push_back(std::shared_ptr<const Record> record) { items_.push_back(std::move(record)); }
-  void reserve(size_t size) { items_.reserve(size); }
+  void push_back(std::shared_ptr<const Record> record) { own().push_back(std::move(record)); }
+  void reserve(size_t size) { own().reserve(size); }
   /// The record as this list shares it.
-  const std::shared_ptr<const Record>& shared(size_t at) const { return items_[at]; }
+  const std::shared_ptr<const Record>& shared(size_t at) const { return items()[at]; }
   /// The record at `at`, to be changed: copied first where another list shares it.
   Record& edit(size_t at) {
-    auto& item = items_[at];
+    auto& item = own()[at];
     if (item.use_count() > 1) item = std::make_shared<Record>(*item);
     return const_cast<Record&>(*item);  // Made as a Record, and held by this list alone.
   }
@@ -89,15 +91,33 @@ class SharedList {
   explicit operator std::vector<Record>() const { return {begin(), end()}; }
 
   bool operator==(const SharedList& other) const {
-    if (size() != other.size()) return false;
-    for (size_t i = 0; i < size(); ++i) {
-      if (items_[i] != other.items_[i] && *items_[i] != *other.items_[i]) return false;
+    if (items_ == other.items_) return true;
+    const Items& mine = items();
+    const Items& theirs = other.items();
+    if (mine.size() != theirs.size()) return false;
+    for (size_t i = 0; i < mine.size(); ++i) {
+      if (mine[i] != theirs[i] && *mine[i] != *theirs[i]) return false;
     }
     return true;
   }
 
  private:
-  Items items_;
+  const Items& items() const {
+    static const Items none;
+    return items_ ? *items_ : none;
+  }
+  /// The vector, this list's alone: copied first where another list shares it.
+  Items& own() {
+    if (!items_) {
+      items_ = std::make_shared<Items>();
+    } else if (items_.use_count() > 1) {
+      items_ = std::make_shared<Items>(*items_);
+    }
+    return *items_;
+  }
+
+  /// None while the list is empty. A list changes it only where it holds it alone.
+  std::shared_ptr<Items> items_;
 };
 
 }  // namespace inkharbour
