@@ -2,14 +2,17 @@
 
 namespace inkharbour::cache {
 
+bool any_linked(const std::vector<Stamps>& stamps) {
+  const auto linked = [](const std::optional<FileVersion>& stamp) { return stamp && stamp->links > 1; };
+  return std::ranges::any_of(stamps, [&](const Stamps& stamp) {
+    return linked(stamp.post) || linked(stamp.teaser) || linked(stamp.stray_teaser);
+  });
+}
+
 std::optional<std::vector<Path>> watched_folders(const FolderRead& read, const std::vector<Stamps>& stamps,
                                                  const ReadContext& context) {
   const Listing& listing = *read.listing;
-  if (listing.has_links) return std::nullopt;
-  const auto linked = [](const std::optional<FileVersion>& stamp) { return stamp && stamp->links > 1; };
-  for (const Stamps& stamp : stamps) {
-    if (linked(stamp.post) || linked(stamp.teaser) || linked(stamp.stray_teaser)) return std::nullopt;
-  }
+  if (listing.has_links || any_linked(stamps)) return std::nullopt;
   std::vector<Path> folders;
   if (listing.version) {
     if (!platform::hears_every_change(read.folder)) return std::nullopt;

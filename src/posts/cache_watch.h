@@ -26,6 +26,8 @@ constexpr size_t kMostWatches = 4096;
 /// system, a folder that cannot be stamped). `stamps` are the read's own, by file.
 std::optional<std::vector<Path>> watched_folders(const FolderRead& read, const std::vector<Stamps>& stamps,
                                                  const ReadContext& context);
+/// Whether any of the files stamped has several names: a change through another of them goes unheard.
+bool any_linked(const std::vector<Stamps>& stamps);
 
 /// A watch on the folders of a site's reads, from its second load on: a process that loads a site
 /// once has no use for one. A read is clean while its folders were watched before its files were last
@@ -72,37 +74,48 @@ class Watching {
   }
 
   /// Before the files of a load are looked at: watches the folders of the reads of the last load that
-  /// are not clean, as the last load found them.
+  /// are not clean, as the last load found them. A read the watch heard only of some files of keeps its
+  /// watches: each of its folders is the one watched, or the watch would have heard it go.
   void watch_before(const std::vector<FolderRead>& reads, const ReadContext& context) {
-    for (const FolderRead& read : reads) {
-      if (read.clean) continue;
-      for (const Path& folder : watched_folders(read, {}, context).value_or(std::vector<Path>())) add(folder);
+    for (size_t i = 0; i < reads.size(); ++i) {
+      if (reads[i].clean || files_heard(i)) continue;
+      for (const Path& folder : watched_folders(reads[i], {}, context).value_or(std::vector<Path>())) add(folder);
     }
   }
 
   /// After a load that made `reads` (`stamps` by read and file, for those not clean): a read is clean
   /// from now on where each of its folders is the one that was watched before its files were looked at.
+  /// That of a clean read, and of a carried one (the watch heard only of files of its own folder, none of
+  /// the folder itself or of its others), are the folders watched at the last load, and are taken as they
+  /// were: a look at them would find nothing the watch did not hear.
   void settle(const std::vector<FolderRead>& reads, const std::vector<std::vector<Stamps>>& stamps,
               const ReadContext& context, const std::vector<std::vector<int>>* kept) {
     std::vector<std::vector<int>> watches(reads.size());
     std::vector<int> tops(reads.size(), -1);
-    std::map<std::string, std::pair<uint64_t, uint64_t>> ways;
+    std::vector<std::vector<Path>> folders_of(reads.size());
+    Ways ways;
+    // Where the ways were found to hold at this load's start, a part of them is taken as it was then: one
+    // changed since shows at the next load's look at them.
+    const Ways* held = ways_checked_ ? &ways_ : nullptr;
+    ways_checked_ = false;
     clean_.assign(reads.size(), 0);
     files_heard_.assign(reads.size(), std::nullopt);
     for (size_t i = 0; i < reads.size(); ++i) {
-      if (reads[i].clean && kept && i < kept->size()) {
+      const bool as_before = kept && i < kept->size() && i < folders_of_.size() && i < tops_.size() &&
+                             (reads[i].clean || (reads[i].carried && !reads[i].listing->has_links &&
+                                                 !any_linked(stamps[i]) && !(*kept)[i].empty()));
+      if (as_before) {
         watches[i] = (*kept)[i];
-        if (i < tops_.size()) tops[i] = tops_[i];
+        tops[i] = tops_[i];
         clean_[i] = 1;
-        for (const Path& folder : watched_folders(reads[i], {}, context).value_or(std::vector<Path>())) {
-          note_way(ways, folder);
-        }
+        folders_of[i] = std::move(folders_of_[i]);
+        for (const Path& folder : folders_of[i]) note_way(ways, folder, held);
         continue;
       }
       const auto folders = watched_folders(reads[i], stamps[i], context);
       bool settled = folders.has_value();
       for (const Path& folder : folders.value_or(std::vector<Path>())) {
-        settled &= note_way(ways, folder);
+        settled &= note_way(ways, folder, held);
         const auto before = folders_.find(folder.native());
         const auto watch = add(folder);
         if (!watch) {
@@ -115,6 +128,7 @@ class Watching {
         if (folder == reads[i].folder) tops[i] = *watch;
       }
       clean_[i] = settled;
+      if (settled) folders_of[i] = *folders;
     }
     reads_of_.clear();
     std::set<int> used;
@@ -131,6 +145,7 @@ class Watching {
     });
     watches_ = std::move(watches);
     tops_ = std::move(tops);
+    folders_of_ = std::move(folders_of);
     ways_ = std::move(ways);
   }
 
@@ -138,20 +153,32 @@ class Watching {
   const std::vector<std::vector<int>>& watches() const { return watches_; }
 
   /// Whether the folders on the way to those watched are still the ones they were.
-  bool ways_hold() const {
-    return std::ranges::all_of(ways_, [](const auto& part) { return platform::folder_identity(part.first) == part.second; });
+  bool ways_hold() {
+    ways_checked_ =
+        std::ranges::all_of(ways_, [](const auto& part) { return platform::folder_identity(part.first) == part.second; });
+    return ways_checked_;
   }
 
  private:
+  /// Each folder on the way to those watched, and what it is.
+  using Ways = std::map<std::string, std::pair<uint64_t, uint64_t>>;
+
   explicit Watching(platform::FolderWatch watch) : watch_(std::move(watch)) {}
 
-  /// Notes the parts of the folder's path; false where one is a link.
-  bool note_way(std::map<std::string, std::pair<uint64_t, uint64_t>>& ways, const Path& folder) {
+  /// Notes the parts of the folder's path, each as `held` has it or else as it is now; false where one
+  /// is a link.
+  static bool note_way(Ways& ways, const Path& folder, const Ways* held) {
     Path part;
     for (const auto& name : folder) {
       if (name.empty()) continue;  // A trailing separator's.
       part /= name;
       if (ways.contains(part.native())) continue;
+      if (held) {
+        if (const auto found = held->find(part.native()); found != held->end()) {
+          ways.emplace(found->first, found->second);
+          continue;
+        }
+      }
       const auto identity = platform::folder_identity(part);
       if (!identity) return false;
       ways.emplace(part.native(), *identity);
@@ -173,8 +200,9 @@ class Watching {
   std::vector<char> clean_;
   std::vector<int> tops_;  ///< By read, the watch of its own folder.
   std::vector<std::optional<std::set<std::string>>> files_heard_;  ///< By read: see files_heard.
-  /// Each folder on the way to those watched, and what it is.
-  std::map<std::string, std::pair<uint64_t, uint64_t>> ways_;
+  std::vector<std::vector<Path>> folders_of_;  ///< By read that settled, its folders watched.
+  Ways ways_;
+  bool ways_checked_ = false;  ///< This load found ways_ to hold.
 };
 
 }  // namespace inkharbour::cache

@@ -110,7 +110,8 @@ class SiteCache {
     if (watching_) {
       clean = watching_->clean();
       // A folder on the way to those watched that was renamed or replaced hides any change below it.
-      if (!same_settings || !watching_->ways_hold()) clean.clear();
+      const bool ways_hold = watching_->ways_hold();
+      if (!same_settings || !ways_hold) clean.clear();
     }
     // Of a read the watch heard only of some files of, only those are looked at.
     std::vector<const std::set<std::string>*> files_heard;

@@ -553,6 +553,45 @@ TEST(PostCacheWatch, AFolderIsLookedAtOnlyForTheFilesTheWatchHeardOf) {
   EXPECT_GT(settle(site), 0u);
 }
 
+// A load that looked only at the files the watch heard of keeps the folder's watches as they were, with
+// no new look at the folders: a change to a folder itself, or to one on its way, right after such a
+// load must still be seen at the next.
+TEST(PostCacheWatch, AFolderChangedRightAfterALoadOfAFewOfItsFilesIsSeen) {
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")},
+                               {kBlog / "b.md", yaml_post("title: B\ndate: 2024-01-02")},
+                               {kQueue / "c.md", yaml_post("title: C")}});
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"the folder put aside and another put in its place",
+       [&] {
+         std::filesystem::rename(site / kBlog, site / "content/en/old-blog");
+         test::write(site / kBlog / "x.md", yaml_post("title: X\ndate: 2024-02-01"));
+       }},
+      {"a folder on its way put aside and another put in its place",
+       [&] {
+         std::filesystem::rename(site / "content/en", site / "content/old-en");
+         test::write(site / kBlog / "y.md", yaml_post("title: Y\ndate: 2024-02-02"));
+         test::write(site / kQueue / "z.md", yaml_post("title: Z"));
+       }},
+      {"the folder removed", [&] { std::filesystem::remove_all(site / kQueue); }},
+      {"a new bundle", [&] { test::write(site / kBlog / "walk/index.md", yaml_post("title: W\ndate: 2024-02-03")); }},
+      {"a folder below it removed", [&] { std::filesystem::remove_all(site / kBlog / "walk"); }},
+  };
+  int edits = 0;
+  for (const auto& [change, make] : changes) {
+    ASSERT_EQ(settle(site), 0u) << "before " << change;
+    // Heard of one file alone, the load looks at that file and no other.
+    const Path first = site / kBlog / filenames(blog_posts_for_lang(load_site_posts(site), "en").published).back();
+    test::write(first, yaml_post("title: Edit " + std::to_string(++edits) + "\ndate: 2020-01-01"));
+    ASSERT_EQ(as_read(load_site_posts(site), site), read_afresh(site)) << change;
+    ASSERT_EQ(last_post_cache_look(site).stamped, 1u) << change;
+    make();
+    EXPECT_EQ(as_read(load_site_posts(site), site), read_afresh(site)) << change;
+  }
+}
+
 // Where a change could go unheard, the folder's files are stamped at every load, as before there was a
 // watch: a link whose target may change, a file with a second name elsewhere, and changes that came
 // faster than they were taken.
