@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_set>
 #include <variant>
 
 namespace inkharbour::cache {
@@ -62,7 +61,8 @@ void apply_plan(SitePosts& posts, const Plan& plan, const KeptQueues& kept) {
 void change_sorted(std::vector<std::shared_ptr<const Post>>& records, const SharedList<Post>& before,
                    SharedList<Post>& list, const ListChange& change, std::vector<ReadFile>& files, const Plan& plan,
                    const std::string& lang, bool queue) {
-  const std::unordered_set<const void*> gone(change.gone.begin(), change.gone.end());
+  std::vector<const void*> gone = change.gone;
+  std::ranges::sort(gone);
   std::vector<size_t> fresh;
   for (const size_t j : change.fresh) {
     if (records[j]) fresh.push_back(j);
@@ -70,14 +70,21 @@ void change_sorted(std::vector<std::shared_ptr<const Post>>& records, const Shar
   std::ranges::stable_sort(fresh, [&](size_t a, size_t b) { return in_blog_order(*records[a], *records[b]); });
   list.reserve(before.size() + fresh.size());
   std::vector<std::pair<size_t, size_t>> placed;  // Of each new record: its file, and its place.
-  auto next = fresh.begin();
-  for (size_t k = 0; k <= before.size(); ++k) {
-    for (; next != fresh.end() && (k == before.size() || in_blog_order(*records[*next], before[k])); ++next) {
-      placed.emplace_back(*next, list.size());
-      list.push_back(std::move(records[*next]));
+  // The last list is in blog order: a new record goes before the first record that comes after it.
+  auto keep_until = [&, from = size_t(0)](size_t until) mutable {
+    for (; from < until; ++from) {
+      if (gone.empty() || !std::ranges::binary_search(gone, static_cast<const void*>(&before[from])))
+        list.push_back(before.shared(from));
     }
-    if (k < before.size() && !gone.contains(&before[k])) list.push_back(before.shared(k));
+  };
+  size_t at = 0;
+  for (const size_t j : fresh) {
+    at = std::max<size_t>(at, std::upper_bound(before.begin(), before.end(), *records[j], in_blog_order) - before.begin());
+    keep_until(at);
+    placed.emplace_back(j, list.size());
+    list.push_back(std::move(records[j]));
   }
+  keep_until(before.size());
   for (const auto& [j, k] : placed) {
     if (queue) {
       Entry entry = plan_draft_entry(plan, lang, list[k].filename);

@@ -64,8 +64,11 @@ struct Readings {
   std::vector<std::vector<std::shared_ptr<const NetworkPost>>> network_posts;
   std::atomic<size_t>* tally = nullptr;  ///< Counts the files read.
 
-  explicit Readings(const std::vector<FolderRead>& reads) : posts(reads.size()), network_posts(reads.size()) {
+  /// Without `clean_too`, none is kept of a clean read's files.
+  explicit Readings(const std::vector<FolderRead>& reads, bool clean_too = true)
+      : posts(reads.size()), network_posts(reads.size()) {
     for (size_t i = 0; i < reads.size(); ++i) {
+      if (reads[i].clean && !clean_too) continue;
       (reads[i].is_blog() ? posts[i].resize(reads[i].files().size())
                           : network_posts[i].resize(reads[i].files().size()));
     }

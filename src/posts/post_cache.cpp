@@ -169,7 +169,8 @@ class SiteCache {
                   .plan_recent = plan_stamp && plan_stamp->is_recent(now),
                   .reads = std::move(reads)};
     next.files.resize(next.reads.size());
-    Readings readings(next.reads);
+    // While the plan is the same, a clean read's lists are the last snapshot's, made of none of its files.
+    Readings readings(next.reads, !plan_kept);
     readings.tally = &read_;
     // A post is kept only while it would be read the same way: its date may come from another key now.
     const bool same_reading = snapshot_ && snapshot_->within == context.within &&
@@ -201,7 +202,7 @@ class SiteCache {
       entry.recent = entry.stamps.is_recent(now);
     }, first ? std::optional(reading_threads(changed.size())) : std::nullopt,
        // After a change, the few files that changed are shared among all cores.
-       first ? kFilesPerThread : std::clamp<size_t>(changed.size() / cores(), 1, kFilesPerThread));
+       first ? kFilesPerThread : std::clamp<size_t>((changed.size() + cores() - 1) / cores(), 1, kFilesPerThread));
     open.clear();
     // A carried read's list is the last one, but for the records of the files that changed.
     std::vector<std::optional<ListChange>> changes(next.reads.size());
@@ -229,10 +230,13 @@ class SiteCache {
     // plan is the same, so are its lists. So are a carried read's files that the watch heard nothing of.
     for (size_t i = 0; i < next.reads.size(); ++i) {
       if (const auto& carried = next.reads[i].carried) {
+        // A list made of the last one but for its changes wants only the records of the files heard of.
+        const bool changed_list = changes[i] && (next.reads[i].place == Place::blog_queue ||
+                                                 next.reads[i].place == Place::blog_published);
         for (size_t j = 0; j < carried->heard.size(); ++j) {
           if (carried->heard[j]) continue;
           next.files[i][j] = std::move(snapshot_->files[i][carried->last[j]]);
-          readings.reuse(next.files[i][j], i, j);
+          if (!changed_list) readings.reuse(next.files[i][j], i, j);
         }
       }
       if (!next.reads[i].clean) continue;
@@ -315,7 +319,7 @@ class SiteCache {
       }
     }
     if (!recent.empty()) {
-      Readings readings(reads);
+      Readings readings(reads, false);
       readings.tally = &read_;
       std::atomic<bool> same = true;
       for_each_file(recent, [&](size_t i, size_t j) {
