@@ -18,6 +18,8 @@ namespace inkharbour::cache {
 constexpr size_t kFilesPerThread = 64;
 /// The same for stamps: each is a call to the system, and a thread started for too few of them costs more.
 constexpr size_t kStampsPerThread = 128;
+/// Fewer stamps than this are not worth another thread's share.
+constexpr size_t kFewStamps = 32;
 /// A first load reads and parses every file: a thread's share is worth its start and its memory from this
 /// many files on, and beyond so many threads they mostly wait for each other in the system's handling of
 /// memory, each costing more processor time and none making the load faster.

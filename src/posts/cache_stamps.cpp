@@ -30,7 +30,10 @@ std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads,
   }
   // Without the posts' stamps, only the teaser files that the folders list are looked at.
   const auto threads = posts ? std::nullopt : std::optional(reading_threads(teasers));
-  for_each_file(files_to_stamp(reads), [&](size_t i, size_t j) {
+  const FileIndices files = files_to_stamp(reads);
+  // The files of a load after a change are shared evenly among the cores, in runs worth a thread.
+  const size_t per_run = std::clamp<size_t>((files.size() + cores() - 1) / cores(), kFewStamps, kStampsPerThread);
+  for_each_file(files, [&](size_t i, size_t j) {
     const Listing& listing = *reads[i].listing;
     const std::string& file = listing.files[j];
     Stamps& stamp = stamps[i][j];
@@ -45,7 +48,7 @@ std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads,
     }
     stamp.stray_teaser = beside;
     if (listing.teaser_apart[j] && open[i].apart) stamp.teaser = open[i].apart->version(teaser());
-  }, threads, kStampsPerThread);
+  }, threads, per_run);
   return stamps;
 }
 
