@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -90,21 +91,29 @@ class Watching {
   /// were: a look at them would find nothing the watch did not hear.
   void settle(const std::vector<FolderRead>& reads, const std::vector<std::vector<Stamps>>& stamps,
               const ReadContext& context, const std::vector<std::vector<int>>* kept) {
-    std::vector<std::vector<int>> watches(reads.size());
-    std::vector<int> tops(reads.size(), -1);
-    std::vector<std::vector<Path>> folders_of(reads.size());
-    Ways ways;
+    const auto as_before = [&](size_t i) {
+      return kept && i < kept->size() && i < folders_of_.size() && i < tops_.size() &&
+             (reads[i].clean ||
+              (reads[i].carried && !reads[i].listing->has_links && !any_linked(stamps[i]) && !(*kept)[i].empty()));
+    };
     // Where the ways were found to hold at this load's start, a part of them is taken as it was then: one
     // changed since shows at the next load's look at them.
     const Ways* held = ways_checked_ ? &ways_ : nullptr;
     ways_checked_ = false;
     clean_.assign(reads.size(), 0);
     files_heard_.assign(reads.size(), std::nullopt);
+    // Mostly every read's folders are as they were: then so are the watches and the ways.
+    if (held && kept && *kept == watches_ && reads.size() == watches_.size() &&
+        std::ranges::all_of(std::views::iota(size_t(0), reads.size()), as_before)) {
+      std::ranges::fill(clean_, 1);
+      return;
+    }
+    std::vector<std::vector<int>> watches(reads.size());
+    std::vector<int> tops(reads.size(), -1);
+    std::vector<std::vector<Path>> folders_of(reads.size());
+    Ways ways;
     for (size_t i = 0; i < reads.size(); ++i) {
-      const bool as_before = kept && i < kept->size() && i < folders_of_.size() && i < tops_.size() &&
-                             (reads[i].clean || (reads[i].carried && !reads[i].listing->has_links &&
-                                                 !any_linked(stamps[i]) && !(*kept)[i].empty()));
-      if (as_before) {
+      if (as_before(i)) {
         watches[i] = (*kept)[i];
         tops[i] = tops_[i];
         clean_[i] = 1;
