@@ -592,6 +592,21 @@ TEST(PostCacheWatch, AFolderChangedRightAfterALoadOfAFewOfItsFilesIsSeen) {
   }
 }
 
+// A post already of several names that is given one more in a folder the watch hears: that folder too is
+// stamped at every load from then on, a write through another name being heard in none of its watches.
+TEST(PostCacheWatch, AFolderLookedAtForAPostOfSeveralNamesIsStampedFromThenOn) {
+  const Path elsewhere = test::make_folder("elsewhere-third-name", {{"c.md", yaml_post("title: C")}});
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")}});
+  std::filesystem::create_directories(site / kQueue);
+  std::filesystem::create_hard_link(elsewhere / "c.md", site / kQueue / "c.md");
+  const auto published = [&] { return titles(blog_posts_for_lang(load_site_posts(site), "en").published); };
+  for (int load = 0; load < 3; ++load) ASSERT_THAT(published(), ElementsAre("A"));
+  std::filesystem::create_hard_link(elsewhere / "c.md", site / kBlog / "c.md");
+  ASSERT_THAT(published(), ElementsAre("C", "A"));
+  edit_in_place(elsewhere / "c.md", yaml_post("title: Changed\ndate: 2024-01-02"));
+  EXPECT_THAT(published(), ElementsAre("Changed", "A"));
+}
+
 // Where a change could go unheard, the folder's files are stamped at every load, as before there was a
 // watch: a link whose target may change, a file with a second name elsewhere, and changes that came
 // faster than they were taken.
