@@ -73,4 +73,24 @@ LargeSite make_large_site(const platform::Path& folder, size_t posts) {
   return site;
 }
 
+SiteChange::SiteChange(const LargeSite& site, size_t added)
+    : edited_(site.post_files.front()), text_(platform::read_bytes(edited_).value()), added_(added) {}
+
+void SiteChange::make(size_t round) const {
+  if (added_ == 0) {
+    platform::write_file(edited_, text_ + fmt::format("One more line, {}.\n", round)).value();
+    return;
+  }
+  for (size_t i = 0; i < added_; ++i)
+    platform::write_file(edited_.parent_path() / fmt::format("new-{}.md", i), text_).value();
+}
+
+void SiteChange::undo() const {
+  if (added_ == 0) {
+    platform::write_file(edited_, text_).value();
+    return;
+  }
+  for (size_t i = 0; i < added_; ++i) platform::remove_file(edited_.parent_path() / fmt::format("new-{}.md", i)).value();
+}
+
 }  // namespace inkharbour::bench

@@ -25,4 +25,20 @@ struct LargeSite {
 /// Writes the site into `folder`, which should be empty or missing.
 LargeSite make_large_site(const platform::Path& folder, size_t posts = kDefaultPosts);
 
+/// A change to the site's first post file as the benchmarks time a load after it: its body changed
+/// (`added` 0), or `added` new posts written beside it, each through a temporary file renamed into place.
+class SiteChange {
+ public:
+  SiteChange(const LargeSite& site, size_t added);
+  /// The change of round `round`: each round's body differs from the last.
+  void make(size_t round) const;
+  /// Puts the site back as it was.
+  void undo() const;
+
+ private:
+  platform::Path edited_;
+  std::string text_;
+  size_t added_;
+};
+
 }  // namespace inkharbour::bench

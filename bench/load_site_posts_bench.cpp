@@ -65,25 +65,14 @@ void LoadAfterChange(benchmark::State& state) {
   const auto& site = large_site();
   (void)load_shared_site_posts(site.folder);
   (void)load_shared_site_posts(site.folder);  // From the second load on, the folders are watched.
-  const Path& edited = site.post_files.front();
-  const std::string text = platform::read_bytes(edited).value();
-  const auto added = static_cast<size_t>(state.range(0));
-  const Path folder = edited.parent_path();
+  const bench::SiteChange change(site, static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    if (added == 0) {
-      platform::write_file(edited, text + fmt::format("One more line, {}.\n", state.iterations())).value();
-    } else {
-      for (size_t i = 0; i < added; ++i) platform::write_file(folder / fmt::format("new-{}.md", i), text).value();
-    }
+    change.make(state.iterations());
     state.ResumeTiming();
     benchmark::DoNotOptimize(load_shared_site_posts(site.folder));
     state.PauseTiming();
-    if (added == 0) {
-      platform::write_file(edited, text).value();
-    } else {
-      for (size_t i = 0; i < added; ++i) platform::remove_file(folder / fmt::format("new-{}.md", i)).value();
-    }
+    change.undo();
     benchmark::DoNotOptimize(load_shared_site_posts(site.folder));
     state.ResumeTiming();
   }

@@ -157,26 +157,14 @@ void Call(benchmark::State& state, std::string_view tool, Serve serve = inkharbo
 void AfterChange(benchmark::State& state, Serve serve) {
   const auto request = call_line("list_posts") + "\n";
   serve(request);
-  const Path& edited = fixture().site.post_files.front();
-  const std::string text = platform::read_bytes(edited).value();
-  const auto added = static_cast<size_t>(state.range(0));
-  const Path folder = edited.parent_path();
+  const bench::SiteChange change(fixture().site, static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    if (added == 0) {
-      platform::write_file(edited, text + fmt::format("One more line, {}.\n", state.iterations())).value();
-    } else {
-      for (size_t i = 0; i < added; ++i)
-        platform::write_file(folder / fmt::format("new-{}.md", i), text).value();
-    }
+    change.make(state.iterations());
     state.ResumeTiming();
     serve(request);
     state.PauseTiming();
-    if (added == 0) {
-      platform::write_file(edited, text).value();
-    } else {
-      for (size_t i = 0; i < added; ++i) platform::remove_file(folder / fmt::format("new-{}.md", i)).value();
-    }
+    change.undo();
     serve(request);
     state.ResumeTiming();
   }
