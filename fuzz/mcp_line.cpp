@@ -36,6 +36,11 @@ hearthframe::ToolOutcome echo(const hearthframe::ToolCall& call) { return echo_a
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char folder[] = "/tmp/inkharbour-fuzz-XXXXXX";
   scratch = mkdtemp(folder);
+  // The fuzzer ends by exit(), so the folder goes with the process rather than piling up in /tmp.
+  atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  });
   // Nothing may reach the real home folder or library.
   setenv("HOME", scratch.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
