@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "src/mcp/dispatcher.h"
 #include "src/posts/post_cache.h"
 #include "tests/mcp/site_test.h"
@@ -77,6 +79,55 @@ TEST_F(ListPosts, ARunningServerListsEachChangeToAQueue) {
   EXPECT_EQ(list({{"kind", "x"}, {"where", "queue"}})["posts"]["en"]["queue"][0]["topic"], "Hello");
   // What a new process answers.
   EXPECT_EQ(list({}), must(site.call("list_posts", R"({"lang":7})")));
+}
+
+// A long queue is written in pieces: each change below moves, splits or empties some of them, and the
+// running server's answer stays what a new process answers.
+TEST_F(ListPosts, ARunningServerListsALongQueueAsANewProcessDoes) {
+  const auto queued = [&](int n) { return en(fmt::format("queue/q{:04}.md", n)); };
+  const auto post = [](int n, std::string_view title) {
+    return fmt::format("---\ntitle: {}\ndate: 2026-05-{:02}\n---\n\nBody {}.\n", title, 1 + n % 28, n);
+  };
+  for (int n = 0; n < 1200; n += 2) write(queued(n), post(n, fmt::format("Post {}", n)));
+  const auto running = [&] {
+    const Json arguments{{"project", site.folder.native()}, {"where", "queue"}};
+    const auto outcome = inkharbour::mcp::handle_tool_call({1, "list_posts", arguments});
+    const std::string written = std::get<base::QuotedJson>(must(outcome)).inside();
+    return json(must(base::parse_json("\"" + written + "\"")).get<std::string>());
+  };
+  (void)running();
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"nothing", [] {}},
+      {"one retitled", [&] { write(queued(600), post(600, "Retitled")); }},
+      {"one new between two", [&] { write(queued(601), post(601, "Between")); }},
+      {"the first removed", [&] { ASSERT_TRUE(platform::remove_file(queued(0))); }},
+      {"three hundred new in one run",
+       [&] {
+         for (int n = 301; n < 901; n += 2) {
+           if (n != 601) write(queued(n), post(n, fmt::format("New {}", n)));
+         }
+       }},
+      {"every other one removed",
+       [&] {
+         for (int n = 2; n < 1200; n += 4) ASSERT_TRUE(platform::remove_file(queued(n)));
+       }},
+      {"the last ones removed",
+       [&] {
+         for (int n = 1000; n < 1200; ++n) (void)platform::remove_file(queued(n));
+       }},
+      {"a new first", [&] { write(en("queue/a.md"), post(3, "First")); }},
+  };
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    make();
+    const Json answer = running();
+    EXPECT_EQ(answer, running());
+    // Every language, as the server above lists them.
+    EXPECT_EQ(answer, must(site.call("list_posts", R"({"where":"queue","lang":7})")));
+  }
 }
 
 TEST_F(ListPosts, PagesThePublishedPostsNewestFirst) {
