@@ -287,6 +287,12 @@ QuotedJsonWriter& QuotedJsonWriter::boolean(bool value) {
   return *this;
 }
 
+QuotedJsonWriter& QuotedJsonWriter::null() {
+  next();
+  text_ += "null";
+  return *this;
+}
+
 QuotedJsonWriter& QuotedJsonWriter::begin_object() { return open('{'); }
 QuotedJsonWriter& QuotedJsonWriter::end_object() { return close('}'); }
 QuotedJsonWriter& QuotedJsonWriter::begin_array() { return open('['); }

@@ -62,6 +62,7 @@ class QuotedJsonWriter {
   QuotedJsonWriter& text(std::string_view text);
   QuotedJsonWriter& number(uint64_t number);
   QuotedJsonWriter& boolean(bool value);
+  QuotedJsonWriter& null();
   QuotedJsonWriter& begin_object();
   /// The next member's key; its value follows.
   QuotedJsonWriter& key(std::string_view key);

@@ -81,7 +81,7 @@ class WrittenEntries {
   /// queues to a copy each.
   template <class Record>
   void write_queue(base::QuotedJsonWriter& out, const QueueKey& key, const SharedList<Record>& list,
-                   Json (*make)(const Record&)) {
+                   base::QuotedJson (*make)(const Record&)) {
     auto& run = runs_of<Record>()[key];
     const auto same_record = [&](size_t k) { return run.records[k].get() == &list[k]; };
     if (run.records.size() == list.size() &&
@@ -108,7 +108,7 @@ class WrittenEntries {
   /// The entries of `count` records of `list` from `from` on, made on all cores where they are missing.
   template <class Record>
   std::vector<const base::QuotedJson*> of(const SharedList<Record>& list, size_t from, size_t count,
-                                          Place place, Json (*make)(const Record&)) {
+                                          Place place, base::QuotedJson (*make)(const Record&)) {
     auto& entries = entries_of<Record>(place);
     // One look-up an entry: the kept are found at once, and the missing get their place once made.
     std::vector<const base::QuotedJson*> found(count);
@@ -128,7 +128,7 @@ class WrittenEntries {
     const size_t runs = (missing.size() + per_run - 1) / per_run;
     platform::parallel_for(runs, platform::usable_cores(), [&](size_t run) {
       for (size_t k = run * per_run; k < std::min(missing.size(), (run + 1) * per_run); ++k) {
-        made[k] = base::quoted_json(make(list[missing[k]]));
+        made[k] = make(list[missing[k]]);
       }
     });
     // A map's elements stay where they are as it grows, so what was found above stays found.
@@ -205,23 +205,98 @@ Json network_post_entry_json(const NetworkPost& post) {
       .with("problem", base::or_null(post.problem));
 }
 
+/// A clock time as `clock_time` gives it.
+void write_clock_time(base::QuotedJsonWriter& out, const std::optional<PostMoment>& moment) {
+  if (moment && moment->time) {
+    out.text(base::format_time(*moment->time));
+  } else {
+    out.null();
+  }
+}
+
+void write_text_or_null(base::QuotedJsonWriter& out, const std::optional<std::string>& text) {
+  if (text) {
+    out.text(*text);
+  } else {
+    out.null();
+  }
+}
+
+void write_texts(base::QuotedJsonWriter& out, const std::vector<std::string>& texts) {
+  out.begin_array();
+  for (const auto& text : texts) out.text(text);
+  out.end_array();
+}
+
+/// A queued post's entry, written as `blog_post_entry_json` makes it, with no Json made first: the first
+/// list of a site writes ten thousand of them.
+base::QuotedJson blog_post_entry(const Post& post) {
+  base::QuotedJsonWriter out;
+  // Room for the keys and the texts as they most often are, so that the entry is written in one place.
+  size_t texts = post.date.size() + post.description.size() + post.filename.size() + post.status.size() +
+                 post.title.size() + (post.problem ? post.problem->size() : 0);
+  for (const auto& tag : post.tags) texts += tag.size() + 6;
+  out.reserve(texts + texts / 8 + 240);
+  out.begin_object();
+  out.key("date").text(post.date);
+  out.key("description").text(post.description);
+  out.key("filename").text(post.filename);
+  out.key("has_social").boolean(post.social.has_value());
+  write_text_or_null(out.key("problem"), post.problem);
+  write_text_or_null(out.key("publish_at"), post.publish_at);
+  if (post.draft) {
+    out.key("stage").text(kStageNames[post.stage]);
+  } else {
+    out.key("stage").null();
+  }
+  out.key("status").text(post.status);
+  write_texts(out.key("tags"), post.tags);
+  write_clock_time(out.key("time"), post.moment);
+  out.key("title").text(post.title);
+  out.key("words").number(base::count_words(post.body()));
+  out.end_object();
+  return std::move(out).take();
+}
+
+/// The same of a network's post, as `network_post_entry_json` makes it.
+base::QuotedJson network_post_entry(const NetworkPost& post) {
+  base::QuotedJsonWriter out;
+  size_t texts = post.date.size() + post.filename.size() + post.status.size() + post.topic.size() +
+                 (post.problem ? post.problem->size() : 0);
+  for (const auto& file : post.media) texts += file.size() + 6;
+  out.reserve(texts + texts / 8 + 240);
+  out.begin_object();
+  out.key("characters").number(base::char_count(base::trim(post.body)));
+  out.key("date").text(post.date);
+  out.key("filename").text(post.filename);
+  write_texts(out.key("media"), post.media);
+  write_text_or_null(out.key("problem"), post.problem);
+  write_text_or_null(out.key("publish_at"), post.publish_at);
+  out.key("status").text(post.status);
+  write_clock_time(out.key("time"), post.moment);
+  out.key("topic").text(post.topic);
+  out.key("words").number(base::count_words(post.body));
+  out.end_object();
+  return std::move(out).take();
+}
+
 /// `lists` is a LangPosts or a NetworkPosts.
 const auto& posts_in(const auto& lists, Place place) { return place == Place::queue ? lists.queue : lists.published; }
 
 /// A published post's entry as a page shows it.
 template <class Record, Json (*entry_json)(const Record&)>
-Json paged_entry_json(const Record& post) {
-  return page_post_entries(std::array{entry_json(post)}, 0, 1).at(0);
+base::QuotedJson paged_entry(const Record& post) {
+  return base::quoted_json(page_post_entries(std::array{entry_json(post)}, 0, 1).at(0));
 }
 
-template <class Record, Json (*entry_json)(const Record&)>
+template <class Record, Json (*entry_json)(const Record&), base::QuotedJson (*queued_entry)(const Record&)>
 void write_entries(base::QuotedJsonWriter& out, const SharedList<Record>& posts, const QueueKey& key,
                    Place place, size_t offset, size_t limit, WrittenEntries& written) {
   // A page of the published is a few entries; the queue is written whole.
   if (place == Place::queue && offset == 0 && limit >= posts.size())
-    return written.write_queue(out, key, posts, entry_json);
+    return written.write_queue(out, key, posts, queued_entry);
   const size_t from = std::min(offset, posts.size());
-  const auto make = place == Place::queue ? entry_json : paged_entry_json<Record, entry_json>;
+  const auto make = place == Place::queue ? queued_entry : paged_entry<Record, entry_json>;
   for (const auto* entry : written.of(posts, from, std::min(limit, posts.size() - from), place, make))
     out.value(*entry);
 }
@@ -233,14 +308,17 @@ void write_post_entries(base::QuotedJsonWriter& out, const std::shared_ptr<const
   WrittenEntries written(posts);
   const QueueKey key(lang, kind);
   if (kind) {
-    write_entries<NetworkPost, network_post_entry_json>(
+    write_entries<NetworkPost, network_post_entry_json, network_post_entry>(
         out, posts_in(network_posts_for_lang(*posts, *kind, lang), place), key, place, offset, limit,
         written);
   } else {
-    write_entries<Post, blog_post_entry_json>(out, posts_in(blog_posts_for_lang(*posts, lang), place), key,
+    write_entries<Post, blog_post_entry_json, blog_post_entry>(out, posts_in(blog_posts_for_lang(*posts, lang), place), key,
                                               place, offset, limit, written);
   }
 }
+
+Json post_entry_json(const Post& post) { return blog_post_entry_json(post); }
+Json post_entry_json(const NetworkPost& post) { return network_post_entry_json(post); }
 
 size_t count_post_entries(const SitePosts& posts, std::string_view lang, PostKind kind, Place place) {
   return kind ? posts_in(network_posts_for_lang(posts, *kind, lang), place).size()

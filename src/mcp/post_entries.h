@@ -15,6 +15,9 @@ namespace inkharbour::mcp {
 void write_post_entries(base::QuotedJsonWriter& out, const std::shared_ptr<const SitePosts>& posts,
                         std::string_view lang, PostKind kind, Place place, size_t offset = 0,
                         size_t limit = SIZE_MAX);
+/// A queued post's entry as a Json value. The lists write the very same bytes without making it.
+base::Json post_entry_json(const Post& post);
+base::Json post_entry_json(const NetworkPost& post);
 /// How many entries there are in all.
 size_t count_post_entries(const SitePosts& posts, std::string_view lang, PostKind kind, Place place);
 
