@@ -3,34 +3,16 @@
 #include <algorithm>
 
 #include "base/json.h"
-#include "base/json_record.h"
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/file_versions.h"
 #include "platform/files.h"
+#include "src/posts/plan_reading.h"
 #include "src/site/post_dates.h"
 #include "src/site/post_names.h"
 #include "src/site/site_folders.h"
 
 namespace inkharbour {
-
-Result<> read_json(const base::JsonTree& tree, Stage& stage) {
-  return base::read_json_enum(tree, stage, kStageNames);
-}
-
-Result<> read_json(const base::JsonTree& tree, Entry& entry) {
-  return base::RecordReader(tree)
-      .optional("stage", entry.stage)
-      .optional("publish_at", entry.publish_at)
-      .finish();
-}
-
-Result<> read_json(const base::JsonTree& tree, Plan& plan) {
-  base::RecordReader reader(tree);
-  reader.optional("drafts", plan.drafts);
-  for (Network network : kNetworks) reader.optional(kNetworkNames[network], plan.of(network));
-  return reader.finish();
-}
 
 namespace {
 
@@ -56,7 +38,7 @@ Result<Plan> parse_plan_file(const Path& path) {
   const auto text = TRY(platform::read_text_if_exists(path));
   // A blank file has no entries to lose.
   if (!text || base::is_blank(*text)) return Plan{};
-  return base::parse_record<Plan>(*text);
+  return parse_plan(*text);
 }
 
 /// Every tool call checks the plan, and a plan may hold thousands of entries.
@@ -102,7 +84,15 @@ void forget_entry(const Path& site, const std::function<bool(Plan&)>& erase) {
 
 Path plan_path(const Path& site) { return inkharbour_folder(site) / "plan.json"; }
 
-Plan load_plan(const Path& site) { return read_plan(site).value_or(Plan{}); }
+Plan load_plan(const Path& site) { return *load_shared_plan(site); }
+
+std::shared_ptr<const Plan> load_shared_plan(const Path& site) {
+  static const auto empty = std::make_shared<const Plan>();
+  auto plan = shared_plan(site);
+  if (!*plan) return empty;
+  const Plan* read = &**plan;
+  return std::shared_ptr<const Plan>(std::move(plan), read);
+}
 
 Result<> check_plan(const Path& site) {
   if (const auto plan = shared_plan(site); !*plan) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ struct Plan {
 Path plan_path(const Path& site);
 /// Empty when the file is missing or cannot be read.
 Plan load_plan(const Path& site);
+/// The same without a copy: the plan as this process last read the file, while the file stays as it was.
+std::shared_ptr<const Plan> load_shared_plan(const Path& site);
 /// Fails, naming the file, when it exists but cannot be read: what the plan holds is then unknown.
 Result<> check_plan(const Path& site);
 /// Replaces the file. An empty plan creates none.

@@ -19,7 +19,7 @@ namespace inkharbour {
 namespace {
 
 std::vector<PlanKey> due_drafts(const Path& site) {
-  return due_plan_entries(load_plan(site).drafts, platform::local_now());
+  return due_plan_entries(load_shared_plan(site)->drafts, platform::local_now());
 }
 
 Result<platform::FileLock> lock_publishing(const Path& site) {

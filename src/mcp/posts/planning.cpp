@@ -39,7 +39,7 @@ ToolOutcome schedule_blog_draft(const PostArgs& post, const Json& arguments) {
   if (!stage && !time) return fail("give stage, publish_at, or both");
   TRY(plan_set_draft_entry(post.site, post.lang, post.filename, stage, time));
 
-  const auto entry = plan_draft_entry(load_plan(post.site), post.lang, post.filename);
+  const auto entry = plan_draft_entry(*load_shared_plan(post.site), post.lang, post.filename);
   return Json{{"post", post.filename},
               {"stage", kStageNames[entry.stage]},
               {"publish_at", base::or_null(entry.publish_at)}};
