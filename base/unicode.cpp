@@ -24,12 +24,26 @@ UChar32 decode_front(std::string_view& text) {
   return c;
 }
 
-/// Every post passes through validation, and most of a post is ASCII: skip it a word at a time.
-void skip_ascii_words(std::string_view& text) {
-  for (uint64_t word; text.size() >= sizeof word; text.remove_prefix(sizeof word)) {
-    std::memcpy(&word, text.data(), sizeof word);
-    if (word & 0x8080808080808080) return;
+/// The length of the well-formed sequence of two to four bytes (RFC 3629) at `at`, or 0: the sequences
+/// that U8_NEXT takes, without a call for each character.
+size_t sequence_length(const uint8_t* at, const uint8_t* end) {
+  const auto left = static_cast<size_t>(end - at);
+  const auto follows = [&](size_t index, uint8_t low = 0x80, uint8_t high = 0xBF) {
+    return index < left && at[index] >= low && at[index] <= high;
+  };
+  const uint8_t lead = at[0];
+  if (lead >= 0xC2 && lead <= 0xDF) return follows(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    // No overlong forms, and no surrogates.
+    const bool second = lead == 0xE0 ? follows(1, 0xA0) : lead == 0xED ? follows(1, 0x80, 0x9F) : follows(1);
+    return second && follows(2) ? 3 : 0;
   }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    // Nothing overlong, nor past U+10FFFF.
+    const bool second = lead == 0xF0 ? follows(1, 0x90) : lead == 0xF4 ? follows(1, 0x80, 0x8F) : follows(1);
+    return second && follows(2) && follows(3) ? 4 : 0;
+  }
+  return 0;
 }
 
 using CaseMapping = void(const char*, uint32_t, icu::StringPiece, icu::ByteSink&, icu::Edits*, UErrorCode&);
@@ -45,8 +59,25 @@ std::string map_case(std::string_view text, CaseMapping* map) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
-  for (skip_ascii_words(bytes); !bytes.empty(); skip_ascii_words(bytes)) {
-    if (decode_front(bytes) < 0) return false;
+  // Every post passes through here, and most of a post is ASCII: it is skipped a word at a time.
+  const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto* const end = at + bytes.size();
+  while (at != end) {
+    if (end - at >= 8) {
+      uint64_t word;
+      std::memcpy(&word, at, sizeof word);
+      if ((word & 0x8080808080808080) == 0) {
+        at += sizeof word;
+        continue;
+      }
+    }
+    if (*at < 0x80) {
+      ++at;
+      continue;
+    }
+    const size_t length = sequence_length(at, end);
+    if (length == 0) return false;
+    at += length;
   }
   return true;
 }

@@ -1,6 +1,9 @@
 #include "base/unicode.h"
 
 #include <gmock/gmock.h>
+#include <unicode/utf8.h>
+
+#include <cstring>
 
 namespace base {
 namespace {
@@ -13,6 +16,45 @@ TEST(Unicode, FindsInvalidBytesAtAnyPosition) {
   }
   EXPECT_TRUE(is_valid_utf8("plain words, clichés and 🎉 and more plain words"));
   EXPECT_EQ(lossy_utf8("a\xe2\x82z"), "a\uFFFDz");
+}
+
+/// Whether ICU decodes every character of the bytes.
+bool decodes(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (int32_t at = 0; at < static_cast<int32_t>(text.size());) {
+    UChar32 c;
+    U8_NEXT(bytes, at, static_cast<int32_t>(text.size()), c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+TEST(Unicode, TakesExactlyTheSequencesThatIcuDecodes) {
+  // Every lead byte with every second byte, and the bytes of the edges after them, cut off anywhere and
+  // with ASCII on both sides (so that the word-wide skip meets them at every place).
+  constexpr uint8_t kEdges[] = {0x41, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0};
+  size_t valid = 0;
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int second = 0; second <= 0xFF; ++second) {
+      for (uint8_t third : kEdges) {
+        for (uint8_t fourth : kEdges) {
+          const size_t start = (lead + second) % 9;
+          char text[24] = "aaaaaaaaa";
+          const char sequence[] = {static_cast<char>(lead), static_cast<char>(second), static_cast<char>(third),
+                                   static_cast<char>(fourth)};
+          for (size_t length = 1; length <= 4; ++length) {
+            std::memcpy(text + start, sequence, length);
+            std::memcpy(text + start + length, "bcdefghij", 9);
+            const std::string_view bytes(text, start + length + 9);
+            const bool decoded = decodes(bytes);
+            valid += decoded;
+            ASSERT_EQ(is_valid_utf8(bytes), decoded) << testing::PrintToString(std::string(bytes));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(valid, 0u);
 }
 
 TEST(Unicode, CountsCutsAndFoldsByCharacter) {
