@@ -80,7 +80,7 @@ namespace {
 
 /// A post of the file at `path`, `filename` below its folder, of its bytes; `version` is the file's stamp
 /// where the caller took one before the read.
-Post post_of_bytes(std::string filename, const Path& path, std::string bytes, std::string_view lang,
+Post post_of_bytes(std::string filename, Path path, std::string bytes, std::string_view lang,
                    FolderRole role, const TeaserLayout& teasers, const platform::Enclosure& within,
                    const PostReading& reading, bool teasers_listed,
                    const std::optional<platform::FileVersion>* version) {
@@ -109,7 +109,7 @@ Post post_of_bytes(std::string filename, const Path& path, std::string bytes, st
   if (teasers_listed)
     social = load_post_teasers(teaser_files(teasers, path, draft), within).value_or(std::nullopt);
   return Post{
-      .path = path,
+      .path = std::move(path),
       .filename = std::move(filename),
       .title = std::move(*title),
       .description = description_of(front_matter),

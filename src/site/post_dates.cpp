@@ -139,16 +139,24 @@ std::optional<PostMoment> parse_post_date(std::string_view text) {
   return read_named_month_date(text);
 }
 
-std::optional<PostMoment> post_publish_moment(const FrontMatterMap& front_matter, std::string_view date_key) {
+namespace {
+
+/// The moment of a post's date as read, with the clock time that other keys give a bare date.
+std::optional<PostMoment> with_clock_time(const FrontMatterMap& front_matter, std::optional<PostMoment> moment) {
+  if (!moment || moment->time) return moment;
   const auto text_of = [&](std::string_view key) {
     return front_matter_text(front_matter, key).value_or("");
   };
-  const auto moment = parse_post_date(text_of(date_key));
-  if (!moment || moment->time) return moment;
   if (auto clock = parse_any(text_of("time"), {"%H:%M", "%H:%M:%S"}))
     return PostMoment{moment->date, clock->time};
   const auto planned = parse_post_date(text_of("publish_at"));
   return planned && planned->date == moment->date ? planned : moment;
+}
+
+}  // namespace
+
+std::optional<PostMoment> post_publish_moment(const FrontMatterMap& front_matter, std::string_view date_key) {
+  return with_clock_time(front_matter, parse_post_date(front_matter_text(front_matter, date_key).value_or("")));
 }
 
 namespace {
@@ -276,8 +284,10 @@ PostDate read_post_date(const FrontMatterMap& front_matter, std::string_view fil
     }
     for (const auto& [key, value] : front_matter) {
       if (!same_key(key, wanted, dating.any_case) || !(value.is_string() || value.is_number())) continue;
-      if (parse_post_date(front_matter_text(front_matter, key).value_or(""))) {
-        return {front_matter_text(front_matter, key).value_or(""), post_publish_moment(front_matter, key), false, key};
+      // Read once: every post of a site passes through here.
+      auto text = front_matter_text(front_matter, key).value_or("");
+      if (const auto moment = parse_post_date(text)) {
+        return {std::move(text), with_clock_time(front_matter, moment), false, key};
       }
       if (!holding_text) holding_text = key;
     }
