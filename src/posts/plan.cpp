@@ -22,6 +22,13 @@ std::string key_of(std::string_view lang, std::string_view filename) {
   return std::string(lang).append("/").append(filename);
 }
 
+/// The same for a look-up, in room kept by the thread: a load looks up every draft of the site.
+std::string_view looked_up_key(std::string_view lang, std::string_view filename) {
+  thread_local std::string key;
+  key.assign(lang).append("/").append(filename);
+  return key;
+}
+
 OrderedJson entries_json(const PlanEntries& entries) {
   // The keys are unique already, and adding by key would search all earlier ones each time.
   OrderedJson::object_t members;
@@ -114,7 +121,7 @@ Result<> save_plan(const Plan& plan, const Path& site) {
 }
 
 Entry plan_draft_entry(const Plan& plan, std::string_view lang, std::string_view filename) {
-  const auto found = plan.drafts.find(key_of(lang, filename));
+  const auto found = plan.drafts.find(looked_up_key(lang, filename));
   return found == plan.drafts.end() ? Entry{} : found->second;
 }
 
@@ -129,7 +136,7 @@ void plan_store_draft_entry(Plan& plan, std::string_view lang, std::string_view 
 std::optional<std::string> plan_network_publish_at(const Plan& plan, Network network, std::string_view lang,
                                                    std::string_view filename) {
   const auto& entries = plan.of(network);
-  const auto found = entries.find(key_of(lang, filename));
+  const auto found = entries.find(looked_up_key(lang, filename));
   return found == entries.end() ? std::nullopt : found->second.publish_at;
 }
 
