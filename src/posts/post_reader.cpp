@@ -20,9 +20,16 @@ std::string text_or(const FrontMatterMap& front_matter, std::string_view key,
   return text ? std::move(*text) : std::string(fallback);
 }
 
-std::string description_of(const FrontMatterMap& front_matter) {
+/// As front_matter_text, with a text moved out of the front matter rather than copied.
+std::optional<std::string> take_text(FrontMatterMap& front_matter, std::string_view key) {
+  const auto found = front_matter.find(key);
+  if (found != front_matter.end() && found->second.is_string()) return std::move(found->second.get_ref<std::string&>());
+  return front_matter_text(front_matter, key);
+}
+
+std::string take_description(FrontMatterMap& front_matter) {
   for (std::string_view key : kDescriptionKeys) {
-    if (auto text = front_matter_text(front_matter, key)) return std::move(*text);
+    if (auto text = take_text(front_matter, key)) return std::move(*text);
   }
   return "";
 }
@@ -85,12 +92,7 @@ Post post_of_bytes(std::string filename, Path path, std::string bytes, std::stri
                    const PostReading& reading, bool teasers_listed,
                    const std::optional<platform::FileVersion>* version) {
   PostFileText file = read_post_text(std::move(bytes));
-  const auto& front_matter = file.front_matter;
-  auto title = front_matter_text(front_matter, "title");
-  if (!title) {
-    title = post_slug_from_file_name(filename);
-    if (reading.titles_from_slugs) title = title_of_slug(*title);
-  }
+  auto& front_matter = file.front_matter;
   std::optional<PostMoment> modified;
   if (reading.dating.reads_file_time()) {
     // The cache stamps the modification time, so a post read again whenever it changes.
@@ -108,11 +110,17 @@ Post post_of_bytes(std::string filename, Path path, std::string bytes, std::stri
   std::optional<SocialPosts> social;
   if (teasers_listed)
     social = load_post_teasers(teaser_files(teasers, path, draft), within).value_or(std::nullopt);
+  // The texts the post keeps are taken out of the front matter last, as nothing reads them after.
+  auto title = take_text(front_matter, "title");
+  if (!title) {
+    title = post_slug_from_file_name(filename);
+    if (reading.titles_from_slugs) title = title_of_slug(*title);
+  }
   return Post{
       .path = std::move(path),
       .filename = std::move(filename),
       .title = std::move(*title),
-      .description = description_of(front_matter),
+      .description = take_description(front_matter),
       .date = std::move(date.text),
       .lang = std::string(lang),
       .status = std::move(status),
