@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -66,12 +67,14 @@ bool is_valid_utf8(std::string_view bytes) {
     if (end - at >= 8) {
       uint64_t word;
       std::memcpy(&word, at, sizeof word);
-      if ((word & 0x8080808080808080) == 0) {
+      const uint64_t high = word & 0x8080808080808080;
+      if (high == 0) {
         at += sizeof word;
         continue;
       }
-    }
-    if (*at < 0x80) {
+      // On to the word's first byte that is not ASCII.
+      at += (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) / 8;
+    } else if (*at < 0x80) {
       ++at;
       continue;
     }
