@@ -148,6 +148,342 @@ bool can_be_plain(std::string_view text) {
          !text.contains(": ") && !text.contains(" #");
 }
 
+/// Reads the shapes front matter mostly takes straight into JSON, as libyaml and `yaml_to_json` would:
+/// block mappings and sequences, one-line plain and quoted scalars, one-line flow sequences of
+/// scalars, comments. It gives up on anything else (and on all that libyaml refuses) rather than guess,
+/// and leaves it to libyaml.
+class QuickReader {
+ public:
+  explicit QuickReader(std::string_view text) : text_(text) {}
+
+  std::optional<Json> read() {
+    if (!take_lines()) return std::nullopt;
+    Json root;
+    if (lines_.empty()) return root;
+    const auto& first = lines_.front();
+    if (is_entry(first.content)) {
+      if (!sequence(first.indent, root, 0, false)) return std::nullopt;
+    } else if (!mapping(first.indent, root, 0)) {
+      return std::nullopt;
+    }
+    if (at_ != lines_.size()) return std::nullopt;
+    return root;
+  }
+
+ private:
+  static constexpr size_t kDepth = 32;
+  /// Well below libyaml's 1,024 characters for a key on one line.
+  static constexpr size_t kKeyLength = 1000;
+
+  struct Line {
+    size_t indent;
+    std::string_view content;  ///< After the indentation, without trailing spaces.
+  };
+  struct Entry {
+    std::string key;
+    std::string_view rest;  ///< The value's text after ": ", without a comment.
+  };
+
+  /// Each line that holds more than a comment. False when a character or a line calls for libyaml:
+  /// tabs, controls, line breaks other than \n and \r\n, a byte order mark, document markers,
+  /// directives, invalid UTF-8 (which libyaml refuses).
+  bool take_lines() {
+    if (!plain_characters()) return false;
+    for (std::string_view rest = text_; !rest.empty();) {
+      const size_t end = rest.find('\n');
+      auto line = rest.substr(0, end);
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (line.starts_with("---") || line.starts_with("...") || line.starts_with('%')) return false;
+      const size_t indent = line.find_first_not_of(' ');
+      if (indent == std::string_view::npos || line[indent] == '#') continue;
+      const size_t last = line.find_last_not_of(' ');
+      lines_.push_back({indent, line.substr(indent, last + 1 - indent)});
+    }
+    return true;
+  }
+
+  bool plain_characters() const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
+    const size_t size = text_.size();
+    for (size_t i = 0; i < size;) {
+      const unsigned char byte = bytes[i];
+      if (byte >= 0x20 && byte < 0x7F) {
+        ++i;
+      } else if (byte == '\n') {
+        ++i;
+      } else if (byte == '\r') {
+        if (i + 1 < size && bytes[i + 1] != '\n') return false;
+        ++i;
+      } else if (byte < 0x80) {
+        return false;
+      } else {
+        size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        if (byte < 0xC2 || byte > 0xF4 || i + length > size) return false;
+        char32_t c = byte & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+          if ((bytes[i + k] & 0xC0) != 0x80) return false;
+          c = c << 6 | (bytes[i + k] & 0x3F);
+        }
+        const bool shortest = c >= (length == 2 ? 0x80u : length == 3 ? 0x800u : 0x10000u);
+        // What libyaml takes as printable and no line break or byte order mark.
+        const bool printable = (c >= 0xA0 && c <= 0xD7FF && c != 0x2028 && c != 0x2029) ||
+                               (c >= 0xE000 && c <= 0xFFFD && c != 0xFEFF) || (c >= 0x10000 && c <= 0x10FFFF);
+        if (!shortest || !printable) return false;
+        i += length;
+      }
+    }
+    return true;
+  }
+
+  static bool is_entry(std::string_view content) {
+    return content.starts_with('-') && (content.size() == 1 || content[1] == ' ');
+  }
+
+  /// Whether a plain scalar may begin the text.
+  static bool plain_start(std::string_view text, bool in_flow) {
+    if (text.empty() || std::string_view("?:,[]{}#&*!|>'\"%@`").contains(text[0])) return false;
+    if (text[0] != '-') return true;
+    return text.size() > 1 && text[1] != ' ' && !(in_flow && std::string_view(",[]{}").contains(text[1]));
+  }
+
+  /// What follows a value on its line: nothing, or a comment.
+  static bool only_comment(std::string_view rest) {
+    return rest.empty() || (rest[0] == ' ' && base::trim_start(rest, " ").starts_with('#'));
+  }
+
+  /// The text after ':' or '-': none when it is only a comment.
+  static std::string_view value_text(std::string_view rest) {
+    rest = base::trim_start(rest, " ");
+    return rest.starts_with('#') ? std::string_view() : rest;
+  }
+
+  /// Where one of the characters in `set` first stands; string_view's find_first_of scans the set for
+  /// every character.
+  static size_t find_any(std::string_view text, std::string_view set, size_t from = 0) {
+    for (size_t i = from; i < text.size(); ++i) {
+      for (const char c : set) {
+        if (text[i] == c) return i;
+      }
+    }
+    return std::string_view::npos;
+  }
+
+  /// Where a comment begins after a plain scalar.
+  static size_t find_comment(std::string_view text) {
+    for (size_t i = 1; i < text.size(); ++i) {
+      if (text[i] == '#' && text[i - 1] == ' ') return i - 1;
+    }
+    return std::string_view::npos;
+  }
+
+  static bool is_hex(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+  /// A quoted scalar that closes on its line, from its opening quote; `text` is left after its closing one.
+  static std::optional<std::string> quoted(std::string_view& text) {
+    const char quote = text[0];
+    std::string value;
+    size_t i = 1;
+    while (true) {
+      const size_t stop = quote == '"' ? find_any(text, "\"\\", i) : text.find('\'', i);
+      if (stop == std::string_view::npos) return std::nullopt;
+      value.append(text.substr(i, stop - i));
+      i = stop + 1;
+      if (quote == '\'') {
+        if (i < text.size() && text[i] == '\'') {
+          value += '\'';
+          ++i;
+          continue;
+        }
+        break;
+      }
+      if (text[stop] == '"') break;
+      if (i >= text.size()) return std::nullopt;
+      const char escape = text[i++];
+      size_t digits = 0;
+      switch (escape) {
+        case '0': value += '\0'; break;
+        case 'a': value += '\a'; break;
+        case 'b': value += '\b'; break;
+        case 't': value += '\t'; break;
+        case 'n': value += '\n'; break;
+        case 'v': value += '\v'; break;
+        case 'f': value += '\f'; break;
+        case 'r': value += '\r'; break;
+        case 'e': value += '\x1B'; break;
+        case ' ': value += ' '; break;
+        case '"': value += '"'; break;
+        case '/': value += '/'; break;
+        case '\\': value += '\\'; break;
+        case 'N': value += "\xC2\x85"; break;
+        case '_': value += "\xC2\xA0"; break;
+        case 'L': value += "\xE2\x80\xA8"; break;
+        case 'P': value += "\xE2\x80\xA9"; break;
+        case 'x': digits = 2; break;
+        case 'u': digits = 4; break;
+        case 'U': digits = 8; break;
+        default: return std::nullopt;
+      }
+      if (digits == 0) continue;
+      if (i + digits > text.size() || !std::all_of(text.begin() + i, text.begin() + i + digits, is_hex))
+        return std::nullopt;
+      const auto code = parse_integer<uint32_t>(text.substr(i, digits), 16);
+      if (!code || (*code >= 0xD800 && *code <= 0xDFFF) || *code > 0x10FFFF) return std::nullopt;
+      append_char(value, *code);
+      i += digits;
+    }
+    text.remove_prefix(i);
+    return value;
+  }
+
+  static Json plain(std::string_view text) {
+    if (auto resolved = resolve_plain(text)) return *std::move(resolved);
+    return Json(std::string(text));
+  }
+
+  /// A key and what follows it on its line; none when the line holds no key that is sure to read so.
+  static std::optional<Entry> entry_of(std::string_view content) {
+    std::string key;
+    std::string_view rest;
+    if (content.starts_with('"') || content.starts_with('\'')) {
+      rest = content;
+      auto text = quoted(rest);
+      if (!text || content.size() - rest.size() > kKeyLength) return std::nullopt;
+      rest = base::trim_start(rest, " ");
+      if (!rest.starts_with(':') || (rest.size() > 1 && rest[1] != ' ')) return std::nullopt;
+      key = *std::move(text);
+      rest.remove_prefix(1);
+    } else {
+      if (!plain_start(content, false) || content[0] == '-') return std::nullopt;
+      size_t colon = content.find(':');
+      while (colon != std::string_view::npos && colon + 1 < content.size() && content[colon + 1] != ' ')
+        colon = content.find(':', colon + 1);
+      if (colon == std::string_view::npos || colon > kKeyLength) return std::nullopt;
+      const auto name = base::trim_end(content.substr(0, colon), " ");
+      if (find_any(name, "#[]{},") != std::string_view::npos) return std::nullopt;
+      key = std::string(name);
+      rest = content.substr(colon + 1);
+    }
+    return Entry{std::move(key), value_text(rest)};
+  }
+
+  /// A value that ends on its line.
+  static bool inline_value(std::string_view text, Json& out) {
+    if (text[0] == '"' || text[0] == '\'') {
+      auto value = quoted(text);
+      if (!value || !only_comment(text)) return false;
+      out = Json(*std::move(value));
+      return true;
+    }
+    if (text[0] == '[') return flow_sequence(text, out);
+    if (!plain_start(text, false)) return false;
+    const auto value = base::trim_end(text.substr(0, find_comment(text)), " ");
+    if (value.ends_with(':') || value.contains(": ")) return false;
+    out = plain(value);
+    return true;
+  }
+
+  static bool flow_sequence(std::string_view text, Json& out) {
+    Json::array_t items;
+    text = base::trim_start(text.substr(1), " ");
+    while (!text.starts_with(']')) {
+      if (text.starts_with('"') || text.starts_with('\'')) {
+        auto value = quoted(text);
+        if (!value) return false;
+        items.emplace_back(*std::move(value));
+      } else {
+        if (!plain_start(text, true)) return false;
+        const size_t end = std::min(find_any(text, ",[]{}"), text.size());
+        const auto value = base::trim_end(text.substr(0, end), " ");
+        if (find_any(value, ":#?") != std::string_view::npos) return false;
+        items.push_back(plain(value));
+        text.remove_prefix(end);
+      }
+      text = base::trim_start(text, " ");
+      if (text.starts_with(',')) {
+        text = base::trim_start(text.substr(1), " ");
+        if (text.empty() || text.starts_with(']') || text.starts_with(',')) return false;
+      } else if (!text.starts_with(']')) {
+        return false;
+      }
+    }
+    if (!only_comment(text.substr(1))) return false;
+    out = Json(std::move(items));
+    return true;
+  }
+
+  bool deeper_than(size_t indent) const { return at_ < lines_.size() && lines_[at_].indent > indent; }
+
+  /// The block mapping whose first key is on the current line, at `indent`.
+  bool mapping(size_t indent, Json& out, size_t depth) {
+    if (depth > kDepth) return false;
+    Json::object_t members;
+    while (at_ < lines_.size() && lines_[at_].indent >= indent) {
+      if (lines_[at_].indent != indent) return false;
+      auto entry = entry_of(lines_[at_].content);
+      if (!entry) return false;
+      ++at_;
+      Json value;
+      if (entry->rest.empty()) {
+        if (!value_below(indent, value, depth, true)) return false;
+      } else if (!inline_value(entry->rest, value) || deeper_than(indent)) {
+        return false;
+      }
+      members.insert_or_assign(std::move(entry->key), std::move(value));
+    }
+    out = Json(std::move(members));
+    return true;
+  }
+
+  /// The block sequence whose first item is on the current line, at `indent`; one that is a mapping's
+  /// value may be indented as the mapping's keys are, and ends at its next key.
+  bool sequence(size_t indent, Json& out, size_t depth, bool beside_keys) {
+    if (depth > kDepth) return false;
+    Json::array_t items;
+    while (at_ < lines_.size() && lines_[at_].indent >= indent) {
+      auto& line = lines_[at_];
+      if (line.indent != indent) return false;
+      if (!is_entry(line.content)) {
+        if (beside_keys) break;
+        return false;
+      }
+      const auto rest = value_text(line.content.substr(1));
+      auto& item = items.emplace_back();
+      if (rest.empty()) {
+        ++at_;
+        if (!value_below(indent, item, depth, false)) return false;
+      } else if (is_entry(rest)) {
+        return false;
+      } else if (entry_of(rest)) {
+        // A mapping that begins on the item's line: its keys stand where its first one does.
+        line = {indent + line.content.size() - rest.size(), rest};
+        if (!mapping(line.indent, item, depth + 1)) return false;
+      } else {
+        ++at_;
+        if (!inline_value(rest, item) || deeper_than(indent)) return false;
+      }
+    }
+    out = Json(std::move(items));
+    return true;
+  }
+
+  /// The value of a key or an item that has nothing on its own line: what is indented below it, or null.
+  bool value_below(size_t indent, Json& out, size_t depth, bool of_key) {
+    if (at_ == lines_.size()) return true;
+    const auto& line = lines_[at_];
+    if (line.indent > indent) {
+      if (is_entry(line.content)) return sequence(line.indent, out, depth + 1, false);
+      return mapping(line.indent, out, depth + 1);
+    }
+    if (of_key && line.indent == indent && is_entry(line.content)) return sequence(indent, out, depth + 1, true);
+    return true;
+  }
+
+  std::string_view text_;
+  std::vector<Line> lines_;
+  size_t at_ = 0;
+};
+
 }  // namespace
 
 bool YamlNode::is_null() const { return is_scalar() && plain && is_null_text(text); }
@@ -159,6 +495,13 @@ std::optional<bool> yaml_boolean(std::string_view text) {
 }
 
 Result<YamlNode> parse_yaml(std::string_view text) { return Parser(text).only_document(); }
+
+std::optional<Json> read_simple_yaml(std::string_view text) { return QuickReader(text).read(); }
+
+Result<Json> read_yaml(std::string_view text) {
+  if (auto value = read_simple_yaml(text)) return *std::move(value);
+  return yaml_to_json(TRY(parse_yaml(text)));
+}
 
 Result<Json> yaml_to_json(YamlNode node) {
   if (node.is_scalar()) {

@@ -37,6 +37,12 @@ Result<YamlNode> parse_yaml(std::string_view text);
 /// key the last counts; a key that is no scalar is refused.
 Result<nlohmann::json> yaml_to_json(YamlNode node);
 
+/// What `yaml_to_json(parse_yaml(text))` gives, read without libyaml where the text has one of the plain
+/// shapes front matter mostly takes; libyaml reads every other text, and gives every error.
+Result<nlohmann::json> read_yaml(std::string_view text);
+/// The quick reader alone: none for a text it leaves to libyaml.
+std::optional<nlohmann::json> read_simple_yaml(std::string_view text);
+
 /// The text as a scalar that reads back as the same text, to follow "key: " or "- " on a line
 /// indented by `indent`. A text with line feeds becomes a literal block where one can hold it.
 std::string yaml_scalar(std::string_view text, size_t indent);

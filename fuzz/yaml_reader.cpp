@@ -7,9 +7,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto text = input_text(data, size);
-  if (auto node = base::parse_yaml(text)) {
-    if (auto value = base::yaml_to_json(*std::move(node))) (void)base::compact_json(*value);
+  auto document = base::parse_yaml(text);
+  const auto value =
+      document ? base::yaml_to_json(*std::move(document)) : Result<base::Json>(fail(document.error()));
+  if (value) (void)base::compact_json(*value);
+
+  // Whatever the quick reader takes, libyaml reads, and to the same value; every error is libyaml's.
+  if (const auto quick = base::read_simple_yaml(text)) {
+    FUZZ_EXPECT(value, "libyaml reads what the quick reader took");
+    FUZZ_EXPECT(*quick == *value, "the quick reader reads as libyaml does");
   }
+  FUZZ_EXPECT(base::read_yaml(text) == value, "reading YAML gives libyaml's value or error");
 
   // Whatever text is written as a scalar reads back as the same text.
   if (!base::is_valid_utf8(text)) return 0;

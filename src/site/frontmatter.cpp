@@ -31,7 +31,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 Result<base::Json> parse_block_text(std::string_view block, Format format) {
   if (format == Format::toml) return base::parse_toml(block);
-  return base::yaml_to_json(TRY(base::parse_yaml(block)));
+  return base::read_yaml(block);
 }
 
 Result<base::Json> parse_block(const FrontMatterSplit& split) {
