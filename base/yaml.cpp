@@ -236,6 +236,17 @@ class QuickReader {
     return true;
   }
 
+  static std::string_view skip_spaces(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    return text.substr(i);
+  }
+  static std::string_view drop_spaces(std::string_view text) {
+    size_t size = text.size();
+    while (size > 0 && text[size - 1] == ' ') --size;
+    return text.substr(0, size);
+  }
+
   static bool is_entry(std::string_view content) {
     return content.starts_with('-') && (content.size() == 1 || content[1] == ' ');
   }
@@ -249,12 +260,12 @@ class QuickReader {
 
   /// What follows a value on its line: nothing, or a comment.
   static bool only_comment(std::string_view rest) {
-    return rest.empty() || (rest[0] == ' ' && base::trim_start(rest, " ").starts_with('#'));
+    return rest.empty() || (rest[0] == ' ' && skip_spaces(rest).starts_with('#'));
   }
 
   /// The text after ':' or '-': none when it is only a comment.
   static std::string_view value_text(std::string_view rest) {
-    rest = base::trim_start(rest, " ");
+    rest = skip_spaces(rest);
     return rest.starts_with('#') ? std::string_view() : rest;
   }
 
@@ -349,7 +360,7 @@ class QuickReader {
       rest = content;
       auto text = quoted(rest);
       if (!text || content.size() - rest.size() > kKeyLength) return std::nullopt;
-      rest = base::trim_start(rest, " ");
+      rest = skip_spaces(rest);
       if (!rest.starts_with(':') || (rest.size() > 1 && rest[1] != ' ')) return std::nullopt;
       key = *std::move(text);
       rest.remove_prefix(1);
@@ -359,7 +370,7 @@ class QuickReader {
       while (colon != std::string_view::npos && colon + 1 < content.size() && content[colon + 1] != ' ')
         colon = content.find(':', colon + 1);
       if (colon == std::string_view::npos || colon > kKeyLength) return std::nullopt;
-      const auto name = base::trim_end(content.substr(0, colon), " ");
+      const auto name = drop_spaces(content.substr(0, colon));
       if (find_any(name, "#[]{},") != std::string_view::npos) return std::nullopt;
       key = std::string(name);
       rest = content.substr(colon + 1);
@@ -377,7 +388,7 @@ class QuickReader {
     }
     if (text[0] == '[') return flow_sequence(text, out);
     if (!plain_start(text, false)) return false;
-    const auto value = base::trim_end(text.substr(0, find_comment(text)), " ");
+    const auto value = drop_spaces(text.substr(0, find_comment(text)));
     if (value.ends_with(':') || value.contains(": ")) return false;
     out = plain(value);
     return true;
@@ -385,7 +396,7 @@ class QuickReader {
 
   static bool flow_sequence(std::string_view text, Json& out) {
     Json::array_t items;
-    text = base::trim_start(text.substr(1), " ");
+    text = skip_spaces(text.substr(1));
     while (!text.starts_with(']')) {
       if (text.starts_with('"') || text.starts_with('\'')) {
         auto value = quoted(text);
@@ -394,14 +405,14 @@ class QuickReader {
       } else {
         if (!plain_start(text, true)) return false;
         const size_t end = std::min(find_any(text, ",[]{}"), text.size());
-        const auto value = base::trim_end(text.substr(0, end), " ");
+        const auto value = drop_spaces(text.substr(0, end));
         if (find_any(value, ":#?") != std::string_view::npos) return false;
         items.push_back(plain(value));
         text.remove_prefix(end);
       }
-      text = base::trim_start(text, " ");
+      text = skip_spaces(text);
       if (text.starts_with(',')) {
-        text = base::trim_start(text.substr(1), " ");
+        text = skip_spaces(text.substr(1));
         if (text.empty() || text.starts_with(']') || text.starts_with(',')) return false;
       } else if (!text.starts_with(']')) {
         return false;

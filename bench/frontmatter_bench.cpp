@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "base/json.h"
+#include "base/yaml.h"
 #include "platform/files.h"
 #include "src/site/frontmatter.h"
 
@@ -47,9 +48,16 @@ void over_posts(benchmark::State& state, Format format, auto read) {
   }
 }
 
+/// The YAML by libyaml alone, which the program leaves only the shapes its own reader does not take.
+base::Json parse_yaml_by_libyaml(std::string_view post) {
+  return base::yaml_to_json(base::parse_yaml(split_front_matter(post)->front_matter).value()).value();
+}
+
 BENCHMARK(read_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(over_posts, split, Format::yaml, split_front_matter)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(over_posts, parse_yaml, Format::yaml, parse_front_matter)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(over_posts, parse_yaml_by_libyaml, Format::yaml, parse_yaml_by_libyaml)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(over_posts, parse_toml, Format::toml, parse_front_matter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
