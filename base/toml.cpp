@@ -8,6 +8,7 @@
 
 #include "base/json.h"
 #include "base/text.h"
+#include "base/unicode.h"
 
 // toml++ 3.3 asserts on some malformed texts that it goes on to report properly.
 #define TOML_ASSERT(expression) static_cast<void>(0)
@@ -51,9 +52,186 @@ Json toml_value_to_json(const toml::node& node) {
   });
 }
 
+/// Reads the lines front matter mostly holds, `key = value` with a bare key and a string, a boolean, a
+/// decimal integer or a one-line array of those, straight into JSON as toml++ would. It gives up on
+/// anything else, and on every text that toml++ refuses, rather than guess.
+class QuickReader {
+ public:
+  explicit QuickReader(std::string_view text) : text_(text) {}
+
+  std::optional<Json> read() {
+    if (!plain_characters()) return std::nullopt;
+    Json::object_t members;
+    for (std::string_view rest = text_; !rest.empty();) {
+      const size_t end = rest.find('\n');
+      auto line = rest.substr(0, end);
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      line = skip_spaces(line);
+      if (line.empty() || line[0] == '#') continue;
+      size_t key_end = 0;
+      while (key_end < line.size() && is_bare_key_char(line[key_end])) ++key_end;
+      if (key_end == 0) return std::nullopt;
+      const auto key = line.substr(0, key_end);
+      auto value_text = skip_spaces(line.substr(key_end));
+      if (!value_text.starts_with('=')) return std::nullopt;
+      value_text = skip_spaces(value_text.substr(1));
+      Json value;
+      if (!read_value(value_text, value, true) || !only_comment(value_text)) return std::nullopt;
+      // A key given twice is an error, which toml++ words.
+      if (!members.emplace(std::string(key), std::move(value)).second) return std::nullopt;
+    }
+    return Json(std::move(members));
+  }
+
+ private:
+  static bool is_bare_key_char(char c) { return is_ascii_alphanumeric(c) || c == '_' || c == '-'; }
+
+  static std::string_view skip_spaces(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    return text.substr(i);
+  }
+
+  static bool only_comment(std::string_view rest) {
+    return rest.empty() || (rest[0] == ' ' && skip_spaces(rest).starts_with('#'));
+  }
+
+  /// Valid UTF-8 without controls, tabs, DEL or line breaks but \n and \r\n.
+  bool plain_characters() const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
+    const size_t size = text_.size();
+    for (size_t i = 0; i < size;) {
+      const unsigned char byte = bytes[i];
+      if ((byte >= 0x20 && byte < 0x7F) || byte == '\n') {
+        ++i;
+      } else if (byte == '\r') {
+        if (i + 1 >= size || bytes[i + 1] != '\n') return false;
+        ++i;
+      } else if (byte < 0x80) {
+        return false;
+      } else {
+        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        if (byte < 0xC2 || byte > 0xF4 || i + length > size) return false;
+        char32_t c = byte & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+          if ((bytes[i + k] & 0xC0) != 0x80) return false;
+          c = c << 6 | (bytes[i + k] & 0x3F);
+        }
+        if (c < (length == 2 ? 0xA0u : length == 3 ? 0x800u : 0x10000u) || (c >= 0xD800 && c <= 0xDFFF) ||
+            c > 0x10FFFF || c == 0xFEFF)
+          return false;
+        i += length;
+      }
+    }
+    return true;
+  }
+
+  /// A value that ends on its line; `text` is left after it.
+  static bool read_value(std::string_view& text, Json& out, bool arrays) {
+    if (text.empty()) return false;
+    if (text[0] == '"' || text[0] == '\'') {
+      auto string = quoted(text);
+      if (!string) return false;
+      out = Json(*std::move(string));
+      return true;
+    }
+    if (text[0] == '[') return arrays && array(text, out);
+    size_t end = 0;
+    while (end < text.size() && (is_ascii_alphanumeric(text[end]) || text[end] == '+' || text[end] == '-')) ++end;
+    const auto word = text.substr(0, end);
+    text.remove_prefix(end);
+    if (word == "true" || word == "false") {
+      out = Json(word == "true");
+      return true;
+    }
+    // Decimal integers without underscores or leading zeros: others, floats and dates are toml++'s.
+    const bool negative = word.starts_with('-');
+    const auto digits = word.substr(word.starts_with('-') || word.starts_with('+') ? 1 : 0);
+    if (digits.empty() || digits.size() > 19 || !std::ranges::all_of(digits, is_ascii_digit) ||
+        (digits.size() > 1 && digits[0] == '0'))
+      return false;
+    const auto magnitude = parse_integer<uint64_t>(digits);
+    if (!magnitude || *magnitude > (negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1)) return false;
+    out = Json(negative ? static_cast<int64_t>(0 - *magnitude) : static_cast<int64_t>(*magnitude));
+    return true;
+  }
+
+  static bool is_hex(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+  /// A basic or literal string that closes on its line.
+  static std::optional<std::string> quoted(std::string_view& text) {
+    const char quote = text[0];
+    if (text.starts_with(quote == '"' ? "\"\"\"" : "'''")) return std::nullopt;
+    std::string value;
+    size_t i = 1;
+    while (true) {
+      size_t stop = i;
+      while (stop < text.size() && text[stop] != quote && (quote == '\'' || text[stop] != '\\')) ++stop;
+      if (stop == text.size()) return std::nullopt;
+      value.append(text.substr(i, stop - i));
+      i = stop + 1;
+      if (text[stop] == quote) break;
+      if (i >= text.size()) return std::nullopt;
+      size_t digits = 0;
+      switch (text[i++]) {
+        case 'b': value += '\b'; break;
+        case 't': value += '\t'; break;
+        case 'n': value += '\n'; break;
+        case 'f': value += '\f'; break;
+        case 'r': value += '\r'; break;
+        case '"': value += '"'; break;
+        case '\\': value += '\\'; break;
+        case 'u': digits = 4; break;
+        case 'U': digits = 8; break;
+        default: return std::nullopt;
+      }
+      if (digits == 0) continue;
+      if (i + digits > text.size() || !std::all_of(text.begin() + i, text.begin() + i + digits, is_hex))
+        return std::nullopt;
+      const auto code = parse_integer<uint32_t>(text.substr(i, digits), 16);
+      if (!code || (*code >= 0xD800 && *code <= 0xDFFF) || *code > 0x10FFFF) return std::nullopt;
+      append_char(value, *code);
+      i += digits;
+    }
+    text.remove_prefix(i);
+    return value;
+  }
+
+  static bool array(std::string_view& text, Json& out) {
+    Json::array_t items;
+    text = skip_spaces(text.substr(1));
+    while (!text.starts_with(']')) {
+      if (!read_value(text, items.emplace_back(), false)) return false;
+      text = skip_spaces(text);
+      if (text.starts_with(',')) {
+        text = skip_spaces(text.substr(1));
+        if (text.empty() || text.starts_with(']') || text.starts_with(',')) return false;
+      } else if (!text.starts_with(']')) {
+        return false;
+      }
+    }
+    text.remove_prefix(1);
+    out = Json(std::move(items));
+    return true;
+  }
+
+  std::string_view text_;
+};
+
 }  // namespace
 
+std::optional<Json> read_simple_toml(std::string_view text) {
+  if (std::ranges::count(text, '.') > kMaxDots) return std::nullopt;
+  return QuickReader(text).read();
+}
+
 Result<Json> parse_toml(std::string_view text) {
+  if (auto value = read_simple_toml(text)) return *std::move(value);
+  return parse_any_toml(text);
+}
+
+Result<Json> parse_any_toml(std::string_view text) {
   if (std::ranges::count(text, '.') > kMaxDots) return fail("nested too deeply");
   const auto parsed = toml::parse(text);
   if (!parsed) {

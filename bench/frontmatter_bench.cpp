@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "base/json.h"
+#include "base/toml.h"
 #include "base/yaml.h"
 #include "platform/files.h"
 #include "src/site/frontmatter.h"
@@ -53,12 +54,19 @@ base::Json parse_yaml_by_libyaml(std::string_view post) {
   return base::yaml_to_json(base::parse_yaml(split_front_matter(post)->front_matter).value()).value();
 }
 
+/// The TOML by toml++ alone, as for YAML.
+base::Json parse_toml_by_toml_plus_plus(std::string_view post) {
+  return base::parse_any_toml(split_front_matter(post)->front_matter).value();
+}
+
 BENCHMARK(read_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(over_posts, split, Format::yaml, split_front_matter)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(over_posts, parse_yaml, Format::yaml, parse_front_matter)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(over_posts, parse_yaml_by_libyaml, Format::yaml, parse_yaml_by_libyaml)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(over_posts, parse_toml, Format::toml, parse_front_matter)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(over_posts, parse_toml_by_toml_plus_plus, Format::toml, parse_toml_by_toml_plus_plus)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace inkharbour
