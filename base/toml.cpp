@@ -97,13 +97,16 @@ class QuickReader {
     return rest.empty() || (rest[0] == ' ' && skip_spaces(rest).starts_with('#'));
   }
 
-  /// Valid UTF-8 without controls, tabs, DEL or line breaks but \n and \r\n.
+  /// Valid UTF-8 without controls, tabs, DEL or line breaks but \n and \r\n; no more dots than toml++
+  /// is given.
   bool plain_characters() const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
     const size_t size = text_.size();
+    long dots = 0;
     for (size_t i = 0; i < size;) {
       const unsigned char byte = bytes[i];
       if ((byte >= 0x20 && byte < 0x7F) || byte == '\n') {
+        if (byte == '.' && ++dots > kMaxDots) return false;
         ++i;
       } else if (byte == '\r') {
         if (i + 1 >= size || bytes[i + 1] != '\n') return false;
@@ -221,10 +224,7 @@ class QuickReader {
 
 }  // namespace
 
-std::optional<Json> read_simple_toml(std::string_view text) {
-  if (std::ranges::count(text, '.') > kMaxDots) return std::nullopt;
-  return QuickReader(text).read();
-}
+std::optional<Json> read_simple_toml(std::string_view text) { return QuickReader(text).read(); }
 
 Result<Json> parse_toml(std::string_view text) {
   if (auto value = read_simple_toml(text)) return *std::move(value);
