@@ -114,17 +114,9 @@ class QuickReader {
       } else if (byte < 0x80) {
         return false;
       } else {
-        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-        if (byte < 0xC2 || byte > 0xF4 || i + length > size) return false;
-        char32_t c = byte & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-          if ((bytes[i + k] & 0xC0) != 0x80) return false;
-          c = c << 6 | (bytes[i + k] & 0x3F);
-        }
-        if (c < (length == 2 ? 0xA0u : length == 3 ? 0x800u : 0x10000u) || (c >= 0xD800 && c <= 0xDFFF) ||
-            c > 0x10FFFF || c == 0xFEFF)
-          return false;
-        i += length;
+        // No C1 control nor byte order mark.
+        const auto c = decode_sequence_at(text_, i);
+        if (!c || *c < 0xA0 || *c == 0xFEFF) return false;
       }
     }
     return true;
@@ -160,7 +152,6 @@ class QuickReader {
     return true;
   }
 
-  static bool is_hex(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
   /// A basic or literal string that closes on its line.
   static std::optional<std::string> quoted(std::string_view& text) {
@@ -190,10 +181,8 @@ class QuickReader {
         default: return std::nullopt;
       }
       if (digits == 0) continue;
-      if (i + digits > text.size() || !std::all_of(text.begin() + i, text.begin() + i + digits, is_hex))
-        return std::nullopt;
-      const auto code = parse_integer<uint32_t>(text.substr(i, digits), 16);
-      if (!code || (*code >= 0xD800 && *code <= 0xDFFF) || *code > 0x10FFFF) return std::nullopt;
+      const auto code = i + digits <= text.size() ? hex_scalar_value(text.substr(i, digits)) : std::nullopt;
+      if (!code) return std::nullopt;
       append_char(value, *code);
       i += digits;
     }

@@ -85,6 +85,31 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
+std::optional<char32_t> decode_sequence_at(std::string_view bytes, size_t& at) {
+  const auto* start = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
+  const size_t length = sequence_length(start, reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size());
+  if (length == 0) return std::nullopt;
+  char32_t c = start[0] & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) c = c << 6 | (start[k] & 0x3F);
+  at += length;
+  return c;
+}
+
+std::optional<char32_t> hex_scalar_value(std::string_view digits) {
+  if (digits.size() < 2 || digits.size() > 8) return std::nullopt;
+  uint32_t code = 0;
+  for (const char digit : digits) {
+    const int value = digit >= '0' && digit <= '9'   ? digit - '0'
+                      : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
+                      : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
+                                                     : -1;
+    if (value < 0) return std::nullopt;
+    code = code << 4 | static_cast<uint32_t>(value);
+  }
+  if (U_IS_SURROGATE(code) || code > 0x10FFFF) return std::nullopt;
+  return code;
+}
+
 std::string lossy_utf8(std::string_view bytes) {
   if (is_valid_utf8(bytes)) return std::string(bytes);
   std::string text;

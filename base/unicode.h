@@ -3,12 +3,19 @@
 // UTF-8 and character classes. A "character" is a Unicode code point; a byte that is not valid
 // UTF-8 reads as U+FFFD.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace base {
 
 bool is_valid_utf8(std::string_view bytes);
+/// The character whose well-formed sequence of two to four bytes (RFC 3629) begins at `at`, with `at`
+/// moved past it; nothing, and `at` where it was, for a byte of ASCII or an invalid sequence.
+std::optional<char32_t> decode_sequence_at(std::string_view bytes, size_t& at);
+/// The Unicode scalar value that `digits`, two to eight hex digits as an escape writes them, name;
+/// nothing for anything else, a surrogate or a value past U+10FFFF.
+std::optional<char32_t> hex_scalar_value(std::string_view digits);
 /// The bytes with every invalid sequence replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 

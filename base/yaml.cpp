@@ -218,19 +218,11 @@ class QuickReader {
       } else if (byte < 0x80) {
         return false;
       } else {
-        size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-        if (byte < 0xC2 || byte > 0xF4 || i + length > size) return false;
-        char32_t c = byte & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-          if ((bytes[i + k] & 0xC0) != 0x80) return false;
-          c = c << 6 | (bytes[i + k] & 0x3F);
-        }
-        const bool shortest = c >= (length == 2 ? 0x80u : length == 3 ? 0x800u : 0x10000u);
+        const auto c = decode_sequence_at(text_, i);
         // What libyaml takes as printable and no line break or byte order mark.
-        const bool printable = (c >= 0xA0 && c <= 0xD7FF && c != 0x2028 && c != 0x2029) ||
-                               (c >= 0xE000 && c <= 0xFFFD && c != 0xFEFF) || (c >= 0x10000 && c <= 0x10FFFF);
-        if (!shortest || !printable) return false;
-        i += length;
+        const bool printable = c && ((*c >= 0xA0 && *c <= 0xD7FF && *c != 0x2028 && *c != 0x2029) ||
+                                     (*c >= 0xE000 && *c <= 0xFFFD && *c != 0xFEFF) || *c >= 0x10000);
+        if (!printable) return false;
       }
     }
     return true;
@@ -288,7 +280,6 @@ class QuickReader {
     return std::string_view::npos;
   }
 
-  static bool is_hex(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
   /// A quoted scalar that closes on its line, from its opening quote; `text` is left after its closing one.
   static std::optional<std::string> quoted(std::string_view& text) {
@@ -336,10 +327,8 @@ class QuickReader {
         default: return std::nullopt;
       }
       if (digits == 0) continue;
-      if (i + digits > text.size() || !std::all_of(text.begin() + i, text.begin() + i + digits, is_hex))
-        return std::nullopt;
-      const auto code = parse_integer<uint32_t>(text.substr(i, digits), 16);
-      if (!code || (*code >= 0xD800 && *code <= 0xDFFF) || *code > 0x10FFFF) return std::nullopt;
+      const auto code = i + digits <= text.size() ? hex_scalar_value(text.substr(i, digits)) : std::nullopt;
+      if (!code) return std::nullopt;
       append_char(value, *code);
       i += digits;
     }

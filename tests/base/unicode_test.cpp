@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <cstring>
+#include <optional>
 
 namespace base {
 namespace {
@@ -49,12 +50,36 @@ TEST(Unicode, TakesExactlyTheSequencesThatIcuDecodes) {
             const bool decoded = decodes(bytes);
             valid += decoded;
             ASSERT_EQ(is_valid_utf8(bytes), decoded) << testing::PrintToString(std::string(bytes));
+            // The character at the sequence, as ICU decodes it there.
+            size_t at = start;
+            const auto c = decode_sequence_at(bytes, at);
+            int32_t icu_at = static_cast<int32_t>(start);
+            UChar32 icu_c;
+            U8_NEXT(reinterpret_cast<const uint8_t*>(bytes.data()), icu_at, static_cast<int32_t>(bytes.size()), icu_c);
+            ASSERT_EQ(c.has_value(), icu_c >= 0) << testing::PrintToString(std::string(bytes));
+            ASSERT_EQ(at, c ? static_cast<size_t>(icu_at) : start);
+            if (c) {
+              ASSERT_EQ(*c, static_cast<char32_t>(icu_c));
+            }
           }
         }
       }
     }
   }
   EXPECT_GT(valid, 0u);
+}
+
+TEST(Unicode, ReadsAnEscapesHexDigitsAsAScalarValue) {
+  const struct {
+    const char* digits;
+    std::optional<char32_t> value;
+  } cases[] = {
+      {"41", U'A'},        {"00e9", U'é'},     {"0001F389", U'🎉'}, {"10FFFF", U'\U0010FFFF'},
+      {"D7FF", U'\uD7FF'}, {"D800", {}},      {"dfff", {}},        {"110000", {}},
+      {"4", {}},           {"", {}},           {"4g", {}},          {"+41", {}},
+      {"000000041", {}},
+  };
+  for (const auto& [digits, value] : cases) EXPECT_EQ(hex_scalar_value(digits), value) << digits;
 }
 
 TEST(Unicode, CountsCutsAndFoldsByCharacter) {
