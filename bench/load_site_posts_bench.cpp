@@ -79,6 +79,24 @@ void LoadAfterChange(benchmark::State& state) {
 }
 BENCHMARK(LoadAfterChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+/// A load after that many posts beside the first were deleted; they are written again, and loaded, outside
+/// the timing.
+void LoadAfterDeletion(benchmark::State& state) {
+  const auto& site = large_site();
+  (void)load_shared_site_posts(site.folder);
+  (void)load_shared_site_posts(site.folder);
+  const bench::SiteChange change(site, static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    change.make(state.iterations());
+    benchmark::DoNotOptimize(load_shared_site_posts(site.folder));
+    change.undo();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(load_shared_site_posts(site.folder));
+  }
+}
+BENCHMARK(LoadAfterDeletion)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
 void ReadPostFilesRaw(benchmark::State& state) {
   const auto& site = large_site();
   for (auto _ : state) {

@@ -65,6 +65,7 @@ struct FolderWatch::Queue {
           // A file written whole is made, written, closed and renamed: five events of two names.
           if (heard.changes.empty() || heard.changes.back().watch != event.wd || heard.changes.back().file != file)
             heard.changes.push_back(Change{.watch = event.wd, .file = std::string(file)});
+          heard.changes.back().gone = !file.empty() && (event.mask & (IN_DELETE | IN_MOVED_FROM));
           if (heard.changes.size() > kMostKept) heard.lost = true;
         }
         // Once any folder may have changed, which ones did tells nothing more.

@@ -37,6 +37,9 @@ class FolderWatch {
     /// The entry that changed, where it is plainly a file of the folder (written, made, removed, renamed
     /// or given new rights); empty for any other change: to the folder itself, or to a folder in it.
     std::string file;
+    /// The last event of the change removed the entry or moved it away: at that moment the folder did not
+    /// list the name.
+    bool gone = false;
   };
   struct Heard {
     std::vector<Change> changes;  ///< Repeats included, but for one right after the same.

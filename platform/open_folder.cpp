@@ -116,13 +116,16 @@ Result<> OpenFolder::each_entry(const std::function<void(std::string_view, std::
   return {};
 }
 
-std::optional<OpenFolder::Kind> OpenFolder::kind(std::string_view name) const {
+std::optional<OpenFolder::Kind> OpenFolder::kind(std::string_view name, std::optional<FileVersion>* version) const {
+  if (version) version->reset();
   if (is_cut_short(name) || name.empty() || name.contains('/')) return std::nullopt;
   struct stat status;
   const int result = with_c_name(
       name, [&](const char* c_name) { return disk().stat(folder_.get(), c_name, &status, AT_SYMLINK_NOFOLLOW); });
   if (result != 0) return errno == ENOENT ? std::optional(Kind::missing) : std::nullopt;
-  return kind_of_mode(status.st_mode);
+  const Kind kind = kind_of_mode(status.st_mode);
+  if (version && kind == Kind::file) *version = file_version_of(status);
+  return kind;
 }
 
 std::optional<FileVersion> OpenFolder::version(std::string_view name) const {

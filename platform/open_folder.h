@@ -31,8 +31,9 @@ class OpenFolder {
   /// copy of each name: a look at many names of a folder of thousands in one listing. The kind is
   /// none where it could not be told.
   Result<> each_entry(const std::function<void(std::string_view, std::optional<Kind>)>& found) const;
-  /// Of its entry `name` (no path below it); none where it could not be told.
-  std::optional<Kind> kind(std::string_view name) const;
+  /// Of its entry `name` (no path below it); none where it could not be told. `version`, when given,
+  /// gets the stamp of a plain file (a link's is not its target's).
+  std::optional<Kind> kind(std::string_view name, std::optional<FileVersion>* version = nullptr) const;
   /// Of the entry `name`, or of a path below it ("bundle/index.md"), links followed; none when it
   /// cannot be reached.
   std::optional<FileVersion> version(std::string_view name) const;

@@ -70,6 +70,13 @@ std::shared_ptr<const Listing> list_afresh(const FolderRead& read, const Project
   bool recent = is_recent(listing->version, now) ||
                 std::ranges::any_of(listing->subfolders, [&](const auto& sub) { return is_recent(sub.second, now); });
   if (read.is_blog()) {
+    if (!found.listed.empty()) {
+      std::vector<std::string> teaser_names;
+      for (const std::string& name : found.listed.front()) {
+        if (name.ends_with(".social.json")) teaser_names.push_back(name);
+      }
+      listing->teaser_names = std::make_shared<const std::vector<std::string>>(std::move(teaser_names));
+    }
     for (size_t j = 0; j < listing->files.size(); ++j) {
       const std::string teaser = teaser_file_name(listing->files[j]);
       listing->teaser_beside.push_back(found.lists_beside(j, teaser.substr(teaser.rfind('/') + 1)));
@@ -112,32 +119,49 @@ bool lists_as_post(const FolderRead& read, const ProjectConfig& config, std::str
 std::string_view first_part(std::string_view file) { return file.substr(0, file.find('/')); }
 
 using Kind = platform::OpenFolder::Kind;
-using Kinds = std::vector<std::pair<std::string_view, Kind>>;
+/// What a name of a folder is now, and where a look found it a plain file, its stamp.
+struct Look {
+  std::string_view name;
+  Kind kind = Kind::missing;
+  std::optional<FileVersion> version;
+};
+using Kinds = std::vector<Look>;
 
 /// What the names heard of in a folder of about `entries` entries are now, and the teaser files beside
 /// those that may be new posts, sorted by name: each looked at, or where they are many of the folder's
-/// names, all found in one listing of it. None where one cannot be told.
-std::optional<Kinds> kinds_of(const platform::OpenFolder& folder, size_t entries, const std::set<std::string>& heard,
-                              const std::vector<std::string>& teasers) {
+/// names, all found in one listing of it. A name whose last change heard removed it is gone without a
+/// look (`unlooked` tells there was one): a change to it since is heard by the next load. None where one
+/// cannot be told.
+std::optional<Kinds> kinds_of(const platform::OpenFolder& folder, size_t entries, const HeardFiles& heard,
+                              const std::vector<std::string>& teasers, bool& unlooked) {
   Kinds kinds;
   kinds.reserve(heard.size() + teasers.size());
+  size_t looks = 0;
+  for (const auto& [name, gone] : heard) looks += !gone;
+  for (const std::string& name : teasers) looks += !heard.contains(name);
   // A listing of a folder takes about as long as a look at a fifth of its names.
-  if (heard.size() + teasers.size() <= 64 + entries / 5) {
-    for (const std::string& name : heard) {
-      const auto kind = folder.kind(name);
+  if (looks <= 64 + entries / 5) {
+    for (const auto& [name, gone] : heard) {
+      if (gone) {
+        unlooked = true;
+        kinds.push_back({name, Kind::missing});
+        continue;
+      }
+      std::optional<FileVersion> version;
+      const auto kind = folder.kind(name, &version);
       if (!kind) return std::nullopt;
-      kinds.emplace_back(name, *kind);
+      kinds.push_back({name, *kind, version});
     }
     for (const std::string& name : teasers) {
       if (heard.contains(name)) continue;
       const auto kind = folder.kind(name);
       if (!kind) return std::nullopt;
-      kinds.emplace_back(name, *kind);
+      kinds.push_back({name, *kind});
     }
   } else {
     std::unordered_map<std::string_view, std::optional<Kind>> wanted;
     wanted.reserve(heard.size() + teasers.size());
-    for (const std::string& name : heard) wanted.emplace(name, Kind::missing);
+    for (const auto& [name, gone] : heard) wanted.emplace(name, Kind::missing);
     for (const std::string& name : teasers) wanted.emplace(name, Kind::missing);
     const auto listed = folder.each_entry([&](std::string_view name, std::optional<Kind> kind) {
       if (const auto found = wanted.find(name); found != wanted.end()) found->second = kind;
@@ -145,10 +169,10 @@ std::optional<Kinds> kinds_of(const platform::OpenFolder& folder, size_t entries
     if (!listed) return std::nullopt;
     for (const auto& [name, kind] : wanted) {
       if (!kind) return std::nullopt;
-      kinds.emplace_back(name, *kind);
+      kinds.push_back({name, *kind});
     }
   }
-  std::ranges::sort(kinds);
+  std::ranges::sort(kinds, {}, &Look::name);
   return kinds;
 }
 
@@ -156,7 +180,7 @@ std::optional<Kinds> kinds_of(const platform::OpenFolder& folder, size_t entries
 /// since `before` was made: only those are looked at. None where any of them is not plainly a file (a
 /// folder, a link) or a new post would need its teasers apart looked for: the folder is listed afresh.
 std::optional<std::pair<std::shared_ptr<const Listing>, FolderRead::Carried>> list_heard(
-    const FolderRead& read, const Listing& before, const std::set<std::string>& heard, const ProjectConfig& config,
+    const FolderRead& read, const Listing& before, const HeardFiles& heard, const ProjectConfig& config,
     const ReadContext& context, Clock::time_point now, OpenFolders& open) {
   if (!before.version || before.has_links) return std::nullopt;
   // Where most of the folder changed, a fresh listing of it is as quick.
@@ -188,25 +212,36 @@ std::optional<std::pair<std::shared_ptr<const Listing>, FolderRead::Carried>> li
     const size_t at = place_of(name);
     return at < files.size() && files[at] == name ? std::optional(at) : std::nullopt;
   };
-  // A new post's teaser beside it is looked for too.
+  // A new post's teaser beside it is looked for too, unless the folder's teaser files are known: one
+  // whose name the watch did not hear of is as the last listing found it.
   std::vector<std::string> teasers;
-  if (blog) {
-    for (const std::string& name : heard) {
-      if (is_markdown_name(name) && !listed_at(name)) teasers.push_back(teaser_file_name(name));
+  if (blog && !before.teaser_names) {
+    for (const auto& [name, gone] : heard) {
+      if (!gone && is_markdown_name(name) && !listed_at(name)) teasers.push_back(teaser_file_name(name));
     }
   }
-  const auto kinds = kinds_of(*open.folder, files.size() + std::ranges::count(before.teaser_beside, 1), heard, teasers);
+  bool unlooked = false;
+  const auto kinds =
+      kinds_of(*open.folder, files.size() + std::ranges::count(before.teaser_beside, 1), heard, teasers, unlooked);
   if (!kinds) return std::nullopt;
+  const auto look_of = [&](std::string_view name) -> const Look* {
+    const auto found = std::ranges::lower_bound(*kinds, name, {}, &Look::name);
+    return found != kinds->end() && found->name == name ? &*found : nullptr;
+  };
   const auto kind_of = [&](std::string_view name) {
-    const auto found = std::ranges::lower_bound(*kinds, name, {}, &Kinds::value_type::first);
-    return found != kinds->end() && found->first == name ? found->second : Kind::missing;
+    const Look* look = look_of(name);
+    return look ? look->kind : Kind::missing;
+  };
+  const auto teaser_listed = [&](const std::string& teaser) {
+    if (before.teaser_names && !heard.contains(teaser)) return std::ranges::binary_search(*before.teaser_names, teaser);
+    return kind_of(teaser) != Kind::missing;
   };
 
   // By file of `before`: 0 as it was, 1 heard of and still a post, 2 gone or no post now.
   std::vector<char> state(files.size());
   std::vector<std::pair<size_t, bool>> teased;  // Files whose teaser beside was heard of, and whether it is there.
   std::vector<std::pair<size_t, const std::string*>> added;  // Where each new post goes, in order.
-  for (const std::string& name : heard) {
+  for (const auto& [name, gone] : heard) {
     const Kind kind = kind_of(name);
     if (kind != Kind::missing && kind != Kind::file) return std::nullopt;
     const bool post = kind == Kind::file && lists_as_post(read, config, name);
@@ -257,7 +292,7 @@ std::optional<std::pair<std::shared_ptr<const Listing>, FolderRead::Carried>> li
     for (size_t j = 0; j <= files.size(); ++j) {
       for (; next != added.end() && next->first == j; ++next) {
         names.push_back(*next->second);
-        if (blog) listing->teaser_beside.push_back(kind_of(teaser_file_name(*next->second)) != Kind::missing);
+        if (blog) listing->teaser_beside.push_back(teaser_listed(teaser_file_name(*next->second)));
         carried.last.push_back(-1);
         carried.heard.push_back(1);
       }
@@ -271,11 +306,43 @@ std::optional<std::pair<std::shared_ptr<const Listing>, FolderRead::Carried>> li
     }
     listing->files = std::move(names);
   }
+  // The teaser files listed now: those heard of are as they were looked at.
+  listing->teaser_names = before.teaser_names;
+  if (before.teaser_names) {
+    std::vector<std::string> teaser_names;
+    bool changed = false;
+    for (const auto& [name, gone] : heard) {
+      if (!name.ends_with(".social.json")) continue;
+      const bool listed = kind_of(name) != Kind::missing;
+      if (listed != std::ranges::binary_search(*before.teaser_names, name)) changed = true;
+    }
+    if (changed) {
+      for (const std::string& name : *before.teaser_names) {
+        if (!heard.contains(name)) teaser_names.push_back(name);
+      }
+      for (const auto& [name, gone] : heard) {
+        if (name.ends_with(".social.json") && kind_of(name) != Kind::missing) teaser_names.push_back(name);
+      }
+      std::ranges::sort(teaser_names);
+      listing->teaser_names = std::make_shared<const std::vector<std::string>>(std::move(teaser_names));
+    }
+  }
+  // The stamps of the looks that found the heard posts plain files are theirs: taken after what was heard.
+  const std::vector<std::string>& now_files = listing->files.all();
+  for (const Look& look : *kinds) {
+    if (!look.version) continue;
+    const auto at = std::ranges::lower_bound(now_files, look.name, {}, first_part) - now_files.begin();
+    if (at < static_cast<ptrdiff_t>(now_files.size()) && now_files[at] == look.name && carried.heard[at])
+      carried.looked.emplace_back(at, *look.version);
+  }
+  std::ranges::sort(carried.looked, {}, &std::pair<size_t, FileVersion>::first);
   listing->drafts_apart = before.drafts_apart;
   listing->version = version;
   listing->subfolders = before.subfolders;
   listing->apart_version = before.apart_version;
-  listing->trusted = before.trusted && !is_recent(version, now);
+  // A name taken as gone without a look may have come again before the folder's stamp was taken: the
+  // stamp alone would not tell, so only the watch may take the listing as it is.
+  listing->trusted = before.trusted && !unlooked && !is_recent(version, now);
   return std::pair(std::shared_ptr<const Listing>(std::move(listing)), std::move(carried));
 }
 
@@ -292,7 +359,7 @@ bool still_there(const FolderRead& read, const ReadContext& context) {
 std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
     const Path& site, const ProjectConfig& config, const std::vector<std::string>& langs,
     const ReadContext& context, Clock::time_point now, const std::vector<FolderRead>* last,
-    const std::vector<char>& clean, const std::vector<const std::set<std::string>*>& files_heard) {
+    const std::vector<char>& clean, const std::vector<const HeardFiles*>& files_heard) {
   std::vector<FolderRead> reads;
   if (last) {
     // The same site and settings give the same folders, which are quicker copied than made again.

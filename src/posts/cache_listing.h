@@ -4,6 +4,7 @@
 // load while the folders show no change.
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -22,6 +23,10 @@ namespace inkharbour::cache {
 
 using Clock = std::chrono::system_clock;
 using platform::FileVersion;
+
+/// The files of a folder the watch heard of by name, each with whether the last change to it removed it
+/// or moved it away.
+using HeardFiles = std::map<std::string, bool, std::less<>>;
 
 /// Where the posts of one folder go in a SitePosts.
 enum class Place { blog_queue, blog_published, blog_flagged, network_queue, network_published };
@@ -58,6 +63,9 @@ struct Listing {
   /// By file: whether the folder of teasers kept apart lists its teaser file, or for a bundle the
   /// bundle's folder.
   std::vector<char> teaser_apart;
+  /// The teaser files the folder itself lists (my-post.social.json), sorted, where known: a new post's
+  /// teaser beside it is then known without a look, unless the watch heard of its name.
+  std::shared_ptr<const std::vector<std::string>> teaser_names;
   bool drafts_apart = false;  ///< The site keeps some of these posts' teasers apart.
   bool has_links = false;  ///< It lists a link, whose target may change with no stamp or watch of it.
 
@@ -83,6 +91,8 @@ struct FolderRead {
   struct Carried {
     std::vector<int32_t> last;
     std::vector<char> heard;
+    /// Of some files heard of, by index and sorted: the stamp of the look that found it a file.
+    std::vector<std::pair<size_t, FileVersion>> looked;
   };
   std::optional<Carried> carried;
 
@@ -128,6 +138,6 @@ bool still_there(const FolderRead& read, const ReadContext& context);
 std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
     const Path& site, const ProjectConfig& config, const std::vector<std::string>& langs,
     const ReadContext& context, Clock::time_point now, const std::vector<FolderRead>* last,
-    const std::vector<char>& clean, const std::vector<const std::set<std::string>*>& files_heard = {});
+    const std::vector<char>& clean, const std::vector<const HeardFiles*>& files_heard = {});
 
 }  // namespace inkharbour::cache

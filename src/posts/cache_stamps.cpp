@@ -37,7 +37,14 @@ std::vector<std::vector<Stamps>> stamps_of(const std::vector<FolderRead>& reads,
     const Listing& listing = *reads[i].listing;
     const std::string& file = listing.files[j];
     Stamps& stamp = stamps[i][j];
-    if (posts) stamp.post = open[i].folder->version(file);
+    if (posts) {
+      // A file the listing looked at is stamped by that look.
+      const auto& carried = reads[i].carried;
+      const auto looked = carried ? std::ranges::lower_bound(carried->looked, j, {}, &std::pair<size_t, FileVersion>::first)
+                                  : decltype(carried->looked)::const_iterator();
+      stamp.post = carried && looked != carried->looked.end() && looked->first == j ? std::optional(looked->second)
+                                                                                    : open[i].folder->version(file);
+    }
     if (!reads[i].is_blog()) return;
     // Whether the post is a draft decides which of the two is read, and the file may have changed.
     const auto teaser = [&] { return teaser_file_name(file); };

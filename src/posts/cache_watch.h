@@ -59,7 +59,7 @@ class Watching {
         if (!files) continue;
         // Only a change to a file of the read's own folder is told by its name.
         if (!change.file.empty() && tops_[read] == change.watch) {
-          files->insert(change.file);
+          (*files)[change.file] = change.gone;
         } else {
           files.reset();
         }
@@ -70,7 +70,7 @@ class Watching {
 
   /// Of a read of the last snapshot that is not clean: the files of its own folder the watch heard of,
   /// where it heard of nothing else since the read was clean. None where anything else may have changed.
-  const std::set<std::string>* files_heard(size_t read) const {
+  const HeardFiles* files_heard(size_t read) const {
     return read < files_heard_.size() && files_heard_[read] ? &*files_heard_[read] : nullptr;
   }
 
@@ -208,7 +208,7 @@ class Watching {
   std::vector<std::vector<int>> watches_;
   std::vector<char> clean_;
   std::vector<int> tops_;  ///< By read, the watch of its own folder.
-  std::vector<std::optional<std::set<std::string>>> files_heard_;  ///< By read: see files_heard.
+  std::vector<std::optional<HeardFiles>> files_heard_;  ///< By read: see files_heard.
   std::vector<std::vector<Path>> folders_of_;  ///< By read that settled, its folders watched.
   Ways ways_;
   bool ways_checked_ = false;  ///< This load found ways_ to hold.

@@ -114,7 +114,7 @@ class SiteCache {
       if (!same_settings || !ways_hold) clean.clear();
     }
     // Of a read the watch heard only of some files of, only those are looked at.
-    std::vector<const std::set<std::string>*> files_heard;
+    std::vector<const HeardFiles*> files_heard;
     for (size_t i = 0; i < clean.size(); ++i) files_heard.push_back(watching_->files_heard(i));
     const auto plan_stamp = platform::file_version(plan_path(site));
     look_ = {};
@@ -145,7 +145,6 @@ class SiteCache {
       stamps = stamps_of(reads, open, true);
     }
     linked_ = linked_files(stamps);
-    if (!first) open.clear();
     look_.stamped = files_to_stamp(reads).size();
     // A carried read's other files are as the last load took them.
     for (size_t i = 0; i < reads.size(); ++i) {
@@ -196,6 +195,11 @@ class SiteCache {
       auto& entry = next.files[i][j];
       if (first && open[i].folder) {
         readings.read(next.reads[i], context, i, j, &*open[i].folder, &entry.stamps.post);
+      } else if (open[i].folder) {
+        // Through the folder opened to stamp it, without a walk down the whole path; the stamp taken
+        // before stays the file's.
+        std::optional<FileVersion> opened;
+        readings.read(next.reads[i], context, i, j, &*open[i].folder, &opened);
       } else {
         readings.read(next.reads[i], context, i, j);
       }

@@ -69,6 +69,35 @@ TEST(FolderWatch, TellsChangesToFilesByNameAndOthersWithout) {
   EXPECT_THAT(found, ElementsAre(Pair(*top, "a.md"), Pair(*top, "c.md")));
 }
 
+// Each name told says whether its last change removed it or moved it away.
+TEST(FolderWatch, TellsWhetherANamesLastChangeRemovedIt) {
+  const Path folder = test::make_folder("watched", {{"a.md", "A"}, {"b.md", "B"}});
+  auto watch = FolderWatch::open();
+  ASSERT_TRUE(watch && watch->watch(folder));
+  using Heard = std::vector<std::pair<std::string, bool>>;
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    testing::Matcher<Heard> heard;
+  } changes[] = {
+      {"a file written whole, through a temporary file", [&] { test::must(write_file(folder / "c.md", "C")); },
+       ElementsAre(Pair(EndsWith(".tmp"), true), Pair("c.md", false))},
+      {"a file removed", [&] { fs::remove(folder / "c.md"); }, ElementsAre(Pair("c.md", true))},
+      {"a file renamed", [&] { fs::rename(folder / "a.md", folder / "d.md"); },
+       ElementsAre(Pair("a.md", true), Pair("d.md", false))},
+      {"a file removed and made again", [&] { fs::remove(folder / "b.md"), std::ofstream(folder / "b.md") << "again"; },
+       ElementsAre(Pair("b.md", false))},
+      {"a folder removed", [&] { fs::create_directory(folder / "sub"), fs::remove(folder / "sub"); },
+       ElementsAre(Pair("", false))},
+  };
+  for (const auto& [change, make, expected] : changes) {
+    make();
+    Heard found;
+    for (const auto& told : watch->take_changes().changes) found.emplace_back(told.file, told.gone);
+    EXPECT_THAT(found, expected) << change;
+  }
+}
+
 // More changes than are kept until the next call: any folder may have changed.
 TEST(FolderWatch, ChangesPastThoseKeptAreLost) {
   const Path folder = test::make_folder("watched", {});

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <mutex>
 
 #include "platform/files.h"
 #include "src/posts/plan.h"
@@ -551,6 +552,92 @@ TEST(PostCacheWatch, AFolderIsLookedAtOnlyForTheFilesTheWatchHeardOf) {
   std::filesystem::create_symlink(site / "shared/linked.md", site / kQueue / "linked.md");
   EXPECT_EQ(as_read(load_site_posts(site), site), read_afresh(site));
   EXPECT_GT(settle(site), 0u);
+}
+
+/// The names whose kinds or stamps are asked of the disk while it lives.
+class LookedAt : public platform::Disk {
+ public:
+  int stat(int folder, const char* path, struct stat* status, int flags) override {
+    {
+      std::lock_guard lock(mutex_);
+      names_.push_back(platform::file_name_of(Path(path)));
+    }
+    return Disk::stat(folder, path, status, flags);
+  }
+  size_t count(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    return std::ranges::count(names_, name);
+  }
+  size_t count_if(const std::function<bool(const std::string&)>& which) {
+    std::lock_guard lock(mutex_);
+    return std::ranges::count_if(names_, which);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> names_;
+  platform::ScopedDisk installed_{*this};
+};
+
+// Files written whole through temporary files, and posts deleted or renamed: a name whose last change the
+// watch heard removed it is taken as gone without a look, a file looked at is stamped by that look, and a
+// new post's teaser beside it is known from the folder's last listing unless the watch heard of its name.
+TEST(PostCacheWatch, ANameLastHeardRemovedIsTakenAsGoneWithoutALook) {
+  const std::string teaser = R"({"linkedin":"L","twitter":"T"})";
+  const Path site = make_site({{kQueue / "a.md", yaml_post("title: A")},
+                               {kQueue / "b.md", yaml_post("title: B")},
+                               {kQueue / "c.md", yaml_post("title: C")},
+                               {kQueue / "new.social.json", teaser},
+                               {kBlog / "x.md", yaml_post("title: X\ndate: 2024-01-01")}});
+  const auto is_temporary = [](const std::string& name) { return name.ends_with(".tmp"); };
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::vector<std::string> looked_at_once, not_looked_at;
+  } changes[] = {
+      {"new posts written whole, one with a teaser that was there before it, and a post deleted",
+       [&] {
+         test::must(platform::write_file(site / kQueue / "new.md", yaml_post("title: New")));
+         test::must(platform::write_file(site / kQueue / "other.md", yaml_post("title: Other")));
+         std::filesystem::remove(site / kQueue / "b.md");
+       },
+       {"new.md", "other.md"},
+       {"b.md", "other.social.json"}},
+      {"a post renamed", [&] { std::filesystem::rename(site / kQueue / "a.md", site / kQueue / "renamed.md"); },
+       {"renamed.md"}, {"a.md", "renamed.social.json"}},
+      {"a post deleted and written again", [&] {
+         std::filesystem::remove(site / kQueue / "c.md");
+         test::write(site / kQueue / "c.md", yaml_post("title: C again"));
+       },
+       {"c.md"}, {}},
+      {"a teaser that goes, and then its post",
+       [&] {
+         std::filesystem::remove(site / kQueue / "new.social.json");
+         ASSERT_EQ(settle(site), 0u);
+         std::filesystem::remove(site / kQueue / "new.md");
+       },
+       {}, {"new.md", "new.social.json"}},
+      {"the post back without its teaser", [&] { test::must(platform::write_file(site / kQueue / "new.md", yaml_post("title: Back"))); },
+       {"new.md"}, {"new.social.json"}},
+      {"a teaser that comes, and then its post",
+       [&] {
+         test::must(platform::write_file(site / kQueue / "late.social.json", teaser));
+         ASSERT_EQ(settle(site), 0u);
+         test::must(platform::write_file(site / kQueue / "late.md", yaml_post("title: Late")));
+       },
+       {"late.md"}, {}},
+  };
+  for (const auto& [change, make, looked_at_once, not_looked_at] : changes) {
+    ASSERT_EQ(settle(site), 0u) << "before " << change;
+    make();
+    std::optional<LookedAt> looked(std::in_place);
+    const AsRead loaded = as_read(load_site_posts(site), site);
+    for (const auto& name : looked_at_once) EXPECT_EQ(looked->count(name), 1u) << change << ": " << name;
+    for (const auto& name : not_looked_at) EXPECT_EQ(looked->count(name), 0u) << change << ": " << name;
+    EXPECT_EQ(looked->count_if(is_temporary), 0u) << change;
+    looked.reset();
+    EXPECT_EQ(loaded, read_afresh(site)) << change;
+  }
 }
 
 // A load that looked only at the files the watch heard of keeps the folder's watches as they were, with
