@@ -348,9 +348,24 @@ std::optional<std::pair<std::shared_ptr<const Listing>, FolderRead::Carried>> li
 
 }  // namespace
 
-bool still_there(const FolderRead& read, const ReadContext& context) {
+bool MissingFolders::operator()(const Path& folder) {
+  // A stamp of a folder fails wherever one of a folder on its way does.
+  Path part;
+  for (const auto& name : folder) {
+    part /= name;
+    if (name.empty() || name == "/" || name == "." || name == "..") continue;
+    const auto [at, fresh] = missing_.try_emplace(part.native(), false);
+    if (fresh) at->second = !platform::file_version(part);
+    if (at->second) return true;
+  }
+  return false;
+}
+
+bool still_there(const FolderRead& read, const ReadContext& context, MissingFolders& missing, bool clean) {
   const Listing& listing = *read.listing;
-  if (platform::file_version(read.folder) != listing.version) return false;
+  // A folder missing at the last look is mostly missing still, as is the one on its way that was.
+  if (listing.version ? !clean && platform::file_version(read.folder) != listing.version : !missing(read.folder))
+    return false;
   if (!listing.drafts_apart) return true;
   const auto apart = teasers_apart_folder(context.teasers, read.folder);
   return (apart ? platform::file_version(*apart) : std::nullopt) == listing.apart_version;
@@ -389,9 +404,10 @@ std::pair<std::vector<FolderRead>, std::vector<OpenFolders>> folder_reads(
   const auto before_of = [&](size_t i) { return last && (*last)[i].same_folder(reads[i]) ? &(*last)[i] : nullptr; };
   // A look at a clean read's folder is quicker than a thread's start.
   std::vector<size_t> looked_at;
+  MissingFolders missing;
   for (size_t i = 0; i < reads.size(); ++i) {
     const FolderRead* before = before_of(i);
-    if (before && i < clean.size() && clean[i] && still_there(*before, context)) {
+    if (before && i < clean.size() && clean[i] && still_there(*before, context, missing, true)) {
       reads[i].listing = before->listing;
       reads[i].clean = true;
     } else {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -125,9 +126,22 @@ struct ReadContext {
   PostReading reading;
 };
 
+/// Whether folders cannot be stamped, as a stamp of each would find: one on the way to others that cannot be
+/// says so of all of them, so that the folders of a site's networks that it does not use are looked at once.
+class MissingFolders {
+ public:
+  bool operator()(const Path& folder);
+
+ private:
+  std::unordered_map<std::string, bool> missing_;  ///< By path.
+};
+
 /// Whether the folder and the place of its teasers apart are still those that its listing was made of,
-/// or still missing: a watch hears nothing of a folder put in the place of one it watches.
-bool still_there(const FolderRead& read, const ReadContext& context);
+/// or still missing: a watch hears nothing of a folder put in the place of one it watches. Of a read that
+/// the watch found clean, whose folder was found at this load's start to be the one watched (every
+/// folder on its way, and the folder itself, are), the folder is not looked at again: any change to it
+/// since it was listed would have been heard.
+bool still_there(const FolderRead& read, const ReadContext& context, MissingFolders& missing, bool clean = false);
 
 /// Language by language: the blog's folders, then each network's queue and published folders. `last`
 /// is the last load's of the same site with the same settings, whose folders these are; its

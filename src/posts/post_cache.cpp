@@ -286,7 +286,9 @@ class SiteCache {
   /// Whether every read of the last load is clean, and its folders are where they were.
   bool all_still_there(const std::vector<char>& clean, const ReadContext& context) const {
     if (clean.size() != snapshot_->reads.size() || std::ranges::count(clean, 0) > 0) return false;
-    return std::ranges::all_of(snapshot_->reads, [&](const FolderRead& read) { return still_there(read, context); });
+    MissingFolders missing;
+    return std::ranges::all_of(snapshot_->reads,
+                               [&](const FolderRead& read) { return still_there(read, context, missing, true); });
   }
 
   void settle(const std::vector<FolderRead>& reads, const std::vector<std::vector<Stamps>>& stamps,

@@ -360,6 +360,14 @@ TEST(PostCacheWatch, ASettledSiteSeesEveryChangeThroughTheWatch) {
        [&] { return topics() == std::vector<std::string>{"Ho"}; }},
       {"a network folder that comes", [&] { test::write(site / "content/en/x/queue/new.md", yaml_post("topic: New")); },
        [&] { return network_posts_for_lang(load_site_posts(site), Network::x, "en").queue.size() == 1; }},
+      // A missing folder is known missing by the one on its way that is: each is looked at again.
+      {"a network's folder that comes empty, and then its queue",
+       [&] {
+         std::filesystem::create_directories(site / "content/en/tiktok");
+         ASSERT_EQ(settle(site), 0u);
+         test::write(site / "content/en/tiktok/queue/new.md", yaml_post("topic: New"));
+       },
+       [&] { return network_posts_for_lang(load_site_posts(site), Network::tiktok, "en").queue.size() == 1; }},
       {"the plan", [&] { test::must(plan_schedule_draft(site, "en", "d.md", "2030-01-01T09:00")); },
        [&] { return blog_posts_for_lang(load_site_posts(site), "en").queue.at(0).publish_at == "2030-01-01T09:00"; }},
       {"a file's rights", [&] { std::filesystem::permissions(site / kQueue / "d.md", std::filesystem::perms::none); },
