@@ -146,13 +146,8 @@ class SiteCache {
     }
     linked_ = linked_files(stamps);
     look_.stamped = files_to_stamp(reads).size();
-    // A carried read's other files are as the last load took them.
-    for (size_t i = 0; i < reads.size(); ++i) {
-      if (!reads[i].carried) continue;
-      for (size_t j = 0; j < stamps[i].size(); ++j) {
-        if (!reads[i].carried->heard[j]) stamps[i][j] = snapshot_->files[i][reads[i].carried->last[j]].stamps;
-      }
-    }
+    // A carried read's other files are as the last load took them, their stamps left unset here: the read
+    // was clean, so none of them has several names.
 
     if (snapshot_ && is_unchanged(site, now, config, context, reads, stamps, plan_stamp)) {
       settle(reads, stamps, context);
@@ -310,8 +305,9 @@ class SiteCache {
     for (size_t i = 0; i < reads.size(); ++i) {
       if (!reads[i].same_folder(last.reads[i]) || !reads[i].same_files(last.reads[i])) return false;
       if (reads[i].clean) continue;
+      const auto& carried = reads[i].carried;
       for (size_t j = 0; j < stamps[i].size(); ++j) {
-        if (stamps[i][j] != last.files[i][j].stamps) return false;
+        if ((!carried || carried->heard[j]) && stamps[i][j] != last.files[i][j].stamps) return false;
       }
     }
     if (last.plan_recent && load_plan(site) != *last.plan) return false;
