@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
 #include "platform/descriptor.h"
 
@@ -18,9 +19,30 @@ bool is_link(const Path& path) {
   return !is_cut_short(path) && ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
+/// Folders of one enclosure mostly share the start of their paths, each part of which is looked at once.
+class LinkLooks {
+ public:
+  bool operator()(const Path& path) {
+    const auto [at, fresh] = links_.try_emplace(path.native(), false);
+    if (fresh) at->second = is_link(path);
+    return at->second;
+  }
+
+ private:
+  std::unordered_map<std::string, bool> links_;
+};
+
+template <class IsLink>
+Path real_path_with(const Path& path, IsLink& is_link);
+
 }  // namespace
 
-Path real_path(const Path& path) {
+Path real_path(const Path& path) { return real_path_with(path, is_link); }
+
+namespace {
+
+template <class IsLink>
+Path real_path_with(const Path& path, IsLink& is_link) {
   // As the system counts: more links than this on one path make it give up.
   constexpr int kMostLinks = 40;
   std::error_code error;
@@ -61,9 +83,12 @@ Path real_path(const Path& path) {
   return resolved;
 }
 
+}  // namespace
+
 Enclosure::Enclosure(const std::vector<Path>& folders) {
+  LinkLooks looks;
   for (const Path& folder : folders) {
-    Path root = real_path(folder);
+    Path root = real_path_with(folder, looks);
     if (std::ranges::find(roots_, root) == roots_.end()) roots_.push_back(std::move(root));
   }
 }

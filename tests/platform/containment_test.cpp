@@ -23,6 +23,10 @@ TEST(Containment, ARealPathFollowsEveryLinkAndKeepsWhatIsMissing) {
   };
   for (const auto& [path, real] : cases) EXPECT_EQ(real_path(path), real) << path;
   EXPECT_EQ(real_path("d/site"), root / "site");
+  // Made of all of them at once, whose ways share their parts, an enclosure resolves each as alone.
+  std::vector<Path> paths, reals;
+  for (const auto& [path, real] : cases) paths.push_back(path), reals.push_back(real);
+  EXPECT_EQ(Enclosure(paths), Enclosure(reals));
 }
 
 TEST(Containment, AnEnclosureHoldsWhatLiesInItsFoldersOnceLinksAreResolved) {
