@@ -350,15 +350,16 @@ std::optional<std::pair<std::shared_ptr<const Listing>, FolderRead::Carried>> li
 
 bool MissingFolders::operator()(const Path& folder) {
   // A stamp of a folder fails wherever one of a folder on its way does.
-  Path part;
-  for (const auto& name : folder) {
-    part /= name;
-    if (name.empty() || name == "/" || name == "." || name == "..") continue;
-    const auto [at, fresh] = missing_.try_emplace(part.native(), false);
-    if (fresh) at->second = !platform::file_version(part);
-    if (at->second) return true;
+  const std::string_view path = folder.native();
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string_view part = path.substr(0, end);
+    if (!part.empty() && !part.ends_with('/') && !part.ends_with("/.") && !part.ends_with("/..")) {
+      auto at = missing_.find(part);
+      if (at == missing_.end()) at = missing_.emplace(std::string(part), !platform::file_version(Path(part))).first;
+      if (at->second) return true;
+    }
+    if (end == std::string_view::npos) return false;
   }
-  return false;
 }
 
 bool still_there(const FolderRead& read, const ReadContext& context, MissingFolders& missing, bool clean) {

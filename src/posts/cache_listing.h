@@ -9,7 +9,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -133,7 +132,7 @@ class MissingFolders {
   bool operator()(const Path& folder);
 
  private:
-  std::unordered_map<std::string, bool> missing_;  ///< By path.
+  std::map<std::string, bool, std::less<>> missing_;  ///< By path.
 };
 
 /// Whether the folder and the place of its teasers apart are still those that its listing was made of,
