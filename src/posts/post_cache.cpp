@@ -158,7 +158,7 @@ class SiteCache {
     const bool plan_kept = snapshot_ && plan_stamp == snapshot_->plan_stamp && !snapshot_->plan_recent;
     Snapshot next{.config = config,
                   .within = context.within,
-                  .plan = plan_kept ? snapshot_->plan : std::make_shared<const Plan>(load_plan(site)),
+                  .plan = plan_kept ? snapshot_->plan : load_shared_plan(site),
                   .plan_stamp = plan_stamp,
                   .plan_recent = plan_stamp && plan_stamp->is_recent(now),
                   .reads = std::move(reads)};
@@ -310,7 +310,7 @@ class SiteCache {
         if ((!carried || carried->heard[j]) && stamps[i][j] != last.files[i][j].stamps) return false;
       }
     }
-    if (last.plan_recent && load_plan(site) != *last.plan) return false;
+    if (last.plan_recent && *load_shared_plan(site) != *last.plan) return false;
 
     FileIndices recent;
     for (size_t i = 0; i < reads.size(); ++i) {
