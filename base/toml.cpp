@@ -32,6 +32,10 @@ namespace {
 /// toml++ limits how deep brackets nest but not dotted keys, and walks both recursively.
 constexpr long kMaxDots = 4096;
 
+/// The escapes of a basic string.
+constexpr Escape kEscapes[] = {{'b', "\b"}, {'t', "\t"}, {'n', "\n"}, {'f', "\f"}, {'r', "\r"},
+                               {'"', "\""}, {'\\', "\\"}, {'u', {}, 4}, {'U', {}, 8}};
+
 Json toml_value_to_json(const toml::node& node) {
   return node.visit([]<class T>(const T& value) -> Json {
     if constexpr (toml::is_table<T>) {
@@ -166,25 +170,7 @@ class QuickReader {
       value.append(text.substr(i, stop - i));
       i = stop + 1;
       if (text[stop] == quote) break;
-      if (i >= text.size()) return std::nullopt;
-      size_t digits = 0;
-      switch (text[i++]) {
-        case 'b': value += '\b'; break;
-        case 't': value += '\t'; break;
-        case 'n': value += '\n'; break;
-        case 'f': value += '\f'; break;
-        case 'r': value += '\r'; break;
-        case '"': value += '"'; break;
-        case '\\': value += '\\'; break;
-        case 'u': digits = 4; break;
-        case 'U': digits = 8; break;
-        default: return std::nullopt;
-      }
-      if (digits == 0) continue;
-      const auto code = i + digits <= text.size() ? hex_scalar_value(text.substr(i, digits)) : std::nullopt;
-      if (!code) return std::nullopt;
-      append_char(value, *code);
-      i += digits;
+      if (!append_escape(value, text, i, kEscapes)) return std::nullopt;
     }
     text.remove_prefix(i);
     return value;

@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -108,6 +109,22 @@ std::optional<char32_t> hex_scalar_value(std::string_view digits) {
   }
   if (U_IS_SURROGATE(code) || code > 0x10FFFF) return std::nullopt;
   return code;
+}
+
+bool append_escape(std::string& value, std::string_view text, size_t& at, std::span<const Escape> escapes) {
+  if (at >= text.size()) return false;
+  const auto escape = std::ranges::find(escapes, text[at], &Escape::name);
+  if (escape == escapes.end()) return false;
+  ++at;
+  if (escape->digits == 0) {
+    value += escape->text;
+    return true;
+  }
+  const auto code = at + escape->digits <= text.size() ? hex_scalar_value(text.substr(at, escape->digits)) : std::nullopt;
+  if (!code) return false;
+  append_char(value, *code);
+  at += escape->digits;
+  return true;
 }
 
 std::string lossy_utf8(std::string_view bytes) {

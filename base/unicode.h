@@ -4,6 +4,7 @@
 // UTF-8 reads as U+FFFD.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,16 @@ std::optional<char32_t> decode_sequence_at(std::string_view bytes, size_t& at);
 /// The Unicode scalar value that `digits`, two to eight hex digits as an escape writes them, name;
 /// nothing for anything else, a surrogate or a value past U+10FFFF.
 std::optional<char32_t> hex_scalar_value(std::string_view digits);
+/// What a backslash and `name` stand for in a quoted string: `text`, or, where `digits` is above 0, the
+/// scalar value that many hex digits after the name give.
+struct Escape {
+  char name;
+  std::string_view text;
+  size_t digits = 0;
+};
+/// Appends to `value` what the escape at `at`, just after its backslash, stands for by `escapes`, and
+/// moves `at` past it; false, and `at` anywhere, for an escape they do not name or a bad scalar value.
+bool append_escape(std::string& value, std::string_view text, size_t& at, std::span<const Escape> escapes);
 /// The bytes with every invalid sequence replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 

@@ -152,6 +152,13 @@ bool can_be_plain(std::string_view text) {
 /// block mappings and sequences, one-line plain and quoted scalars, one-line flow sequences of
 /// scalars, comments. It gives up on anything else (and on all that libyaml refuses) rather than guess,
 /// and leaves it to libyaml.
+/// The escapes of a double-quoted scalar, as libyaml reads them.
+constexpr Escape kEscapes[] = {
+    {'0', std::string_view("\0", 1)}, {'a', "\a"}, {'b', "\b"}, {'t', "\t"}, {'n', "\n"}, {'v', "\v"},
+    {'f', "\f"}, {'r', "\r"}, {'e', "\x1B"}, {' ', " "}, {'"', "\""}, {'/', "/"}, {'\\', "\\"},
+    {'N', "\xC2\x85"}, {'_', "\xC2\xA0"}, {'L', "\xE2\x80\xA8"}, {'P', "\xE2\x80\xA9"},
+    {'x', {}, 2}, {'u', {}, 4}, {'U', {}, 8}};
+
 class QuickReader {
  public:
   explicit QuickReader(std::string_view text) : text_(text) {}
@@ -300,37 +307,7 @@ class QuickReader {
         break;
       }
       if (text[stop] == '"') break;
-      if (i >= text.size()) return std::nullopt;
-      const char escape = text[i++];
-      size_t digits = 0;
-      switch (escape) {
-        case '0': value += '\0'; break;
-        case 'a': value += '\a'; break;
-        case 'b': value += '\b'; break;
-        case 't': value += '\t'; break;
-        case 'n': value += '\n'; break;
-        case 'v': value += '\v'; break;
-        case 'f': value += '\f'; break;
-        case 'r': value += '\r'; break;
-        case 'e': value += '\x1B'; break;
-        case ' ': value += ' '; break;
-        case '"': value += '"'; break;
-        case '/': value += '/'; break;
-        case '\\': value += '\\'; break;
-        case 'N': value += "\xC2\x85"; break;
-        case '_': value += "\xC2\xA0"; break;
-        case 'L': value += "\xE2\x80\xA8"; break;
-        case 'P': value += "\xE2\x80\xA9"; break;
-        case 'x': digits = 2; break;
-        case 'u': digits = 4; break;
-        case 'U': digits = 8; break;
-        default: return std::nullopt;
-      }
-      if (digits == 0) continue;
-      const auto code = i + digits <= text.size() ? hex_scalar_value(text.substr(i, digits)) : std::nullopt;
-      if (!code) return std::nullopt;
-      append_char(value, *code);
-      i += digits;
+      if (!append_escape(value, text, i, kEscapes)) return std::nullopt;
     }
     text.remove_prefix(i);
     return value;
