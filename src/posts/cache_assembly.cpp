@@ -55,11 +55,12 @@ void apply_plan(SitePosts& posts, const Plan& plan, const KeptQueues& kept) {
   }
 }
 
-/// The last list of a blog read with only `change` to it: the records gone are left out, and the new ones
-/// put in their places, which are those a sort of the whole would give (no two posts of a folder are
-/// in the same place: their file names differ). Each new record gets its entry in the plan.
-void change_sorted(std::vector<std::shared_ptr<const Post>>& records, const SharedList<Post>& before,
-                   SharedList<Post>& list, const ListChange& change, std::vector<ReadFile>& files, const Plan& plan,
+/// The last list of a blog read with only `change` to it, in `list` (taken over from the last snapshot, or
+/// sharing its records): the records gone are left out, and the new ones put in their places, which are
+/// those a sort of the whole would give (no two posts of a folder are in the same place: their file names
+/// differ). Each new record gets its entry in the plan.
+void change_sorted(std::vector<std::shared_ptr<const Post>>& records, SharedList<Post>& list,
+                   const ListChange& change, std::vector<ReadFile>& files, const Plan& plan,
                    const std::string& lang, bool queue) {
   std::vector<const void*> gone = change.gone;
   std::ranges::sort(gone);
@@ -68,33 +69,39 @@ void change_sorted(std::vector<std::shared_ptr<const Post>>& records, const Shar
     if (records[j]) fresh.push_back(j);
   }
   std::ranges::stable_sort(fresh, [&](size_t a, size_t b) { return in_blog_order(*records[a], *records[b]); });
-  list.reserve(before.size() + fresh.size());
-  std::vector<std::pair<size_t, size_t>> placed;  // Of each new record: its file, and its place.
-  // The last list is in blog order: a new record goes before the first record that comes after it.
-  auto keep_until = [&, from = size_t(0)](size_t until) mutable {
-    for (; from < until; ++from) {
-      if (gone.empty() || !std::ranges::binary_search(gone, static_cast<const void*>(&before[from])))
-        list.push_back(before.shared(from));
-    }
-  };
-  size_t at = 0;
-  for (const size_t j : fresh) {
-    at = std::max<size_t>(at, std::upper_bound(before.begin(), before.end(), *records[j], in_blog_order) - before.begin());
-    keep_until(at);
-    placed.emplace_back(j, list.size());
-    list.push_back(std::move(records[j]));
+  auto& items = list.shares();
+  if (!gone.empty()) {
+    std::erase_if(items, [&](const auto& item) { return std::ranges::binary_search(gone, static_cast<const void*>(item.get())); });
   }
-  keep_until(before.size());
-  for (const auto& [j, k] : placed) {
+  // The list is in blog order: a new record goes after the last record that does not come after it, and
+  // after the new ones before it. Its place is searched for (each comparison is a look at a record
+  // elsewhere in memory), and the records after it move along.
+  const size_t kept = items.size();
+  std::vector<size_t> placed(fresh.size());  // Of each new record, its place.
+  for (size_t k = 0, from = 0; k < fresh.size(); ++k) {
+    const Post& post = *records[fresh[k]];
+    from = std::upper_bound(items.begin() + from, items.begin() + kept, post,
+                            [](const Post& a, const auto& b) { return in_blog_order(a, *b); }) - items.begin();
+    placed[k] = from + k;
+  }
+  items.resize(kept + fresh.size());
+  for (size_t k = fresh.size(), end = kept; k-- > 0;) {
+    const size_t from = placed[k] - k;
+    std::move_backward(items.begin() + from, items.begin() + end, items.begin() + end + k + 1);
+    items[placed[k]] = std::move(records[fresh[k]]);
+    end = from;
+  }
+  for (size_t k = 0; k < fresh.size(); ++k) {
+    const size_t at = placed[k];
     if (queue) {
-      Entry entry = plan_draft_entry(plan, lang, list[k].filename);
-      if (list[k].stage != entry.stage || list[k].publish_at != entry.publish_at) {
-        Post& post = list.edit(k);
+      Entry entry = plan_draft_entry(plan, lang, list[at].filename);
+      if (list[at].stage != entry.stage || list[at].publish_at != entry.publish_at) {
+        Post& post = list.edit(at);
         post.stage = entry.stage;
         post.publish_at = std::move(entry.publish_at);
       }
     }
-    files[j].post = list.shared(k);
+    files[fresh[k]].post = list.shared(at);
   }
 }
 
@@ -103,7 +110,8 @@ void change_sorted(std::vector<std::shared_ptr<const Post>>& records, const Shar
 std::shared_ptr<const SitePosts> assemble(const std::vector<std::string>& langs,
                                           const std::vector<FolderRead>& reads, Readings readings,
                                           const Plan& plan, std::vector<std::vector<ReadFile>>& files,
-                                          const SitePosts* last, const std::vector<std::optional<ListChange>>& changes) {
+                                          const SitePosts* last, const std::vector<std::optional<ListChange>>& changes,
+                                          SitePosts* spare) {
   auto posts = std::make_shared<SitePosts>(SitePosts{.langs = langs});
   KeptQueues kept;
   const auto taken = [&](const FolderRead& read) { return read.clean && last; };
@@ -136,11 +144,21 @@ std::shared_ptr<const SitePosts> assemble(const std::vector<std::string>& langs,
     if (last && i < changes.size() && changes[i] &&
         (read.place == Place::blog_queue || read.place == Place::blog_published)) {
       const bool queue = read.place == Place::blog_queue;
-      const auto& before = blog_posts_for_lang(*last, read.lang);
-      auto& lists = posts->blog[read.lang];
-      change_sorted(readings.posts[i], queue ? before.queue : before.published, queue ? lists.queue : lists.published,
-                    *changes[i], files[i], plan, read.lang, queue);
-      if (queue) kept.blog.insert(&lists.queue);
+      auto& list = queue ? posts->blog[read.lang].queue : posts->blog[read.lang].published;
+      // A list no other snapshot can see is taken over and changed in place.
+      LangPosts* before = nullptr;
+      if (spare) {
+        const auto found = spare->blog.find(read.lang);
+        if (found != spare->blog.end()) before = &found->second;
+      }
+      if (before) {
+        list = std::move(queue ? before->queue : before->published);
+      } else {
+        const auto& kept_lists = blog_posts_for_lang(*last, read.lang);
+        list = queue ? kept_lists.queue : kept_lists.published;
+      }
+      change_sorted(readings.posts[i], list, *changes[i], files[i], plan, read.lang, queue);
+      if (queue) kept.blog.insert(&list);
       continue;
     }
     FileIndices origins;

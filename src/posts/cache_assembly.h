@@ -21,10 +21,12 @@ struct ListChange {
 
 /// Builds the SitePosts of the readings, and points each file's entry at its record. The lists of a clean
 /// read are taken from `last`, the last snapshot, where it was made with the same plan; so are those of a
-/// read with a change in `changes` (by read), but for what it changed.
+/// read with a change in `changes` (by read), but for what it changed. `spare` is `last` where nothing
+/// but the cache holds it any more: a changed list is then taken from it and changed in place.
 std::shared_ptr<const SitePosts> assemble(const std::vector<std::string>& langs,
                                           const std::vector<FolderRead>& reads, Readings readings,
                                           const Plan& plan, std::vector<std::vector<ReadFile>>& files,
-                                          const SitePosts* last, const std::vector<std::optional<ListChange>>& changes = {});
+                                          const SitePosts* last, const std::vector<std::optional<ListChange>>& changes = {},
+                                          SitePosts* spare = nullptr);
 
 }  // namespace inkharbour::cache

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <atomic>
 #include <list>
+#include <map>
 #include <mutex>
+#include <ranges>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -59,16 +61,16 @@ class KeptFiles {
     }
   }
 
-  const ReadFile* find(size_t i, const FolderRead& read, size_t j) const {
+  /// `next` are the next snapshot's files: a carried read's are moved there from the last one before
+  /// they are looked at, each where it is listed now.
+  const ReadFile* find(size_t i, const FolderRead& read, size_t j,
+                       const std::vector<std::vector<ReadFile>>& next) const {
     if (!snapshot_) return nullptr;
-    if (read.carried) {
-      const int32_t last = read.carried->last[j];
-      return last < 0 ? nullptr : &snapshot_->files[i][last];
-    }
+    if (read.carried) return read.carried->last[j] < 0 ? nullptr : &next[i][j];
     if (same_files_[i]) return &(*same_files_[i])[j];
-    const auto& files = *by_read_[i];
-    const auto found = files.find(read.files()[j]);
-    return found == files.end() ? nullptr : found->second;
+    const auto& index = *by_read_[i];
+    const auto found = index.find(read.files()[j]);
+    return found == index.end() ? nullptr : found->second;
   }
 
  private:
@@ -156,6 +158,9 @@ class SiteCache {
     }
 
     const bool plan_kept = snapshot_ && plan_stamp == snapshot_->plan_stamp && !snapshot_->plan_recent;
+    // From here on the last snapshot is taken apart for the next one: a load that fails on the way leaves
+    // none, and the next load starts afresh.
+    Unfinished unfinished(*this);
     Snapshot next{.config = config,
                   .within = context.within,
                   .plan = plan_kept ? snapshot_->plan : load_shared_plan(site),
@@ -170,21 +175,43 @@ class SiteCache {
     const bool same_reading = snapshot_ && snapshot_->within == context.within &&
                               post_reading(snapshot_->config) == context.reading;
     const KeptFiles kept(same_reading ? &*snapshot_ : nullptr, next.reads);
+    // A carried read's files move from the last snapshot to where they are listed now, the whole list at
+    // once where no name came or went; the others start empty.
     for (size_t i = 0; i < next.reads.size(); ++i) {
-      if (!next.reads[i].clean) next.files[i].resize(next.reads[i].files().size());
+      const auto& carried = next.reads[i].carried;
+      auto& files = next.files[i];
+      if (same_reading && carried) {
+        auto& before = snapshot_->files[i];
+        if (std::ranges::equal(carried->last, std::views::iota(int32_t{0}, static_cast<int32_t>(before.size())))) {
+          files = std::move(before);
+        } else {
+          files.reserve(carried->last.size());
+          for (const int32_t last : carried->last) files.push_back(last < 0 ? ReadFile() : std::move(before[last]));
+        }
+      } else if (!next.reads[i].clean) {
+        files.resize(next.reads[i].files().size());
+      }
     }
+    // The records that a carried read's changed files held, for the list's changes: their entries are
+    // emptied for what they read now.
+    std::map<std::pair<size_t, size_t>, const Post*> replaced;
     // Only the files that changed are read, on all cores.
     FileIndices changed;
     for (const auto& [i, j] : files_to_stamp(next.reads)) {
       auto& entry = next.files[i][j];
-      entry.stamps = stamps[i][j];
-      const ReadFile* before = kept.find(i, next.reads[i], j);
-      if (!first && before && before->stamps == entry.stamps && !before->recent) {
+      const ReadFile* before = kept.find(i, next.reads[i], j, next.files);
+      if (!first && before && before->stamps == stamps[i][j] && !before->recent) {
         readings.reuse(*before, i, j);
+        entry.stamps = stamps[i][j];
         entry.recent = entry.stamps.is_recent(now);
-      } else {
-        changed.emplace_back(i, j);
+        continue;
       }
+      changed.emplace_back(i, j);
+      if (before == &entry) {
+        if (entry.post) replaced.emplace(std::pair(i, j), entry.post.get());
+        entry = ReadFile();
+      }
+      entry.stamps = stamps[i][j];
     }
     for_each_file(changed, [&](size_t i, size_t j) {
       auto& entry = next.files[i][j];
@@ -208,14 +235,24 @@ class SiteCache {
     for (size_t i = 0; plan_kept && i < next.reads.size(); ++i) {
       const auto& carried = next.reads[i].carried;
       if (!carried || !next.reads[i].is_blog()) continue;
+      // Those listed still are in the next snapshot's files now, and the others where they were.
       const auto& before = snapshot_->files[i];
+      const bool moved = same_reading;
       auto& change = changes[i].emplace();
-      std::vector<char> still(before.size());
+      // A list moved whole is empty there, and lists no file that is gone.
+      std::vector<char> still(snapshot_->reads[i].files().size());
       for (size_t j = 0; j < carried->heard.size(); ++j) {
         const int32_t last = carried->last[j];
         if (last >= 0) still[last] = 1;
         if (!carried->heard[j]) continue;
-        const Post* was = last >= 0 ? before[last].post.get() : nullptr;
+        const Post* was = nullptr;
+        if (!moved) {
+          was = last >= 0 ? before[last].post.get() : nullptr;
+        } else if (const auto found = replaced.find({i, j}); found != replaced.end()) {
+          was = found->second;
+        } else {
+          was = next.files[i][j].post.get();
+        }
         const Post* is = readings.posts[i][j].get();
         if (is == was) continue;
         if (was) change.gone.push_back(was);
@@ -234,7 +271,7 @@ class SiteCache {
                                                  next.reads[i].place == Place::blog_published);
         for (size_t j = 0; j < carried->heard.size(); ++j) {
           if (carried->heard[j]) continue;
-          next.files[i][j] = std::move(snapshot_->files[i][carried->last[j]]);
+          if (!same_reading) next.files[i][j] = std::move(snapshot_->files[i][carried->last[j]]);
           if (!changed_list) readings.reuse(next.files[i][j], i, j);
         }
       }
@@ -243,9 +280,13 @@ class SiteCache {
       if (plan_kept) continue;
       for (size_t j = 0; j < next.files[i].size(); ++j) readings.reuse(next.files[i][j], i, j);
     }
-    next.posts = assemble(langs, next.reads, std::move(readings), *next.plan, next.files,
-                          plan_kept && snapshot_ ? snapshot_->posts.get() : nullptr, changes);
+    const SitePosts* last = plan_kept && snapshot_ ? snapshot_->posts.get() : nullptr;
+    // Every snapshot's posts are made by `assemble` as a SitePosts to change; while this cache alone holds
+    // the last, none else sees it change as it is taken apart.
+    SitePosts* spare = last && snapshot_->posts.use_count() == 1 ? const_cast<SitePosts*>(last) : nullptr;
+    next.posts = assemble(langs, next.reads, std::move(readings), *next.plan, next.files, last, changes, spare);
     snapshot_ = std::move(next);
+    unfinished.done = true;
     settle(snapshot_->reads, stamps, context);
     for (auto& read : snapshot_->reads) read.carried.reset();
     look_.read = read_;
@@ -259,6 +300,21 @@ class SiteCache {
 
  private:
   using FileId = std::pair<uint64_t, uint64_t>;
+
+  /// Forgets all that was kept unless `done`: what the last load kept may be in pieces.
+  struct Unfinished {
+    explicit Unfinished(SiteCache& cache) : cache(cache) {}
+    Unfinished(const Unfinished&) = delete;
+    Unfinished& operator=(const Unfinished&) = delete;
+    ~Unfinished() {
+      if (done) return;
+      cache.snapshot_.reset();
+      cache.watching_.reset();
+      cache.linked_.clear();
+    }
+    SiteCache& cache;
+    bool done = false;
+  };
 
   /// The files of several names among those stamped, by device and inode.
   static std::set<FileId> linked_files(const std::vector<std::vector<Stamps>>& stamps) {

@@ -88,6 +88,10 @@ class SharedList {
     return const_cast<Record&>(*item);  // Made as a Record, and held by this list alone.
   }
 
+  /// The shares themselves, to be changed in place: this list's alone, copied first where another list
+  /// shares them. A record put in is one made as a Record, so that `edit` may change it.
+  Items& shares() { return own(); }
+
   explicit operator std::vector<Record>() const { return {begin(), end()}; }
 
   bool operator==(const SharedList& other) const {

@@ -648,6 +648,70 @@ TEST(PostCacheWatch, ANameLastHeardRemovedIsTakenAsGoneWithoutALook) {
   }
 }
 
+// After a change to a few of a folder's posts, its list is the last one with those posts taken out and put
+// in their places: in place where nothing but the cache holds the last snapshot, and in a copy where
+// someone still does, whose snapshot stays as it was.
+TEST(PostCacheWatch, AChangedListIsTheOneAFreshLoadGivesWhoeverHoldsTheLast) {
+  for (const bool held : {false, true}) {
+    test::Files files;
+    for (int day = 10; day < 30; day += 2) {
+      files.emplace_back(kBlog / numbered("p", day, ".md"), yaml_post("title: P" + std::to_string(day) + "\ndate: 2024-01-" + std::to_string(day)));
+    }
+    for (const char* name : {"q1", "q2", "q3", "q4"}) files.emplace_back(kQueue / (std::string(name) + ".md"), yaml_post(std::string("title: ") + name));
+    const Path site = make_site(files);
+    test::must(plan_schedule_draft(site, "en", "q2.md", "2030-01-01T09:00"));
+    // A plan written in the last tick is read again at every load, and with it every list.
+    test::PassingTime time;
+    time.pass(std::chrono::milliseconds(2200));
+    const auto post = [&](std::string_view name, std::string_view day) {
+      test::must(platform::write_file(site / kBlog / name, yaml_post("title: " + std::string(name) + "\ndate: 2024-01-" + std::string(day))));
+    };
+    const struct {
+      const char* change;
+      std::function<void()> make;
+    } changes[] = {
+        {"the last post dated first", [&] { post("p10.md", "31"); }},
+        {"new posts first, between two and last", [&] {
+           post("n1.md", "30");
+           post("n2.md", "15");
+           post("n3.md", "01");
+         }},
+        {"the first post gone, a new one last", [&] {
+           std::filesystem::remove(site / kBlog / "p10.md");
+           post("n4.md", "02");
+         }},
+        {"posts of one day, new and old", [&] {
+           post("a-same.md", "20");
+           post("z-same.md", "20");
+           post("p22.md", "20");
+         }},
+        {"a rename", [&] { std::filesystem::rename(site / kBlog / "p24.md", site / kBlog / "moved.md"); }},
+        {"every other post gone", [&] {
+           for (int day = 12; day < 30; day += 4) std::filesystem::remove(site / kBlog / numbered("p", day, ".md"));
+         }},
+        {"a scheduled draft gone, and then back", [&] {
+           std::filesystem::remove(site / kQueue / "q2.md");
+           ASSERT_EQ(settle(site), 0u);
+           test::must(platform::write_file(site / kQueue / "q2.md", yaml_post("title: q2 again")));
+         }},
+        {"a draft edited, and a new one", [&] {
+           edit_in_place(site / kQueue / "q1.md", yaml_post("title: Q1"));
+           test::must(platform::write_file(site / kQueue / "q0.md", yaml_post("title: q0")));
+         }},
+    };
+    for (const auto& [change, make] : changes) {
+      ASSERT_EQ(settle(site), 0u) << "before " << change;
+      std::shared_ptr<const SitePosts> last = held ? load_shared_site_posts(site) : nullptr;
+      const std::optional<AsRead> was = last ? std::optional(as_read(*last, site)) : std::nullopt;
+      make();
+      EXPECT_EQ(as_read(*load_shared_site_posts(site), site), read_afresh(site)) << change << (held ? ", held" : "");
+      if (last) {
+        EXPECT_EQ(as_read(*last, site), *was) << change;
+      }
+    }
+  }
+}
+
 // A load that looked only at the files the watch heard of keeps the folder's watches as they were, with
 // no new look at the folders: a change to a folder itself, or to one on its way, right after such a
 // load must still be seen at the next.
