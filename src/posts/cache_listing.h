@@ -75,9 +75,26 @@ struct Listing {
   bool trusted = false;  ///< Its stamps, all old enough and with no link among the entries, tell.
 };
 
+/// A folder's path that the loads of a site share: each load's reads are copies of the last one's, and a
+/// path's copy would make each of its parts again.
+class SharedPath {
+ public:
+  SharedPath() : path_(std::make_shared<const Path>()) {}
+  SharedPath(Path path) : path_(std::make_shared<const Path>(std::move(path))) {}  // NOLINT: it is a path.
+
+  operator const Path&() const { return *path_; }  // NOLINT: it is a path.
+  const Path& path() const { return *path_; }
+  Path operator/(const Path& name) const { return *path_ / name; }
+  bool operator==(const SharedPath& other) const { return path_ == other.path_ || *path_ == *other.path_; }
+  bool operator==(const Path& other) const { return *path_ == other; }
+
+ private:
+  std::shared_ptr<const Path> path_;
+};
+
 /// One folder as a load reads it.
 struct FolderRead {
-  Path folder;
+  SharedPath folder;
   std::string lang;
   Place place = Place::blog_queue;
   Network network = Network::linkedin;  ///< For the network places.

@@ -140,14 +140,17 @@ class SiteCache {
     // A first load takes each post's stamp as it opens the file to read it, through its open folder.
     const bool first = !snapshot_;
     auto stamps = stamps_of(reads, open, !first);
-    if (!first && std::ranges::any_of(clean, [](char c) { return c != 0; }) && newly_linked(stamps)) {
+    // Of the reads that are not clean, all files but those of a carried read that the watch heard nothing of.
+    FileIndices stamped = files_to_stamp(reads);
+    if (!first && std::ranges::any_of(clean, [](char c) { return c != 0; }) && newly_linked(stamps, stamped)) {
       std::ranges::fill(clean, 0);
       std::ranges::fill(files_heard, nullptr);
       std::tie(reads, open) = look_at();
       stamps = stamps_of(reads, open, true);
+      stamped = files_to_stamp(reads);
     }
-    linked_ = linked_files(stamps);
-    look_.stamped = files_to_stamp(reads).size();
+    linked_ = linked_files(stamps, stamped);
+    look_.stamped = stamped.size();
     // A carried read's other files are as the last load took them, their stamps left unset here: the read
     // was clean, so none of them has several names.
 
@@ -197,7 +200,7 @@ class SiteCache {
     std::map<std::pair<size_t, size_t>, const Post*> replaced;
     // Only the files that changed are read, on all cores.
     FileIndices changed;
-    for (const auto& [i, j] : files_to_stamp(next.reads)) {
+    for (const auto& [i, j] : stamped) {
       auto& entry = next.files[i][j];
       const ReadFile* before = kept.find(i, next.reads[i], j, next.files);
       if (!first && before && before->stamps == stamps[i][j] && !before->recent) {
@@ -316,22 +319,21 @@ class SiteCache {
     bool done = false;
   };
 
-  /// The files of several names among those stamped, by device and inode.
-  static std::set<FileId> linked_files(const std::vector<std::vector<Stamps>>& stamps) {
+  /// The files of several names among those `stamped`, by device and inode.
+  static std::set<FileId> linked_files(const std::vector<std::vector<Stamps>>& stamps, const FileIndices& stamped) {
     std::set<FileId> linked;
-    for (const auto& read : stamps) {
-      for (const Stamps& file : read) {
-        for (const auto* stamp : {&file.post, &file.teaser, &file.stray_teaser}) {
-          if (*stamp && (*stamp)->links > 1) linked.emplace((*stamp)->device, (*stamp)->inode);
-        }
+    for (const auto& [i, j] : stamped) {
+      const Stamps& file = stamps[i][j];
+      for (const auto* stamp : {&file.post, &file.teaser, &file.stray_teaser}) {
+        if (*stamp && (*stamp)->links > 1) linked.emplace((*stamp)->device, (*stamp)->inode);
       }
     }
     return linked;
   }
 
   /// Whether a file stamped has several names and had not at the last load.
-  bool newly_linked(const std::vector<std::vector<Stamps>>& stamps) const {
-    return std::ranges::any_of(linked_files(stamps), [&](const FileId& id) { return !linked_.contains(id); });
+  bool newly_linked(const std::vector<std::vector<Stamps>>& stamps, const FileIndices& stamped) const {
+    return std::ranges::any_of(linked_files(stamps, stamped), [&](const FileId& id) { return !linked_.contains(id); });
   }
 
   /// Whether every read of the last load is clean, and its folders are where they were.
