@@ -1,6 +1,7 @@
 #include "src/posts/cache_listing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <unordered_map>
 
@@ -118,6 +119,9 @@ bool lists_as_post(const FolderRead& read, const ProjectConfig& config, std::str
 
 std::string_view first_part(std::string_view file) { return file.substr(0, file.find('/')); }
 
+/// Fewer looks than this are made sooner than another thread wakes for them.
+constexpr size_t kFewLooks = 32;
+
 using Kind = platform::OpenFolder::Kind;
 /// What a name of a folder is now, and where a look found it a plain file, its stamp.
 struct Look {
@@ -141,23 +145,39 @@ std::optional<Kinds> kinds_of(const platform::OpenFolder& folder, size_t entries
   for (const std::string& name : teasers) looks += !heard.contains(name);
   // A listing of a folder takes about as long as a look at a fifth of its names.
   if (looks <= 64 + entries / 5) {
+    // The looks are the system's calls, shared among the cores where they are enough to be worth a
+    // thread's wake-up; the heard names' own come first, and only theirs keep the stamp.
+    std::vector<size_t> to_look;
+    to_look.reserve(looks);
     for (const auto& [name, gone] : heard) {
       if (gone) {
         unlooked = true;
-        kinds.push_back({name, Kind::missing});
-        continue;
+      } else {
+        to_look.push_back(kinds.size());
       }
-      std::optional<FileVersion> version;
-      const auto kind = folder.kind(name, &version);
-      if (!kind) return std::nullopt;
-      kinds.push_back({name, *kind, version});
+      kinds.push_back({name, Kind::missing});
     }
+    const size_t first_teaser = kinds.size();
     for (const std::string& name : teasers) {
       if (heard.contains(name)) continue;
-      const auto kind = folder.kind(name);
-      if (!kind) return std::nullopt;
-      kinds.push_back({name, *kind});
+      to_look.push_back(kinds.size());
+      kinds.push_back({name, Kind::missing});
     }
+    std::atomic<bool> told = true;
+    // Even runs of at least kFewLooks each.
+    const size_t runs = std::clamp<size_t>(to_look.size() / kFewLooks, 1, cores());
+    platform::parallel_for(runs, runs, [&](size_t run) {
+      for (size_t k = to_look.size() * run / runs; k < to_look.size() * (run + 1) / runs; ++k) {
+        Look& look = kinds[to_look[k]];
+        const auto kind = folder.kind(look.name, to_look[k] < first_teaser ? &look.version : nullptr);
+        if (kind) {
+          look.kind = *kind;
+        } else {
+          told = false;
+        }
+      }
+    });
+    if (!told) return std::nullopt;
   } else {
     std::unordered_map<std::string_view, std::optional<Kind>> wanted;
     wanted.reserve(heard.size() + teasers.size());

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -709,6 +710,109 @@ TEST(PostCacheWatch, AChangedListIsTheOneAFreshLoadGivesWhoeverHoldsTheLast) {
         EXPECT_EQ(as_read(*last, site), *was) << change;
       }
     }
+  }
+}
+
+/// Runs `at_look` once, at the first look at the kind of the entry `name`, before the look is made and
+/// in its place where it gives an error; every call then goes on to `next`.
+class AtLook : public platform::Disk {
+ public:
+  AtLook(std::string name, std::function<int()> at_look, platform::Disk& next)
+      : name_(std::move(name)), at_look_(std::move(at_look)), next_(next) {}
+
+  int stat(int folder, const char* path, struct stat* status, int flags) override {
+    if (flags == AT_SYMLINK_NOFOLLOW && path == name_ && !done_.exchange(true)) {
+      if (const int error = at_look_()) {
+        errno = error;
+        return -1;
+      }
+    }
+    return next_.stat(folder, path, status, flags);
+  }
+  bool done() const { return done_; }
+
+ private:
+  const std::string name_;
+  const std::function<int()> at_look_;
+  platform::Disk& next_;
+  std::atomic<bool> done_ = false;
+  platform::ScopedDisk installed_{*this};
+};
+
+// Many names heard at once in a large folder are each looked at by itself, the looks shared among
+// threads: each is looked at once, and what a look finds (a file gone or become a folder since it was
+// heard of, a link, no answer) is taken as when they are few.
+TEST(PostCacheWatch, ManyNamesHeardAtOnceInALargeFolderAreEachLookedAtOnce) {
+  const std::string teaser = R"({"linkedin":"L","twitter":"T"})";
+  test::Files files{{(kBlog / "x.md").string(), yaml_post("title: X\ndate: 2024-01-01")}};
+  for (int i = 0; i < 300; ++i) files.emplace_back((kQueue / numbered("d", i, ".md")).string(), yaml_post("title: D"));
+  const Path site = make_site(files);
+  const auto write_drafts = [&](const std::string& stem, int count) {
+    const std::string text = yaml_post("title: " + stem);
+    std::vector<platform::FileWrite> writes;
+    for (int i = 0; i < count; ++i) writes.push_back({site / kQueue / numbered(stem, i, ".md"), text});
+    for (const auto& written : platform::write_files(writes)) test::must(written);
+  };
+  const auto gone = [&](const std::string& name) {
+    return [&, name] {
+      std::filesystem::remove(site / kQueue / name);
+      return 0;
+    };
+  };
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::string stem;  ///< Of the new drafts, each looked at once where `stamped` is given.
+    int count;
+    std::optional<std::pair<std::string, std::function<int()>>> at_look;
+    /// The files stamped; none where the folder is listed and stamped whole.
+    std::optional<size_t> stamped;
+  } changes[] = {
+      {"new drafts written whole", [&] { write_drafts("n", 120); }, "n", 120, std::nullopt, 120},
+      {"new drafts written whole, a third beside teasers that were there before",
+       [&] {
+         for (int i = 0; i < 120; i += 3) test::write(site / kQueue / numbered("t", i, ".social.json"), teaser);
+         ASSERT_EQ(settle(site), 0u);
+         write_drafts("t", 120);
+       },
+       "t", 120, std::nullopt, 120},
+      {"new drafts, one of them removed just before its look", [&] { write_drafts("r", 100); }, "r", 100,
+       std::pair("r70.md", gone("r70.md")), 99},
+      {"new drafts, one of them become a folder just before its look", [&] { write_drafts("f", 100); }, "f", 100,
+       std::pair("f50.md",
+                 [&, remove = gone("f50.md")] {
+                   remove();
+                   std::filesystem::create_directory(site / kQueue / "f50.md");
+                   return 0;
+                 }),
+       std::nullopt},
+      {"drafts written again, one of which the system cannot tell the kind of", [&] { write_drafts("d", 100); }, "d",
+       100, std::pair("d50.md", [] { return EIO; }), std::nullopt},
+      {"new drafts and a link among them",
+       [&] {
+         write_drafts("l", 100);
+         std::filesystem::create_symlink(site / kQueue / "d1.md", site / kQueue / "l-linked.md");
+       },
+       "l", 100, std::nullopt, std::nullopt},
+  };
+  for (const auto& [change, make, stem, count, at_look, stamped] : changes) {
+    ASSERT_EQ(settle(site), 0u) << "before " << change;
+    make();
+    std::optional<LookedAt> asked(std::in_place);
+    std::optional<AtLook> racing;
+    if (at_look) racing.emplace(at_look->first, at_look->second, *asked);
+    const AsRead loaded = as_read(load_site_posts(site), site);
+    EXPECT_TRUE(!racing || racing->done()) << change;
+    racing.reset();
+    if (stamped) {
+      for (int i = 0; i < count; ++i) EXPECT_EQ(asked->count(numbered(stem, i, ".md")), 1u) << change << ": " << i;
+      EXPECT_EQ(last_post_cache_look(site).stamped, *stamped) << change;
+    } else {
+      EXPECT_GT(last_post_cache_look(site).stamped, 300u) << change;
+    }
+    EXPECT_EQ(asked->count_if([](const std::string& name) { return name.ends_with(".tmp"); }), 0u) << change;
+    asked.reset();
+    EXPECT_EQ(loaded, read_afresh(site)) << change;
   }
 }
 
