@@ -33,7 +33,9 @@ class Pool {
       job = jobs_.insert(jobs_.end(), Job{.work = &take_work, .wanted = helpers});
       start_threads(helpers);
     }
-    offered_.notify_all();
+    // As many as may join: waking every waiting thread, most to find nothing, costs the caller more than
+    // a small job's share.
+    for (size_t woken = 0; woken < helpers; ++woken) offered_.notify_one();
     // Also when the work throws: the helpers still use what the caller's frame holds.
     const struct Finish {
       Pool& pool;
