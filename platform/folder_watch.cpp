@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -32,11 +33,52 @@ constexpr size_t kMostKept = 16384;
 struct FolderWatch::Queue {
   Descriptor notes;
   Descriptor wake;  ///< Tells the thread to end.
+  const Telling telling;
   std::mutex mutex;
   Heard heard;  ///< Taken from the system, not yet by a caller.
+  /// Told by_folder: where each watch's changes are in heard.folders, and the last change, as
+  /// heard.changes would hold it, so that the changes are counted as they would be.
+  std::map<int, size_t> folder_at;
+  Change last;
+  size_t told = 0;
   std::thread taker;
 
-  Queue(Descriptor notes, Descriptor wake) : notes(std::move(notes)), wake(std::move(wake)) {}
+  Queue(Descriptor notes, Descriptor wake, Telling telling)
+      : notes(std::move(notes)), wake(std::move(wake)), telling(telling) {}
+
+  /// A change as heard.changes would hold it: one right after the same is told once.
+  void note(int watch, std::string_view file, bool gone) {
+    if (telling == Telling::each_change) {
+      if (heard.changes.empty() || heard.changes.back().watch != watch || heard.changes.back().file != file)
+        heard.changes.push_back(Change{.watch = watch, .file = std::string(file)});
+      heard.changes.back().gone = gone;
+      if (heard.changes.size() > kMostKept) heard.lost = true;
+      return;
+    }
+    if (told == 0 || last.watch != watch || last.file != file) {
+      last.watch = watch;
+      last.file = file;
+      ++told;
+    }
+    auto [at, added] = folder_at.try_emplace(watch, heard.folders.size());
+    if (added) heard.folders.push_back({.watch = watch});
+    FolderChanges& folder = heard.folders[at->second];
+    if (file.empty()) {
+      folder.others = true;
+    } else if (const auto known = folder.files.find(file); known != folder.files.end()) {
+      known->second = gone;
+    } else {
+      folder.files.emplace(std::string(file), gone);
+    }
+    if (told > kMostKept) heard.lost = true;
+  }
+
+  /// What was heard, taken: from now on nothing is.
+  Heard take() {
+    folder_at.clear();
+    told = 0;
+    return std::exchange(heard, {});
+  }
   ~Queue() {
     if (!taker.joinable()) return;
     const uint64_t one = 1;
@@ -63,13 +105,14 @@ struct FolderWatch::Queue {
             file = std::string_view(name, ::strnlen(name, event.len));
           }
           // A file written whole is made, written, closed and renamed: five events of two names.
-          if (heard.changes.empty() || heard.changes.back().watch != event.wd || heard.changes.back().file != file)
-            heard.changes.push_back(Change{.watch = event.wd, .file = std::string(file)});
-          heard.changes.back().gone = !file.empty() && (event.mask & (IN_DELETE | IN_MOVED_FROM));
-          if (heard.changes.size() > kMostKept) heard.lost = true;
+          note(event.wd, file, !file.empty() && (event.mask & (IN_DELETE | IN_MOVED_FROM)));
         }
         // Once any folder may have changed, which ones did tells nothing more.
-        if (heard.lost) heard.changes.clear();
+        if (heard.lost) {
+          heard.changes.clear();
+          heard.folders.clear();
+          folder_at.clear();
+        }
         at += sizeof(inotify_event) + event.len;
       }
     }
@@ -96,13 +139,13 @@ FolderWatch::FolderWatch(FolderWatch&&) noexcept = default;
 FolderWatch& FolderWatch::operator=(FolderWatch&&) noexcept = default;
 FolderWatch::~FolderWatch() = default;
 
-std::optional<FolderWatch> FolderWatch::open() {
+std::optional<FolderWatch> FolderWatch::open(Telling telling) {
   const int notes = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (notes < 0) return std::nullopt;
   Descriptor own_notes(notes);
   const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake < 0) return std::nullopt;
-  auto queue = std::make_unique<Queue>(std::move(own_notes), Descriptor(wake));
+  auto queue = std::make_unique<Queue>(std::move(own_notes), Descriptor(wake), telling);
   try {
     queue->taker = std::thread([raw = queue.get()] { raw->take_as_they_come(); });
   } catch (const std::system_error&) {
@@ -122,7 +165,7 @@ void FolderWatch::unwatch(int watch) { ::inotify_rm_watch(queue_->notes.get(), w
 FolderWatch::Heard FolderWatch::take_changes() {
   std::lock_guard lock(queue_->mutex);
   queue_->take_notes();
-  return std::exchange(queue_->heard, {});
+  return queue_->take();
 }
 
 std::optional<std::pair<uint64_t, uint64_t>> folder_identity(const Path& path) {

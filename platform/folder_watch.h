@@ -4,6 +4,7 @@
 // from them need not look at every file again to know that nothing changed.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,12 @@ namespace platform {
 /// takes the system's notes as they come, so that a call after hundreds of changes need not.
 class FolderWatch {
  public:
+  /// How the changes heard are told: each in turn, or folded by folder as they come (on the watch's own
+  /// thread), for a caller that wants only each folder's files and the last change of each.
+  enum class Telling { each_change, by_folder };
+
   /// None where the system gives no watch: too many open, or none at all.
-  static std::optional<FolderWatch> open();
+  static std::optional<FolderWatch> open(Telling telling = Telling::each_change);
 
   /// The watch of the folder at `path` (links followed), added where it has none. A folder keeps its
   /// number while it is watched, and a number is not given to another folder soon after. None where
@@ -41,8 +46,16 @@ class FolderWatch {
     /// list the name.
     bool gone = false;
   };
+  /// The changes of one watched folder, folded: the files told by name, each with whether its last change
+  /// removed it or moved it away, and whether any change was one told without a name.
+  struct FolderChanges {
+    int watch = -1;
+    std::map<std::string, bool, std::less<>> files;
+    bool others = false;
+  };
   struct Heard {
     std::vector<Change> changes;  ///< Repeats included, but for one right after the same.
+    std::vector<FolderChanges> folders;  ///< Instead of `changes`, told by_folder: each folder once.
     bool lost = false;  ///< Changes came faster than they were taken: any folder may have changed.
   };
   /// What was heard since the last call, without waiting.

@@ -37,20 +37,22 @@ bool any_linked(const std::vector<Stamps>& stamps);
 class Watching {
  public:
   static std::optional<Watching> open() {
-    auto watch = platform::FolderWatch::open();
+    auto watch = platform::FolderWatch::open(platform::FolderWatch::Telling::by_folder);
     if (!watch) return std::nullopt;
     return Watching(*std::move(watch));
   }
 
   /// By read of the last snapshot: whether it is still clean. Takes what was heard.
   const std::vector<char>& clean() {
-    const auto heard = watch_.take_changes();
+    // Folded by folder on the watch's own thread: each read's files heard are mostly one folder's,
+    // handed over whole.
+    auto heard = watch_.take_changes();
     if (heard.lost) {
       std::ranges::fill(clean_, 0);
       std::ranges::fill(files_heard_, std::nullopt);
     }
-    for (const auto& change : heard.changes) {
-      const auto found = reads_of_.find(change.watch);
+    for (auto& folder : heard.folders) {
+      const auto found = reads_of_.find(folder.watch);
       if (found == reads_of_.end()) continue;
       for (const size_t read : found->second) {
         if (clean_[read]) files_heard_[read].emplace();
@@ -58,10 +60,12 @@ class Watching {
         auto& files = files_heard_[read];
         if (!files) continue;
         // Only a change to a file of the read's own folder is told by its name.
-        if (!change.file.empty() && tops_[read] == change.watch) {
-          (*files)[change.file] = change.gone;
-        } else {
+        if (folder.others || tops_[read] != folder.watch) {
           files.reset();
+        } else if (files->empty() && found->second.size() == 1) {
+          *files = std::move(folder.files);
+        } else {
+          for (const auto& [file, gone] : folder.files) files->insert_or_assign(file, gone);
         }
       }
     }

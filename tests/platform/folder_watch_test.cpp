@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "platform/files.h"
@@ -108,6 +109,74 @@ TEST(FolderWatch, ChangesPastThoseKeptAreLost) {
   const auto heard = watch->take_changes();
   EXPECT_TRUE(heard.lost);
   EXPECT_FALSE(watch->take_changes().lost);
+}
+
+// Told by folder, the changes are those told one by one, folded: each file's last change, and whether
+// any was told without a name; past the changes kept, they are lost as well.
+TEST(FolderWatch, ChangesToldByFolderAreThoseToldInTurnFolded) {
+  const Path folder = test::make_folder("watched", {{"a.md", "A"}, {"b.md", "B"}, {"sub/c.md", "C"}});
+  auto each = FolderWatch::open();
+  auto by_folder = FolderWatch::open(FolderWatch::Telling::by_folder);
+  ASSERT_TRUE(each && by_folder);
+  // By the folder's path: each watch numbers the folders its own way.
+  std::map<int, std::string> each_path, folded_path;
+  for (const auto& path : {folder, folder / "sub"}) {
+    each_path[each->watch(path).value()] = path.native();
+    folded_path[by_folder->watch(path).value()] = path.native();
+  }
+  using Folded = std::map<std::string, std::pair<std::map<std::string, bool, std::less<>>, bool>>;
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"files written whole, renamed, removed and made again",
+       [&] {
+         test::must(write_file(folder / "d.md", "D"));
+         fs::rename(folder / "a.md", folder / "e.md");
+         fs::remove(folder / "b.md");
+         std::ofstream(folder / "b.md") << "again";
+         test::must(write_file(folder / "d.md", "DD"));
+         fs::remove(folder / "d.md");
+       }},
+      {"a file of a folder in it, and a link", [&] {
+         std::ofstream(folder / "sub/c.md", std::ios::app) << "more";
+         fs::create_symlink("sub", folder / "link.md");
+       }},
+      {"a folder made among files written", [&] {
+         std::ofstream(folder / "e.md", std::ios::app) << "1";
+         fs::create_directory(folder / "new");
+         std::ofstream(folder / "f.md") << "F";
+       }},
+  };
+  for (const auto& [change, make] : changes) {
+    make();
+    const auto told = each->take_changes();
+    const auto heard = by_folder->take_changes();
+    ASSERT_FALSE(told.lost || heard.lost) << change;
+    EXPECT_TRUE(heard.changes.empty()) << change;
+    Folded expected, found;
+    for (const auto& one : told.changes) {
+      auto& [files, others] = expected[each_path.at(one.watch)];
+      if (one.file.empty()) {
+        others = true;
+      } else {
+        files[one.file] = one.gone;
+      }
+    }
+    for (const auto& one : heard.folders) {
+      EXPECT_FALSE(found.contains(folded_path.at(one.watch))) << change;
+      found[folded_path.at(one.watch)] = {one.files, one.others};
+    }
+    EXPECT_FALSE(expected.empty()) << change;
+    EXPECT_EQ(found, expected) << change;
+  }
+
+  std::ofstream one(folder / "one.txt"), two(folder / "two.txt");
+  for (int change = 0; change < 20000; ++change) (change % 2 ? one : two) << 'x' << std::flush;
+  const auto heard = by_folder->take_changes();
+  EXPECT_TRUE(heard.lost);
+  EXPECT_TRUE(heard.folders.empty());
+  EXPECT_FALSE(by_folder->take_changes().lost);
 }
 
 }  // namespace
