@@ -50,5 +50,9 @@ inline bool is_cut_short(std::string_view name) { return name.contains('\0'); }
 inline bool is_cut_short(const Path& path) { return is_cut_short(std::string_view(path.native())); }
 /// Opens with O_CLOEXEC; a path cut short by a NUL fails.
 Result<Descriptor> open_file(const Path& path, int flags, mode_t mode = 0666);
+/// openat of a file to read (`flags` O_RDONLY and more), through the disk, without the system writing the
+/// file's time of access where it lets this process (the file's owner, or one that may act as it), and
+/// else as it was asked: -1 with errno set on failure.
+int open_to_read(int folder, const char* name, int flags);
 
 }  // namespace platform

@@ -37,7 +37,12 @@ std::optional<struct stat> status_of(const Path& path) {
 }
 
 /// Without blocking, or a named pipe among the posts would hang the program.
-Result<Descriptor> open_for_reading(const Path& path) { return open_file(path, O_RDONLY | O_NONBLOCK); }
+Result<Descriptor> open_for_reading(const Path& path) {
+  if (is_cut_short(path)) return system_failure(EINVAL);
+  const int number = open_to_read(AT_FDCWD, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (number < 0) return system_failure();
+  return Descriptor(number);
+}
 
 Result<size_t> read_some(const Descriptor& file, char* buffer, size_t size) {
   const ssize_t count = TEMP_FAILURE_RETRY(disk().read(file.get(), buffer, size));
@@ -227,6 +232,15 @@ Result<Descriptor> open_file(const Path& path, int flags, mode_t mode) {
   const int number = disk().open(AT_FDCWD, path.c_str(), flags | O_CLOEXEC, mode);
   if (number < 0) return system_failure();
   return Descriptor(number);
+}
+
+int open_to_read(int folder, const char* name, int flags) {
+  // A file's first read after a write changes its time of access (relatime), and so its inode, which the
+  // file system's journal then writes: for each post just saved, on every thread reading at once.
+  const int number = disk().open(folder, name, flags | O_NOATIME, 0);
+  // Only the file's owner may ask that.
+  if (number >= 0 || errno != EPERM) return number;
+  return disk().open(folder, name, flags, 0);
 }
 
 void before_file_change() { disk().before_change(); }

@@ -140,9 +140,8 @@ std::optional<FileVersion> OpenFolder::version(std::string_view name) const {
 Result<std::string> OpenFolder::read_bytes(std::string_view name, std::optional<FileVersion>* version) const {
   if (is_cut_short(name)) return system_failure(EINVAL);
   // Without blocking, or a named pipe among the posts would hang the program.
-  const int number = with_c_name(name, [&](const char* c_name) {
-    return disk().open(folder_.get(), c_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-  });
+  const int number = with_c_name(
+      name, [&](const char* c_name) { return open_to_read(folder_.get(), c_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
   if (number < 0) return system_failure();
   const Descriptor file(number);
   struct stat status;

@@ -1,10 +1,15 @@
 #include "platform/open_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include <filesystem>
 #include <map>
 
+#include "platform/disk.h"
+#include "platform/files.h"
 #include "tests/support/results.h"
 #include "tests/support/sandbox.h"
 
@@ -43,6 +48,49 @@ TEST(OpenFolder, ReadsNoFolderPipeOrMissingFileAndLeavesTheirStamp) {
     EXPECT_EQ(version, std::nullopt) << name;
   }
   EXPECT_TRUE(opened.read_bytes("missing.md").error().not_found());
+}
+
+/// Refuses to open a file without updating its time of access, as the system does for a file of another
+/// owner, and counts the opens.
+class NotTheOwner : public Disk {
+ public:
+  int open(int folder, const char* path, int flags, mode_t mode) override {
+    ++opens;
+    if (flags & O_NOATIME) {
+      errno = EPERM;
+      return -1;
+    }
+    return Disk::open(folder, path, flags, mode);
+  }
+  int opens = 0;
+
+ private:
+  ScopedDisk installed_{*this};
+};
+
+// A post read, just written or long unread, keeps its time of access: the system would write its inode
+// again for it. Where the system does not let the process ask that, the file is read all the same.
+TEST(OpenFolder, ReadsAFileLeavingItsTimeOfAccess) {
+  const Path folder = test::make_folder("d", {{"a.md", "A"}, {"b.md", "B"}});
+  const auto accessed = [&](const char* name) {
+    struct stat status;
+    EXPECT_EQ(::stat((folder / name).c_str(), &status), 0);
+    return status.st_atim.tv_sec;
+  };
+  // Two days ago, older than the modification: a read would move it on under relatime.
+  const timespec long_ago[] = {{.tv_sec = ::time(nullptr) - 2 * 86400, .tv_nsec = 0}, {.tv_sec = 0, .tv_nsec = UTIME_OMIT}};
+  for (const char* name : {"a.md", "b.md"}) ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), long_ago, 0), 0);
+  const auto before = accessed("a.md");
+  const auto opened = must(OpenFolder::open(folder));
+  EXPECT_EQ(must(opened.read_bytes("a.md")), "A");
+  EXPECT_EQ(must(read_bytes(folder / "b.md")), "B");
+  EXPECT_EQ(accessed("a.md"), before);
+  EXPECT_EQ(accessed("b.md"), before);
+
+  NotTheOwner disk;
+  EXPECT_EQ(must(opened.read_bytes("a.md")), "A");
+  EXPECT_EQ(must(read_bytes(folder / "b.md")), "B");
+  EXPECT_EQ(disk.opens, 4);
 }
 
 // An entry's kind is its own, a link not followed, whether asked for by name or told by a listing; a
