@@ -76,35 +76,30 @@ class WrittenEntries {
   }
 
   /// Writes the entries of every record of `list`, a language's queue. The entries written last of that
-  /// queue are kept as one piece with the records they are of, and go in again as that piece while the
+  /// queue are kept as one text with the records they are of, and go in again as that text while the
   /// queue holds the very same records in the same order: a change to one folder leaves the others'
-  /// queues to a copy each.
+  /// queues to a copy each. Where the queue changed, only the records between the run of the same
+  /// records at its start and the one at its end have their entries looked up, and the text is patched
+  /// there: a change costs what changed, and the answer stays one copy of one text.
   template <class Record>
   void write_queue(base::QuotedJsonWriter& out, const QueueKey& key, const SharedList<Record>& list,
                    base::QuotedJson (*make)(const Record&)) {
     auto& run = runs_of<Record>()[key];
-    const auto same_record = [&](size_t k) { return run.records[k].get() == &list[k]; };
-    if (run.records.size() == list.size() &&
-        std::ranges::all_of(std::views::iota(size_t{0}, list.size()), same_record)) {
+    const size_t had = run.records.size();
+    const size_t has = list.size();
+    const size_t both = std::min(had, has);
+    size_t head = 0;
+    while (head < both && run.records[head].get() == &list[head]) ++head;
+    if (head == had && head == has) {
       out.values(run.text);
       return;
     }
-    const auto entries = of(list, 0, list.size(), Place::queue, make);
-    size_t size = entries.size();
-    for (const auto* entry : entries) size += entry->inside().size();
-    std::string text;
-    text.reserve(size);
-    for (const auto* entry : entries) {
-      if (!text.empty()) text += ',';
-      text += entry->inside();
-    }
-    out.values(text);
-    run.records.clear();
-    run.records.reserve(list.size());
-    for (size_t k = 0; k < list.size(); ++k) run.records.push_back(list.shared(k));
-    run.text = std::move(text);
+    size_t tail = 0;
+    while (tail < both - head && run.records[had - 1 - tail].get() == &list[has - 1 - tail]) ++tail;
+    run.patch(head, had - head - tail, of(list, head, has - head - tail, Place::queue, make));
+    for (size_t k = head; k < has - tail; ++k) run.records[k] = list.shared(k);
+    out.values(run.text);
   }
-
   /// The entries of `count` records of `list` from `from` on, made on all cores where they are missing.
   template <class Record>
   std::vector<const base::QuotedJson*> of(const SharedList<Record>& list, size_t from, size_t count,
@@ -158,7 +153,75 @@ class WrittenEntries {
   template <class Record>
   struct WrittenQueue {
     std::vector<std::shared_ptr<const Record>> records;
-    std::string text;  ///< The entries, parted by commas.
+    std::string text;          ///< The entries, parted by commas.
+    std::vector<size_t> ends;  ///< Where each record's entry ends in the text.
+
+    /// Where the entry of record `at` begins.
+    size_t begin(size_t at) const { return at == 0 ? 0 : ends[at - 1] + 1; }
+
+    /// Puts `entries` where the `count` records from `at` on were, in the text and its ends; `records`
+    /// keeps the records around them where they are, and has its new middle's places, to be filled.
+    void patch(size_t at, size_t count, const std::vector<const base::QuotedJson*>& entries) {
+      const size_t after = at + count;  // The first record kept at the end.
+      const bool before_kept = at > 0, after_kept = after < records.size();
+      // The bytes [from, to) of the text go, `middle` comes in their place.
+      size_t from = 0, to = 0;
+      std::string middle;
+      size_t size = entries.size() + 1;
+      for (const auto* entry : entries) size += entry->inside().size();
+      middle.reserve(size);
+      if (entries.empty()) {
+        // The comma that parted the removed from the kept goes with them.
+        if (after_kept) {
+          from = begin(at), to = begin(after);
+        } else if (before_kept) {
+          from = ends[at - 1], to = text.size();
+        } else {
+          from = 0, to = text.size();
+        }
+      } else if (count == 0) {
+        from = to = after_kept ? begin(at) : text.size();
+        if (!after_kept && before_kept) middle += ',';
+      } else {
+        from = begin(at), to = ends[after - 1];
+      }
+      // Each new entry's end, counted from the text's start.
+      std::vector<size_t> new_ends;
+      new_ends.reserve(entries.size());
+      for (const auto* entry : entries) {
+        if (!new_ends.empty()) middle += ',';
+        middle += entry->inside();
+        new_ends.push_back(from + middle.size());
+      }
+      if (count == 0 && after_kept) middle += ',';
+      text.replace(from, to - from, middle);
+      // The ends after the change move by as much as the text grew or shrank.
+      const size_t moved = middle.size() - (to - from);  // Modulo 2^64: shrinking wraps, as it should.
+      for (size_t k = after; k < ends.size(); ++k) ends[k] += moved;
+      replace_range(ends, at, count, new_ends.begin(), new_ends.end());
+      // The middle's records are given by the caller; the kept ones keep their shares.
+      if (entries.size() < count) {
+        records.erase(records.begin() + static_cast<ptrdiff_t>(at + entries.size()),
+                      records.begin() + static_cast<ptrdiff_t>(after));
+      } else {
+        records.insert(records.begin() + static_cast<ptrdiff_t>(after), entries.size() - count, nullptr);
+      }
+    }
+
+    template <class Iterator>
+    static void replace_range(std::vector<size_t>& values, size_t at, size_t count, Iterator first,
+                              Iterator last) {
+      const size_t given = static_cast<size_t>(last - first);
+      const size_t same = std::min(count, given);
+      std::copy(first, first + static_cast<ptrdiff_t>(same), values.begin() + static_cast<ptrdiff_t>(at));
+      if (given < count) {
+        values.erase(values.begin() + static_cast<ptrdiff_t>(at + given),
+                     values.begin() + static_cast<ptrdiff_t>(at + count));
+      } else {
+        values.insert(values.begin() + static_cast<ptrdiff_t>(at + count), first + static_cast<ptrdiff_t>(same),
+                      last);
+      }
+    }
   };
   template <class Record>
   static std::map<QueueKey, WrittenQueue<Record>>& runs_of() {
