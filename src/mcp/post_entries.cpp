@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,66 @@ class Entry {
 
  private:
   Json::object_t members_;
+};
+
+/// A text with room before and after it, so that a change near either end moves only the bytes between
+/// it and that end: a queue mostly changes at its start, where new and undated posts go. The text stays
+/// one block, written out with one copy.
+class RoomyText {
+ public:
+  std::string_view view() const { return {bytes_.get() + start_, size_}; }
+  size_t size() const { return size_; }
+
+  /// Puts `middle` where the bytes [from, to) were.
+  void replace(size_t from, size_t to, std::string_view middle) {
+    const size_t gone = to - from, after = size_ - to;
+    char* const text = bytes_.get() + start_;
+    if (middle.size() > gone) {
+      const size_t more = middle.size() - gone;
+      const bool room_before = start_ >= more, room_after = capacity_ - start_ - size_ >= more;
+      if (room_before && (from <= after || !room_after)) {
+        std::memmove(text - more, text, from);
+        start_ -= more;
+      } else if (room_after) {
+        std::memmove(text + to + more, text + to, after);
+      } else {
+        return lay_out(from, to, middle);
+      }
+    } else if (middle.size() < gone) {
+      const size_t less = gone - middle.size();
+      if (from <= after) {
+        std::memmove(text + less, text, from);
+        start_ += less;
+      } else {
+        std::memmove(text + from + middle.size(), text + to, after);
+      }
+    }
+    if (!middle.empty()) std::memcpy(bytes_.get() + start_ + from, middle.data(), middle.size());
+    size_ += middle.size() - gone;  // Modulo 2^64, as it shrinks.
+    if (size_ < capacity_ / 4 && capacity_ > kLeastRoom * 4) lay_out(size_, size_, {});
+  }
+
+ private:
+  static constexpr size_t kLeastRoom = 4096;
+
+  /// The text with `middle` in place of [from, to), in a new block with room on both sides.
+  void lay_out(size_t from, size_t to, std::string_view middle) {
+    const size_t size = size_ - (to - from) + middle.size();
+    const size_t room = size / 8 + kLeastRoom;
+    auto bytes = std::make_unique_for_overwrite<char[]>(size + 2 * room);
+    const std::string_view old = view();
+    char* at = bytes.get() + room;
+    at = std::ranges::copy(old.substr(0, from), at).out;
+    at = std::ranges::copy(middle, at).out;
+    std::ranges::copy(old.substr(to), at);
+    bytes_ = std::move(bytes);
+    start_ = room;
+    size_ = size;
+    capacity_ = size + 2 * room;
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  size_t start_ = 0, size_ = 0, capacity_ = 0;
 };
 
 /// A language's queue of blog posts, or of one network's posts.
@@ -91,14 +152,21 @@ class WrittenEntries {
     size_t head = 0;
     while (head < both && run.records[head].get() == &list[head]) ++head;
     if (head == had && head == has) {
-      out.values(run.text);
+      out.values(run.text.view());
       return;
     }
     size_t tail = 0;
     while (tail < both - head && run.records[had - 1 - tail].get() == &list[has - 1 - tail]) ++tail;
-    run.patch(head, had - head - tail, of(list, head, has - head - tail, Place::queue, make));
+    const auto entries = of(list, head, has - head - tail, Place::queue, make);
+    // A record that left the queue and that only this run and its entry still hold is in no snapshot:
+    // its entry goes now, rather than at a sweep of every entry.
+    auto& kept = entries_of<Record>(Place::queue);
+    for (size_t k = head; k < had - tail; ++k) {
+      if (run.records[k].use_count() == 2) kept.erase(run.records[k].get());
+    }
+    run.patch(head, had - head - tail, entries);
     for (size_t k = head; k < has - tail; ++k) run.records[k] = list.shared(k);
-    out.values(run.text);
+    out.values(run.text.view());
   }
   /// The entries of `count` records of `list` from `from` on, made on all cores where they are missing.
   template <class Record>
@@ -153,7 +221,7 @@ class WrittenEntries {
   template <class Record>
   struct WrittenQueue {
     std::vector<std::shared_ptr<const Record>> records;
-    std::string text;          ///< The entries, parted by commas.
+    RoomyText text;            ///< The entries, parted by commas.
     std::vector<size_t> ends;  ///< Where each record's entry ends in the text.
 
     /// Where the entry of record `at` begins.
@@ -194,7 +262,7 @@ class WrittenEntries {
         new_ends.push_back(from + middle.size());
       }
       if (count == 0 && after_kept) middle += ',';
-      text.replace(from, to - from, middle);
+      text.replace(from, to, middle);
       // The ends after the change move by as much as the text grew or shrank.
       const size_t moved = middle.size() - (to - from);  // Modulo 2^64: shrinking wraps, as it should.
       for (size_t k = after; k < ends.size(); ++k) ends[k] += moved;

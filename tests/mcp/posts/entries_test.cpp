@@ -170,6 +170,18 @@ void expect_changed_queues_written_anew() {
        [&](Records<Record>& r) {
          if (r.size() >= 3) std::rotate(at(r, 1), at(r, 2), r.end() - 1);
        }},
+      {"a hundred new at the start",
+       [&](Records<Record>& r) {
+         for (int n = 0; n < 100; ++n) r.insert(r.begin(), fresh());
+       }},
+      {"a hundred new in the middle",
+       [&](Records<Record>& r) {
+         for (int n = 0; n < 100; ++n) r.insert(at(r, middle(r)), fresh());
+       }},
+      {"a hundred new at the end",
+       [&](Records<Record>& r) {
+         for (int n = 0; n < 100; ++n) r.push_back(fresh());
+       }},
       {"the first record held twice", [&](Records<Record>& r) { if (!r.empty()) r.insert(r.begin(), r.front()); }},
       {"all but one removed", [&](Records<Record>& r) { if (r.size() > 1) r = {r[middle(r)]}; }},
       {"the whole queue replaced",
