@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <ranges>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
@@ -97,12 +99,50 @@ class RoomyText {
   size_t start_ = 0, size_ = 0, capacity_ = 0;
 };
 
+/// Takes `held` apart on a thread kept for it, after the answer it was dropped for has gone.
+void let_go(std::shared_ptr<const void> held) {
+  struct Going {
+    std::mutex mutex;
+    std::condition_variable more;
+    std::vector<std::shared_ptr<const void>> held;
+  };
+  // Never destroyed: its thread waits for more until the process ends. Where the system starts no
+  // thread, what goes is freed here.
+  static Going* const going = []() -> Going* {
+    auto* const made = new Going;
+    try {
+      std::thread([made] {
+        std::unique_lock lock(made->mutex);
+        while (true) {
+          made->more.wait(lock, [&] { return !made->held.empty(); });
+          auto taken = std::move(made->held);
+          made->held.clear();
+          lock.unlock();
+          taken.clear();
+          lock.lock();
+        }
+      }).detach();
+    } catch (const std::system_error&) {
+      delete made;
+      return nullptr;
+    }
+    return made;
+  }();
+  if (!going) return;
+  {
+    const std::lock_guard lock(going->mutex);
+    going->held.push_back(std::move(held));
+  }
+  going->more.notify_one();
+}
+
 /// A language's queue of blog posts, or of one network's posts.
 using QueueKey = std::pair<std::string, PostKind>;
 
 /// The entries made of one kind of record in one place, each kept with the record it was made of.
 template <class Record>
-using KeptEntries = std::unordered_map<const Record*, std::pair<std::shared_ptr<const Record>, base::QuotedJson>>;
+using KeptEntries =
+    std::unordered_map<const Record*, std::pair<std::shared_ptr<const Record>, base::QuotedJson>>;
 
 /// An assistant lists the same posts again and again: each entry, once written, is kept with the record
 /// it was made of, for as long as a snapshot holds that record. Snapshots share the records of files
@@ -159,15 +199,26 @@ class WrittenEntries {
     while (tail < both - head && run.records[had - 1 - tail].get() == &list[has - 1 - tail]) ++tail;
     const auto entries = of(list, head, has - head - tail, Place::queue, make);
     // A record that left the queue and that only this run and its entry still hold is in no snapshot:
-    // its entry goes now, rather than at a sweep of every entry.
+    // its entry goes now, rather than at a sweep of every entry, and they are freed on a thread of their
+    // own, as a hundred deleted posts are a hundred records to take apart.
     auto& kept = entries_of<Record>(Place::queue);
+    struct Gone {
+      std::vector<typename KeptEntries<Record>::node_type> entries;
+      std::vector<std::shared_ptr<const Record>> records;
+    };
+    std::shared_ptr<Gone> gone;
     for (size_t k = head; k < had - tail; ++k) {
-      if (run.records[k].use_count() == 2) kept.erase(run.records[k].get());
+      if (run.records[k].use_count() != 2) continue;
+      if (!gone) gone = std::make_shared<Gone>();
+      gone->entries.push_back(kept.extract(run.records[k].get()));
+      gone->records.push_back(std::move(run.records[k]));
     }
+    if (gone) let_go(std::move(gone));
     run.patch(head, had - head - tail, entries);
     for (size_t k = head; k < has - tail; ++k) run.records[k] = list.shared(k);
     out.values(run.text.view());
   }
+
   /// The entries of `count` records of `list` from `from` on, made on all cores where they are missing.
   template <class Record>
   std::vector<const base::QuotedJson*> of(const SharedList<Record>& list, size_t from, size_t count,
@@ -286,8 +337,8 @@ class WrittenEntries {
         values.erase(values.begin() + static_cast<ptrdiff_t>(at + given),
                      values.begin() + static_cast<ptrdiff_t>(at + count));
       } else {
-        values.insert(values.begin() + static_cast<ptrdiff_t>(at + count), first + static_cast<ptrdiff_t>(same),
-                      last);
+        values.insert(values.begin() + static_cast<ptrdiff_t>(at + count),
+                      first + static_cast<ptrdiff_t>(same), last);
       }
     }
   };
@@ -412,7 +463,9 @@ base::QuotedJson network_post_entry(const NetworkPost& post) {
 }
 
 /// `lists` is a LangPosts or a NetworkPosts.
-const auto& posts_in(const auto& lists, Place place) { return place == Place::queue ? lists.queue : lists.published; }
+const auto& posts_in(const auto& lists, Place place) {
+  return place == Place::queue ? lists.queue : lists.published;
+}
 
 /// A published post's entry as a page shows it.
 template <class Record, Json (*entry_json)(const Record&)>
@@ -443,8 +496,8 @@ void write_post_entries(base::QuotedJsonWriter& out, const std::shared_ptr<const
         out, posts_in(network_posts_for_lang(*posts, *kind, lang), place), key, place, offset, limit,
         written);
   } else {
-    write_entries<Post, blog_post_entry_json, blog_post_entry>(out, posts_in(blog_posts_for_lang(*posts, lang), place), key,
-                                              place, offset, limit, written);
+    write_entries<Post, blog_post_entry_json, blog_post_entry>(
+        out, posts_in(blog_posts_for_lang(*posts, lang), place), key, place, offset, limit, written);
   }
 }
 

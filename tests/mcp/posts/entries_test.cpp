@@ -1,7 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "base/json.h"
 #include "src/mcp/post_entries.h"
@@ -87,9 +89,12 @@ template <class Record>
 std::shared_ptr<const Record> numbered(int n) {
   const std::string name = fmt::format("{}{}", std::string(static_cast<size_t>(n % 7), 'x'), n);
   if constexpr (std::is_same_v<Record, Post>) {
-    return std::make_shared<const Post>(Post{.filename = name + ".md", .title = "Post \"" + name + "\"",
-                                             .status = "draft", .draft = true,
-                                             .content = fmt::format("{}end", std::string(static_cast<size_t>(2 * n), 'w'))});
+    return std::make_shared<const Post>(
+        Post{.filename = name + ".md",
+             .title = "Post \"" + name + "\"",
+             .status = "draft",
+             .draft = true,
+             .content = fmt::format("{}end", std::string(static_cast<size_t>(2 * n), 'w'))});
   } else {
     return std::make_shared<const NetworkPost>(NetworkPost{
         .network = inkharbour::Network::x, .filename = name + ".md", .topic = name, .body = name + " é"});
@@ -111,7 +116,8 @@ std::pair<std::string, std::string> queue_written_and_made(const Records<Record>
   base::QuotedJsonWriter written;
   written.begin_array();
   inkharbour::mcp::write_post_entries(written, std::make_shared<const SitePosts>(std::move(posts)), "de",
-                                      blog ? inkharbour::mcp::PostKind() : inkharbour::Network::x, Place::queue);
+                                      blog ? inkharbour::mcp::PostKind() : inkharbour::Network::x,
+                                      Place::queue);
   written.end_array();
   base::QuotedJsonWriter made;
   made.begin_array();
@@ -128,32 +134,61 @@ void expect_changed_queues_written_anew() {
   for (int n = 0; n < 12; ++n) start.push_back(numbered<Record>(n));
   int next = 100;
   const auto fresh = [&] { return numbered<Record>(next++); };
-  const auto at = [](Records<Record>& records, size_t k) { return records.begin() + static_cast<ptrdiff_t>(k); };
+  const auto at = [](Records<Record>& records, size_t k) {
+    return records.begin() + static_cast<ptrdiff_t>(k);
+  };
   const auto middle = [](const Records<Record>& records) { return records.size() / 2; };
   const struct {
     const char* change;
     std::function<void(Records<Record>&)> make;
   } changes[] = {
       {"nothing", [](Records<Record>&) {}},
-      {"the first replaced", [&](Records<Record>& r) { if (!r.empty()) r.front() = fresh(); }},
-      {"the second replaced", [&](Records<Record>& r) { if (r.size() > 1) r[1] = fresh(); }},
-      {"one in the middle replaced", [&](Records<Record>& r) { if (!r.empty()) r[middle(r)] = fresh(); }},
-      {"the last replaced", [&](Records<Record>& r) { if (!r.empty()) r.back() = fresh(); }},
+      {"the first replaced",
+       [&](Records<Record>& r) {
+         if (!r.empty()) r.front() = fresh();
+       }},
+      {"the second replaced",
+       [&](Records<Record>& r) {
+         if (r.size() > 1) r[1] = fresh();
+       }},
+      {"one in the middle replaced",
+       [&](Records<Record>& r) {
+         if (!r.empty()) r[middle(r)] = fresh();
+       }},
+      {"the last replaced",
+       [&](Records<Record>& r) {
+         if (!r.empty()) r.back() = fresh();
+       }},
       {"one replaced by a record of the very same entry",
-       [&](Records<Record>& r) { if (!r.empty()) r[middle(r)] = std::make_shared<const Record>(*r[middle(r)]); }},
+       [&](Records<Record>& r) {
+         if (!r.empty()) r[middle(r)] = std::make_shared<const Record>(*r[middle(r)]);
+       }},
       {"the first and the last replaced",
        [&](Records<Record>& r) {
          if (r.empty()) return;
          r.front() = fresh();
          r.back() = fresh();
        }},
-      {"two new at the start", [&](Records<Record>& r) { r.insert(r.begin(), {fresh(), fresh()}); }},
-      {"two new in the middle", [&](Records<Record>& r) { r.insert(at(r, middle(r)), {fresh(), fresh()}); }},
-      {"two new at the end", [&](Records<Record>& r) { r.insert(r.end(), {fresh(), fresh()}); }},
-      {"two removed at the start", [&](Records<Record>& r) { r.erase(r.begin(), at(r, std::min<size_t>(2, r.size()))); }},
+      {"two new at the start",
+       [&](Records<Record>& r) {
+         r.insert(r.begin(), {fresh(), fresh()});
+       }},
+      {"two new in the middle",
+       [&](Records<Record>& r) {
+         r.insert(at(r, middle(r)), {fresh(), fresh()});
+       }},
+      {"two new at the end",
+       [&](Records<Record>& r) {
+         r.insert(r.end(), {fresh(), fresh()});
+       }},
+      {"two removed at the start",
+       [&](Records<Record>& r) { r.erase(r.begin(), at(r, std::min<size_t>(2, r.size()))); }},
       {"two removed in the middle",
-       [&](Records<Record>& r) { r.erase(at(r, middle(r) / 2), at(r, std::min(r.size(), middle(r) / 2 + 2))); }},
-      {"two removed at the end", [&](Records<Record>& r) { r.erase(at(r, r.size() - std::min<size_t>(2, r.size())), r.end()); }},
+       [&](Records<Record>& r) {
+         r.erase(at(r, middle(r) / 2), at(r, std::min(r.size(), middle(r) / 2 + 2)));
+       }},
+      {"two removed at the end",
+       [&](Records<Record>& r) { r.erase(at(r, r.size() - std::min<size_t>(2, r.size())), r.end()); }},
       {"three in the middle for one new",
        [&](Records<Record>& r) {
          if (r.size() < 4) return;
@@ -182,14 +217,23 @@ void expect_changed_queues_written_anew() {
        [&](Records<Record>& r) {
          for (int n = 0; n < 100; ++n) r.push_back(fresh());
        }},
-      {"the first record held twice", [&](Records<Record>& r) { if (!r.empty()) r.insert(r.begin(), r.front()); }},
-      {"all but one removed", [&](Records<Record>& r) { if (r.size() > 1) r = {r[middle(r)]}; }},
+      {"the first record held twice",
+       [&](Records<Record>& r) {
+         if (!r.empty()) r.insert(r.begin(), r.front());
+       }},
+      {"all but one removed",
+       [&](Records<Record>& r) {
+         if (r.size() > 1) r = {r[middle(r)]};
+       }},
       {"the whole queue replaced",
        [&](Records<Record>& r) {
          for (auto& record : r) record = fresh();
        }},
       {"emptied", [](Records<Record>& r) { r.clear(); }},
-      {"two new in an empty queue", [&](Records<Record>& r) { r = {fresh(), fresh()}; }},
+      {"two new in an empty queue",
+       [&](Records<Record>& r) {
+         r = {fresh(), fresh()};
+       }},
   };
   Records<Record> last = start;
   for (const auto& [change, make] : changes) {
@@ -221,6 +265,21 @@ TEST(PostEntries, AChangedQueueIsWrittenAsANewWriterWritesIt) {
   }
   SCOPED_TRACE("network");
   expect_changed_queues_written_anew<NetworkPost>();
+}
+
+// A record that left its queue and that no snapshot holds any more is let go of at once, not kept with its
+// entry until the kept entries are many.
+TEST(PostEntries, ARecordThatLeftItsQueueAndEverySnapshotIsLetGo) {
+  Records<Post> records{numbered<Post>(1), numbered<Post>(2), numbered<Post>(3)};
+  (void)queue_written_and_made(records);
+  const std::weak_ptr<const Post> left = records[1];
+  records.erase(records.begin() + 1);
+  const auto [written, made] = queue_written_and_made(records);
+  EXPECT_EQ(written, made);
+  // It is taken apart on a thread of its own.
+  for (int wait = 0; wait < 1000 && !left.expired(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(left.expired());
 }
 
 }  // namespace
