@@ -164,4 +164,11 @@ std::optional<double> parse_double(string_view text) {
   return value;
 }
 
+bool take_list_separator(std::string_view& text, char close) {
+  text = trim_start(text, " ");
+  if (!text.starts_with(',')) return text.starts_with(close);
+  text = trim_start(text.substr(1), " ");
+  return !text.empty() && text.front() != close && text.front() != ',';
+}
+
 }  // namespace base

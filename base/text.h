@@ -22,6 +22,11 @@ std::string_view trim(std::string_view text, std::string_view any_of);
 std::string_view trim_start(std::string_view text, std::string_view any_of);
 std::string_view trim_end(std::string_view text, std::string_view any_of);
 
+/// After an item of a list written on one line between brackets, takes what must follow it: a comma, the
+/// spaces after it and the start of the next item, or the closing `close` (left in `text`). False where
+/// neither follows, or a comma is followed by no item.
+bool take_list_separator(std::string_view& text, char close);
+
 std::optional<std::string_view> strip_prefix(std::string_view text, std::string_view prefix);
 std::optional<std::string_view> strip_suffix(std::string_view text, std::string_view suffix);
 

@@ -181,13 +181,7 @@ class QuickReader {
     text = skip_spaces(text.substr(1));
     while (!text.starts_with(']')) {
       if (!read_value(text, items.emplace_back(), false)) return false;
-      text = skip_spaces(text);
-      if (text.starts_with(',')) {
-        text = skip_spaces(text.substr(1));
-        if (text.empty() || text.starts_with(']') || text.starts_with(',')) return false;
-      } else if (!text.starts_with(']')) {
-        return false;
-      }
+      if (!take_list_separator(text, ']')) return false;
     }
     text.remove_prefix(1);
     out = Json(std::move(items));

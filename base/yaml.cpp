@@ -376,13 +376,7 @@ class QuickReader {
         items.push_back(plain(value));
         text.remove_prefix(end);
       }
-      text = skip_spaces(text);
-      if (text.starts_with(',')) {
-        text = skip_spaces(text.substr(1));
-        if (text.empty() || text.starts_with(']') || text.starts_with(',')) return false;
-      } else if (!text.starts_with(']')) {
-        return false;
-      }
+      if (!take_list_separator(text, ']')) return false;
     }
     if (!only_comment(text.substr(1))) return false;
     out = Json(std::move(items));
