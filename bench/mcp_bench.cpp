@@ -152,12 +152,29 @@ void Call(benchmark::State& state, std::string_view tool, Serve serve = inkharbo
   state.counters["answer_KB"] = bytes / 1e3;
 }
 
-/// `list_posts` after the body of one post changed, or after `Range` new posts came (the writes untimed);
-/// each round puts the site back as it was and lists it once more, untimed too.
-void AfterChange(benchmark::State& state, Serve serve) {
+/// The same writes as a change makes, to a file outside the site: the yardstick of a call after a change.
+/// Each round's untimed writes wait for the disk, and a call after such a wait finds the processor's
+/// caches colder than one straight after the last call does, site changed or not.
+class WriteOutside {
+ public:
+  explicit WriteOutside(const bench::LargeSite& site)
+      : file_(site.folder.parent_path() / "outside/note.md"), text_(platform::read_bytes(site.post_files.front()).value()) {
+    platform::create_folders(file_.parent_path()).value();
+  }
+  void make(size_t round) const { platform::write_file(file_, text_ + fmt::format("One more line, {}.\n", round)).value(); }
+  void undo() const { platform::write_file(file_, text_).value(); }
+
+ private:
+  Path file_;
+  std::string text_;
+};
+
+/// `list_posts` after `change` was made (the writes untimed); each round puts it back as it was and lists
+/// the site once more, untimed too.
+template <typename Change>
+void AfterWrites(benchmark::State& state, Serve serve, const Change& change) {
   const auto request = call_line("list_posts") + "\n";
   serve(request);
-  const bench::SiteChange change(fixture().site, static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     change.make(state.iterations());
@@ -169,6 +186,14 @@ void AfterChange(benchmark::State& state, Serve serve) {
     state.ResumeTiming();
   }
 }
+
+/// After the body of one post changed (`Range` 0), or after `Range` new posts came.
+void AfterChange(benchmark::State& state, Serve serve) {
+  AfterWrites(state, serve, bench::SiteChange(fixture().site, static_cast<size_t>(state.range(0))));
+}
+
+/// After the same writes to a file outside the site: nothing of the site changed.
+void AfterNoChange(benchmark::State& state, Serve serve) { AfterWrites(state, serve, WriteOutside(fixture().site)); }
 
 void ReadPostFilesRaw(benchmark::State& state) {
   const auto& site = fixture().site;
@@ -182,12 +207,16 @@ BENCHMARK_CAPTURE(Call, project, "project")->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK_CAPTURE(Call, get_post, "get_post")->Unit(benchmark::kMillisecond)->UseRealTime();
 void ListPostsAfterChange(benchmark::State& state) { AfterChange(state, serve); }
 BENCHMARK(ListPostsAfterChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+void ListPostsAfterNoChange(benchmark::State& state) { AfterNoChange(state, serve); }
+BENCHMARK(ListPostsAfterNoChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same calls answered by a real `inkharbour mcp` process, its heap and its output its own.
 BENCHMARK_CAPTURE(Call, process_list_posts, "list_posts", serve_by_process)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 void ProcessListPostsAfterChange(benchmark::State& state) { AfterChange(state, serve_by_process); }
 BENCHMARK(ProcessListPostsAfterChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+void ProcessListPostsAfterNoChange(benchmark::State& state) { AfterNoChange(state, serve_by_process); }
+BENCHMARK(ProcessListPostsAfterNoChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadPostFilesRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <ranges>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <unordered_map>
 
@@ -99,43 +96,6 @@ class RoomyText {
   size_t start_ = 0, size_ = 0, capacity_ = 0;
 };
 
-/// Takes `held` apart on a thread kept for it, after the answer it was dropped for has gone.
-void let_go(std::shared_ptr<const void> held) {
-  struct Going {
-    std::mutex mutex;
-    std::condition_variable more;
-    std::vector<std::shared_ptr<const void>> held;
-  };
-  // Never destroyed: its thread waits for more until the process ends. Where the system starts no
-  // thread, what goes is freed here.
-  static Going* const going = []() -> Going* {
-    auto* const made = new Going;
-    try {
-      std::thread([made] {
-        std::unique_lock lock(made->mutex);
-        while (true) {
-          made->more.wait(lock, [&] { return !made->held.empty(); });
-          auto taken = std::move(made->held);
-          made->held.clear();
-          lock.unlock();
-          taken.clear();
-          lock.lock();
-        }
-      }).detach();
-    } catch (const std::system_error&) {
-      delete made;
-      return nullptr;
-    }
-    return made;
-  }();
-  if (!going) return;
-  {
-    const std::lock_guard lock(going->mutex);
-    going->held.push_back(std::move(held));
-  }
-  going->more.notify_one();
-}
-
 /// A language's queue of blog posts, or of one network's posts.
 using QueueKey = std::pair<std::string, PostKind>;
 
@@ -213,7 +173,7 @@ class WrittenEntries {
       gone->entries.push_back(kept.extract(run.records[k].get()));
       gone->records.push_back(std::move(run.records[k]));
     }
-    if (gone) let_go(std::move(gone));
+    if (gone) platform::let_go(std::move(gone));
     run.patch(head, had - head - tail, entries);
     for (size_t k = head; k < has - tail; ++k) run.records[k] = list.shared(k);
     out.values(run.text.view());

@@ -15,9 +15,11 @@
 #include <ranges>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 
 #include "platform/disk.h"
+#include "platform/parallel.h"
 #include "src/posts/cache_assembly.h"
 #include "src/posts/cache_watch.h"
 #include "src/posts/posts.h"
@@ -288,11 +290,13 @@ class SiteCache {
     // the last, none else sees it change as it is taken apart.
     SitePosts* spare = last && snapshot_->posts.use_count() == 1 ? const_cast<SitePosts*>(last) : nullptr;
     next.posts = assemble(langs, next.reads, std::move(readings), *next.plan, next.files, last, changes, spare);
-    snapshot_ = std::move(next);
+    std::optional<Snapshot> last_snapshot = std::exchange(snapshot_, std::move(next));
     unfinished.done = true;
     settle(snapshot_->reads, stamps, context);
     for (auto& read : snapshot_->reads) read.carried.reset();
     look_.read = read_;
+    // What is left of the last snapshot is thousands of frees that the caller need not wait for.
+    if (last_snapshot) platform::let_go(std::make_shared<const Snapshot>(*std::move(last_snapshot)));
     return snapshot_->posts;
   }
 

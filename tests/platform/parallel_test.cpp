@@ -58,6 +58,27 @@ TEST(ParallelFor, CallsTheWorkOnceForEachIndexOnAsManyThreadsAsAsked) {
   EXPECT_EQ(together, 6u * 50 * 64);
 }
 
+// A job that asks for many threads gets them all at once, though its caller wakes only a few: each index
+// here waits until every thread asked for is in the work together.
+TEST(ParallelFor, EveryThreadAskedForJoinsTheWork) {
+  for (const size_t threads : {2, 3, 8, 14}) {
+    std::atomic<size_t> inside = 0;
+    std::atomic<bool> all_met = true;
+    parallel_for(threads, threads, [&](size_t) {
+      ++inside;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (inside < threads) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          all_met = false;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    });
+    EXPECT_TRUE(all_met) << threads << " threads asked for, " << inside << " came";
+  }
+}
+
 // The call returns only once its helpers are done, when the caller's share throws too.
 TEST(ParallelFor, AThrowingCallerWaitsForItsHelpers) {
   const auto caller = std::this_thread::get_id();
