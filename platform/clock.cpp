@@ -4,7 +4,7 @@
 
 namespace platform {
 
-constinit const Clock detail::real_clock;
+constinit const base::NeverDestroyed<Clock> detail::real_clock;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/calendar.h"
+#include "base/never_destroyed.h"
 
 namespace platform {
 
@@ -38,8 +39,9 @@ class Clock {
 };
 
 namespace detail {
-extern constinit const Clock real_clock;
-inline constinit std::atomic<const Clock*> installed_clock{&real_clock};
+/// Never destroyed, as the disk is not (disk.h).
+extern constinit const base::NeverDestroyed<Clock> real_clock;
+inline constinit std::atomic<const Clock*> installed_clock{&real_clock.value};
 }  // namespace detail
 
 /// The installed clock: the system's unless a test installed another.

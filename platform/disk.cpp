@@ -7,7 +7,7 @@
 
 namespace platform {
 
-constinit Disk detail::real_disk;
+constinit base::NeverDestroyed<Disk> detail::real_disk;
 
 int Disk::open(int folder, const char* path, int flags, mode_t mode) {
   return ::openat(folder, path, flags, mode);

@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+#include "base/never_destroyed.h"
+
 struct stat;
 
 namespace platform {
@@ -47,8 +49,10 @@ class Disk {
 };
 
 namespace detail {
-extern constinit Disk real_disk;
-inline constinit std::atomic<Disk*> installed_disk{&real_disk};
+/// Never destroyed: a thread still at work as the process ends (one that reads what a command left
+/// running writes, one of a pool's) may close a file after the other static objects are gone.
+extern constinit base::NeverDestroyed<Disk> real_disk;
+inline constinit std::atomic<Disk*> installed_disk{&real_disk.value};
 }  // namespace detail
 
 /// The installed disk: the system's own unless a test installed another.

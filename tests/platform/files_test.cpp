@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/disk.h"
 #include "platform/process.h"
 #include "tests/support/fake_disk.h"
 #include "tests/support/results.h"
@@ -21,6 +23,24 @@ namespace {
 namespace fs = std::filesystem;
 using test::must;
 using testing::ElementsAre;
+
+// A thread still closing files as the process ends, as one that reads what a command left running
+// writes may be, finds the system's disk there: the process ends as it was asked to. The sanitizers
+// stop it at a call on a destroyed object.
+TEST(Disk, OutlivesTheStaticObjectsForThreadsStillAtWork) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::thread([] {
+      while (true) (void)disk().close(-1);
+    }).detach();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
 
 TEST(Files, AReaderNeverSeesHalfAFile) {
   const Path file = test::make_folder("d") / "f";
