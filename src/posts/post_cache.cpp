@@ -15,8 +15,8 @@
 #include <ranges>
 #include <set>
 #include <tuple>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/disk.h"
 #include "platform/parallel.h"
