@@ -73,8 +73,13 @@ LargeSite make_large_site(const platform::Path& folder, size_t posts) {
   return site;
 }
 
-SiteChange::SiteChange(const LargeSite& site, size_t added)
-    : edited_(site.post_files.front()), text_(platform::read_bytes(edited_).value()), added_(added) {}
+SiteChange::SiteChange(const LargeSite& site, size_t added, const std::optional<platform::Path>& elsewhere)
+    : edited_(site.post_files.front()), text_(platform::read_bytes(edited_).value()), added_(added) {
+  if (!elsewhere) return;
+  edited_ = *elsewhere / edited_.filename();
+  platform::create_folders(*elsewhere).value();
+  platform::write_file(edited_, text_).value();
+}
 
 void SiteChange::make(size_t round) const {
   if (added_ == 0) {

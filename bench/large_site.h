@@ -5,6 +5,7 @@
 // the last year, so that the library mirrors every one of them.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ LargeSite make_large_site(const platform::Path& folder, size_t posts = kDefaultP
 
 /// A change to the site's first post file as the benchmarks time a load after it: its body changed
 /// (`added` 0), or `added` new posts written beside it, each through a temporary file renamed into place.
+/// With `elsewhere`, the same writes go to a copy of the file in that folder, outside the site.
 class SiteChange {
  public:
-  SiteChange(const LargeSite& site, size_t added);
+  SiteChange(const LargeSite& site, size_t added, const std::optional<platform::Path>& elsewhere = std::nullopt);
   /// The change of round `round`: each round's body differs from the last.
   void make(size_t round) const;
   /// Puts the site back as it was.

@@ -152,48 +152,53 @@ void Call(benchmark::State& state, std::string_view tool, Serve serve = inkharbo
   state.counters["answer_KB"] = bytes / 1e3;
 }
 
-/// The same writes as a change makes, to a file outside the site: the yardstick of a call after a change.
-/// Each round's untimed writes wait for the disk, and a call after such a wait finds the processor's
-/// caches colder than one straight after the last call does, site changed or not.
-class WriteOutside {
- public:
-  explicit WriteOutside(const bench::LargeSite& site)
-      : file_(site.folder.parent_path() / "outside/note.md"), text_(platform::read_bytes(site.post_files.front()).value()) {
-    platform::create_folders(file_.parent_path()).value();
-  }
-  void make(size_t round) const { platform::write_file(file_, text_ + fmt::format("One more line, {}.\n", round)).value(); }
-  void undo() const { platform::write_file(file_, text_).value(); }
+/// Which of a round's two calls is timed: the one after the change, or the one after it was undone.
+enum class Timed { made, undone };
 
- private:
-  Path file_;
-  std::string text_;
-};
-
-/// `list_posts` after `change` was made (the writes untimed); each round puts it back as it was and lists
-/// the site once more, untimed too.
-template <typename Change>
-void AfterWrites(benchmark::State& state, Serve serve, const Change& change) {
+/// Each round makes the change (the writes untimed) and lists the site, then undoes it and lists the
+/// site once more: `list_posts` is timed after one of the two.
+void AfterWrites(benchmark::State& state, Serve serve, const bench::SiteChange& change, Timed timed) {
   const auto request = call_line("list_posts") + "\n";
   serve(request);
+  const auto call = [&](bool timing) {
+    if (timing) state.ResumeTiming();
+    serve(request);
+    if (timing) state.PauseTiming();
+  };
   for (auto _ : state) {
     state.PauseTiming();
     change.make(state.iterations());
-    state.ResumeTiming();
-    serve(request);
-    state.PauseTiming();
+    call(timed == Timed::made);
     change.undo();
-    serve(request);
+    call(timed == Timed::undone);
     state.ResumeTiming();
   }
 }
 
 /// After the body of one post changed (`Range` 0), or after `Range` new posts came.
 void AfterChange(benchmark::State& state, Serve serve) {
-  AfterWrites(state, serve, bench::SiteChange(fixture().site, static_cast<size_t>(state.range(0))));
+  AfterWrites(state, serve, bench::SiteChange(fixture().site, static_cast<size_t>(state.range(0))), Timed::made);
 }
 
-/// After the same writes to a file outside the site: nothing of the site changed.
-void AfterNoChange(benchmark::State& state, Serve serve) { AfterWrites(state, serve, WriteOutside(fixture().site)); }
+/// After `Range` posts were deleted, the new posts of the round before.
+void AfterDeleting(benchmark::State& state, Serve serve) {
+  AfterWrites(state, serve, bench::SiteChange(fixture().site, static_cast<size_t>(state.range(0))), Timed::undone);
+}
+
+/// The yardstick of a call after a change: the same writes, or deletes, to files in a folder outside
+/// the site. Each round's untimed writes wait for the disk, and a call after such a wait finds the
+/// processor's caches colder than one straight after the last call does, site changed or not.
+Path outside_the_site() { return fixture().site.folder.parent_path() / "outside"; }
+
+void AfterNoChange(benchmark::State& state, Serve serve) {
+  const bench::SiteChange outside(fixture().site, static_cast<size_t>(state.range(0)), outside_the_site());
+  AfterWrites(state, serve, outside, Timed::made);
+}
+
+void AfterDeletingOutside(benchmark::State& state, Serve serve) {
+  const bench::SiteChange outside(fixture().site, static_cast<size_t>(state.range(0)), outside_the_site());
+  AfterWrites(state, serve, outside, Timed::undone);
+}
 
 void ReadPostFilesRaw(benchmark::State& state) {
   const auto& site = fixture().site;
@@ -208,7 +213,11 @@ BENCHMARK_CAPTURE(Call, get_post, "get_post")->Unit(benchmark::kMillisecond)->Us
 void ListPostsAfterChange(benchmark::State& state) { AfterChange(state, serve); }
 BENCHMARK(ListPostsAfterChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 void ListPostsAfterNoChange(benchmark::State& state) { AfterNoChange(state, serve); }
-BENCHMARK(ListPostsAfterNoChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ListPostsAfterNoChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+void ListPostsAfterDeleting(benchmark::State& state) { AfterDeleting(state, serve); }
+BENCHMARK(ListPostsAfterDeleting)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+void ListPostsAfterDeletingOutside(benchmark::State& state) { AfterDeletingOutside(state, serve); }
+BENCHMARK(ListPostsAfterDeletingOutside)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same calls answered by a real `inkharbour mcp` process, its heap and its output its own.
 BENCHMARK_CAPTURE(Call, process_list_posts, "list_posts", serve_by_process)
     ->Unit(benchmark::kMillisecond)
@@ -216,7 +225,11 @@ BENCHMARK_CAPTURE(Call, process_list_posts, "list_posts", serve_by_process)
 void ProcessListPostsAfterChange(benchmark::State& state) { AfterChange(state, serve_by_process); }
 BENCHMARK(ProcessListPostsAfterChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 void ProcessListPostsAfterNoChange(benchmark::State& state) { AfterNoChange(state, serve_by_process); }
-BENCHMARK(ProcessListPostsAfterNoChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ProcessListPostsAfterNoChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+void ProcessListPostsAfterDeleting(benchmark::State& state) { AfterDeleting(state, serve_by_process); }
+BENCHMARK(ProcessListPostsAfterDeleting)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+void ProcessListPostsAfterDeletingOutside(benchmark::State& state) { AfterDeletingOutside(state, serve_by_process); }
+BENCHMARK(ProcessListPostsAfterDeletingOutside)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadPostFilesRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
