@@ -8,9 +8,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/large_site.h"
 #include "platform/files.h"
@@ -175,29 +177,38 @@ void AfterWrites(benchmark::State& state, Serve serve, const bench::SiteChange& 
   }
 }
 
-/// After the body of one post changed (`Range` 0), or after `Range` new posts came.
-void AfterChange(benchmark::State& state, Serve serve) {
-  AfterWrites(state, serve, bench::SiteChange(fixture().site, static_cast<size_t>(state.range(0))), Timed::made);
-}
-
-/// After `Range` posts were deleted, the new posts of the round before.
-void AfterDeleting(benchmark::State& state, Serve serve) {
-  AfterWrites(state, serve, bench::SiteChange(fixture().site, static_cast<size_t>(state.range(0))), Timed::undone);
-}
-
 /// The yardstick of a call after a change: the same writes, or deletes, to files in a folder outside
 /// the site. Each round's untimed writes wait for the disk, and a call after such a wait finds the
 /// processor's caches colder than one straight after the last call does, site changed or not.
 Path outside_the_site() { return fixture().site.folder.parent_path() / "outside"; }
 
-void AfterNoChange(benchmark::State& state, Serve serve) {
-  const bench::SiteChange outside(fixture().site, static_cast<size_t>(state.range(0)), outside_the_site());
-  AfterWrites(state, serve, outside, Timed::made);
-}
+/// `list_posts` after the writes of `SiteChange` (`Range` posts added, or 0 for one post's body), in the
+/// site or beside it, or after they were undone.
+struct AfterWritesKind {
+  const char* name;
+  bool outside;
+  Timed timed;
+  std::vector<int64_t> added;
+};
+const AfterWritesKind kAfterWrites[] = {
+    {"AfterChange", false, Timed::made, {0, 100}},
+    {"AfterNoChange", true, Timed::made, {0, 100}},
+    {"AfterDeleting", false, Timed::undone, {100}},  // The new posts of the round, deleted again.
+    {"AfterDeletingOutside", true, Timed::undone, {100}},
+};
 
-void AfterDeletingOutside(benchmark::State& state, Serve serve) {
-  const bench::SiteChange outside(fixture().site, static_cast<size_t>(state.range(0)), outside_the_site());
-  AfterWrites(state, serve, outside, Timed::undone);
+/// Registers each kind of `kAfterWrites` as `prefix` + its name, served by `serve`.
+bool register_after_writes(const std::string& prefix, Serve serve) {
+  for (const auto& kind : kAfterWrites) {
+    auto* registered = benchmark::RegisterBenchmark((prefix + kind.name).c_str(), [&kind, serve](benchmark::State& state) {
+      const bench::SiteChange change(fixture().site, static_cast<size_t>(state.range(0)),
+                                     kind.outside ? std::optional(outside_the_site()) : std::nullopt);
+      AfterWrites(state, serve, change, kind.timed);
+    });
+    for (const int64_t added : kind.added) registered->Arg(added);
+    registered->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
+  return true;
 }
 
 void ReadPostFilesRaw(benchmark::State& state) {
@@ -210,26 +221,12 @@ void ReadPostFilesRaw(benchmark::State& state) {
 BENCHMARK_CAPTURE(Call, list_posts, "list_posts")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Call, project, "project")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Call, get_post, "get_post")->Unit(benchmark::kMillisecond)->UseRealTime();
-void ListPostsAfterChange(benchmark::State& state) { AfterChange(state, serve); }
-BENCHMARK(ListPostsAfterChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-void ListPostsAfterNoChange(benchmark::State& state) { AfterNoChange(state, serve); }
-BENCHMARK(ListPostsAfterNoChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-void ListPostsAfterDeleting(benchmark::State& state) { AfterDeleting(state, serve); }
-BENCHMARK(ListPostsAfterDeleting)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-void ListPostsAfterDeletingOutside(benchmark::State& state) { AfterDeletingOutside(state, serve); }
-BENCHMARK(ListPostsAfterDeletingOutside)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+[[maybe_unused]] const bool kLoopAfterWrites = register_after_writes("ListPosts", serve);
 // The same calls answered by a real `inkharbour mcp` process, its heap and its output its own.
 BENCHMARK_CAPTURE(Call, process_list_posts, "list_posts", serve_by_process)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-void ProcessListPostsAfterChange(benchmark::State& state) { AfterChange(state, serve_by_process); }
-BENCHMARK(ProcessListPostsAfterChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-void ProcessListPostsAfterNoChange(benchmark::State& state) { AfterNoChange(state, serve_by_process); }
-BENCHMARK(ProcessListPostsAfterNoChange)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-void ProcessListPostsAfterDeleting(benchmark::State& state) { AfterDeleting(state, serve_by_process); }
-BENCHMARK(ProcessListPostsAfterDeleting)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-void ProcessListPostsAfterDeletingOutside(benchmark::State& state) { AfterDeletingOutside(state, serve_by_process); }
-BENCHMARK(ProcessListPostsAfterDeletingOutside)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+[[maybe_unused]] const bool kProcessAfterWrites = register_after_writes("ProcessListPosts", serve_by_process);
 BENCHMARK(ReadPostFilesRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
