@@ -38,9 +38,26 @@ TEST(DurableWrites, FileAndFolderReachTheDiskAroundEachRename) {
   std::set<std::string> flushed;
   std::set<std::string> folders_to_flush;
   int temporaries = 0;
+  // Each line is "<thread> <call>". A call that another thread's call interrupts is split into
+  // "… <unfinished ...>" and, later, "<thread> <... name resumed>…"; it is joined again before it is read.
+  std::map<std::string, std::string> unfinished;  // By thread.
   const std::string calls = test::read("calls");  // Kept: lines() only views it.
   for (const auto& line : base::lines(calls)) {
-    const std::string text(line);
+    const std::string_view whole = line;
+    const auto space = whole.find(' ');
+    const std::string thread(whole.substr(0, space));
+    std::string text(space == std::string_view::npos ? std::string_view() : whole.substr(space + 1));
+    if (constexpr std::string_view cut = " <unfinished ...>"; text.ends_with(cut)) {
+      unfinished[thread] = text.substr(0, text.size() - cut.size());
+      continue;
+    }
+    if (text.starts_with("<... ")) {
+      const auto resumed = text.find("resumed>");
+      ASSERT_NE(resumed, std::string::npos) << line;
+      ASSERT_TRUE(unfinished.contains(thread)) << "resumed without its start: " << line;
+      text = unfinished[thread] + text.substr(resumed + std::string_view("resumed>").size());
+      unfinished.erase(thread);
+    }
     std::smatch match;
     if (std::regex_search(text, match, opened)) {
       open_files[match[2]] = match[1];
