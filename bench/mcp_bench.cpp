@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -102,6 +103,19 @@ class Server {
     ::waitpid(pid_, nullptr, 0);
   }
 
+  /// The server's processor time so far, every thread's, in steps of the system's clock tick.
+  double processor_ms() const {
+    const std::string stat = platform::read_bytes(fmt::format("/proc/{}/stat", pid_)).value_or("");
+    // After the command's name in parentheses: the state is the 3rd field, utime and stime the 14th and 15th.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int at = 3; at <= 15 && fields >> field; ++at) {
+      if (at >= 14) ticks += std::stod(field);
+    }
+    return ticks * 1e3 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }
+
   size_t call(const std::string& request) {
     for (size_t written = 0; written < request.size();) {
       const auto n = ::write(to_, request.data() + written, request.size() - written);
@@ -126,11 +140,20 @@ class Server {
 };
 
 /// The server starts once the fixture has given the process its home, which the server inherits.
-size_t serve_by_process(const std::string& request) {
+Server& server() {
   (void)fixture();
   static Server server;
-  return server.call(request);
+  return server;
 }
+size_t serve_by_process(const std::string& request) { return server().call(request); }
+
+/// The processor time of the process that answers, every thread's: this one, or the server.
+double own_processor_ms() {
+  timespec now;
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+double server_processor_ms() { return server().processor_ms(); }
 
 std::string call_line(std::string_view tool, std::string_view more = "") {
   return fmt::format(R"({{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{{"name":"{}",)"
@@ -145,6 +168,7 @@ std::string first_post_arguments() {
 }
 
 using Serve = size_t (*)(const std::string& request);
+using ProcessorTime = double (*)();
 
 void Call(benchmark::State& state, std::string_view tool, Serve serve = inkharbour::serve) {
   const auto request = call_line(tool, tool == "get_post" ? first_post_arguments() : "") + "\n";
@@ -159,13 +183,21 @@ enum class Timed { made, undone };
 
 /// Each round makes the change (the writes untimed) and lists the site, then undoes it and lists the
 /// site once more: `list_posts` is timed after one of the two.
-void AfterWrites(benchmark::State& state, Serve serve, const bench::SiteChange& change, Timed timed) {
+/// Beside the wall time of the timed calls, the processor time that the answering process spent on them
+/// (`process_cpu_ms`, a mean): every thread's, also what they still did in the 3 ms after the answer.
+void AfterWrites(benchmark::State& state, Serve serve, ProcessorTime processor_time, const bench::SiteChange& change,
+                 Timed timed) {
   const auto request = call_line("list_posts") + "\n";
   serve(request);
+  double processor_ms = 0;
   const auto call = [&](bool timing) {
     if (timing) state.ResumeTiming();
+    const double before = processor_time();
     serve(request);
-    if (timing) state.PauseTiming();
+    if (!timing) return;
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    processor_ms += processor_time() - before;
   };
   for (auto _ : state) {
     state.PauseTiming();
@@ -175,6 +207,7 @@ void AfterWrites(benchmark::State& state, Serve serve, const bench::SiteChange& 
     call(timed == Timed::undone);
     state.ResumeTiming();
   }
+  state.counters["process_cpu_ms"] = benchmark::Counter(processor_ms, benchmark::Counter::kAvgIterations);
 }
 
 /// The yardstick of a call after a change: the same writes, or deletes, to files in a folder outside
@@ -197,13 +230,14 @@ const AfterWritesKind kAfterWrites[] = {
     {"AfterDeletingOutside", true, Timed::undone, {100}},
 };
 
-/// Registers each kind of `kAfterWrites` as `prefix` + its name, served by `serve`.
-bool register_after_writes(const std::string& prefix, Serve serve) {
+/// Registers each kind of `kAfterWrites` as `prefix` + its name, served by `serve`, whose processor time
+/// `processor_time` tells.
+bool register_after_writes(const std::string& prefix, Serve serve, ProcessorTime processor_time) {
   for (const auto& kind : kAfterWrites) {
-    auto* registered = benchmark::RegisterBenchmark((prefix + kind.name).c_str(), [&kind, serve](benchmark::State& state) {
+    auto* registered = benchmark::RegisterBenchmark((prefix + kind.name).c_str(), [&kind, serve, processor_time](benchmark::State& state) {
       const bench::SiteChange change(fixture().site, static_cast<size_t>(state.range(0)),
                                      kind.outside ? std::optional(outside_the_site()) : std::nullopt);
-      AfterWrites(state, serve, change, kind.timed);
+      AfterWrites(state, serve, processor_time, change, kind.timed);
     });
     for (const int64_t added : kind.added) registered->Arg(added);
     registered->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -221,12 +255,12 @@ void ReadPostFilesRaw(benchmark::State& state) {
 BENCHMARK_CAPTURE(Call, list_posts, "list_posts")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Call, project, "project")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Call, get_post, "get_post")->Unit(benchmark::kMillisecond)->UseRealTime();
-[[maybe_unused]] const bool kLoopAfterWrites = register_after_writes("ListPosts", serve);
+[[maybe_unused]] const bool kLoopAfterWrites = register_after_writes("ListPosts", serve, own_processor_ms);
 // The same calls answered by a real `inkharbour mcp` process, its heap and its output its own.
 BENCHMARK_CAPTURE(Call, process_list_posts, "list_posts", serve_by_process)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-[[maybe_unused]] const bool kProcessAfterWrites = register_after_writes("ProcessListPosts", serve_by_process);
+[[maybe_unused]] const bool kProcessAfterWrites = register_after_writes("ProcessListPosts", serve_by_process, server_processor_ms);
 BENCHMARK(ReadPostFilesRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
