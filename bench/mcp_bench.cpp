@@ -147,7 +147,8 @@ Server& server() {
 }
 size_t serve_by_process(const std::string& request) { return server().call(request); }
 
-/// The processor time of the process that answers, every thread's: this one, or the server.
+/// The processor time of the process that answers, every thread's: the benchmark's own for the loop,
+/// the server's for a real process.
 double own_processor_ms() {
   timespec now;
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -182,19 +183,22 @@ void Call(benchmark::State& state, std::string_view tool, Serve serve = inkharbo
 enum class Timed { made, undone };
 
 /// Each round makes the change (the writes untimed) and lists the site, then undoes it and lists the
-/// site once more: `list_posts` is timed after one of the two.
-/// Beside the wall time of the timed calls, the processor time that the answering process spent on them
-/// (`process_cpu_ms`, a mean): every thread's, also what they still did in the 3 ms after the answer.
+/// site once more: `list_posts` is timed after one of the two. Beside the wall time of the timed calls
+/// comes the processor time that the answering process spent on them (`process_cpu_ms`, a mean): every
+/// thread's, with what they still did in the 3 ms after the answer.
 void AfterWrites(benchmark::State& state, Serve serve, ProcessorTime processor_time, const bench::SiteChange& change,
                  Timed timed) {
   const auto request = call_line("list_posts") + "\n";
   serve(request);
   double processor_ms = 0;
   const auto call = [&](bool timing) {
-    if (timing) state.ResumeTiming();
+    if (!timing) {
+      serve(request);
+      return;
+    }
+    state.ResumeTiming();
     const double before = processor_time();
     serve(request);
-    if (!timing) return;
     state.PauseTiming();
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
     processor_ms += processor_time() - before;
