@@ -19,7 +19,9 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "src/mcp/dispatcher.h"
+#include "src/mcp/posts/reading.h"
 #include "src/mcp/tool_list.h"
+#include "src/posts/post_cache.h"
 #include "src/site/app_config.h"
 #include "src/site/site_settings.h"
 
@@ -68,6 +70,8 @@ const Fixture& fixture() {
 /// One request through the server loop, as an assistant's call comes.
 size_t serve(const std::string& request) {
   static const hearthframe::McpServerInfo info{.name = "inkharbour", .tools = mcp::tool_list()};
+  // As `inkharbour mcp` does, for as long as it serves.
+  static const SitePostsKeptCurrent kept_current(mcp::prepare_post_lists);
   std::istringstream in(request);
   std::ostringstream out;
   hearthframe::mcp_server_loop(info, mcp::handle_tool_call, in, out);
@@ -185,11 +189,17 @@ enum class Timed { made, undone };
 /// Each round makes the change (the writes untimed) and lists the site, then undoes it and lists the
 /// site once more: `list_posts` is timed after one of the two. Beside the wall time of the timed calls
 /// comes the processor time that the answering process spent on them (`process_cpu_ms`, a mean): every
-/// thread's, with what they still did in the 3 ms after the answer.
+/// thread's, with what they still did in the 3 ms after the answer; and `writes_and_call_cpu_ms`, its
+/// processor time from the first write to then, with what a server did as it heard the writes (in the
+/// loop, the benchmark's own writing too).
 void AfterWrites(benchmark::State& state, Serve serve, ProcessorTime processor_time, const bench::SiteChange& change,
                  Timed timed) {
   const auto request = call_line("list_posts") + "\n";
   serve(request);
+  // INKHARBOUR_BENCH_PAUSE_MS: a wait between the writes and the timed call, as an assistant's call
+  // mostly comes a moment after the user's last save. None by default: the call straight after.
+  const char* const pause_ms = std::getenv("INKHARBOUR_BENCH_PAUSE_MS");
+  const std::chrono::milliseconds pause(pause_ms ? std::atoi(pause_ms) : 0);
   double processor_ms = 0;
   const auto call = [&](bool timing) {
     if (!timing) {
@@ -203,15 +213,23 @@ void AfterWrites(benchmark::State& state, Serve serve, ProcessorTime processor_t
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
     processor_ms += processor_time() - before;
   };
+  double round_ms = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    double from = processor_time();
     change.make(state.iterations());
+    if (timed == Timed::made) std::this_thread::sleep_for(pause);
     call(timed == Timed::made);
+    if (timed == Timed::made) round_ms += processor_time() - from;
+    from = processor_time();
     change.undo();
+    if (timed == Timed::undone) std::this_thread::sleep_for(pause);
     call(timed == Timed::undone);
+    if (timed == Timed::undone) round_ms += processor_time() - from;
     state.ResumeTiming();
   }
   state.counters["process_cpu_ms"] = benchmark::Counter(processor_ms, benchmark::Counter::kAvgIterations);
+  state.counters["writes_and_call_cpu_ms"] = benchmark::Counter(round_ms, benchmark::Counter::kAvgIterations);
 }
 
 /// The yardstick of a call after a change: the same writes, or deletes, to files in a folder outside

@@ -41,6 +41,7 @@ struct FolderWatch::Queue {
   std::map<int, size_t> folder_at;
   Change last;
   size_t told = 0;
+  std::function<void()> tell;  ///< See tell_when_heard.
   std::thread taker;
 
   Queue(Descriptor notes, Descriptor wake, Telling telling)
@@ -86,13 +87,15 @@ struct FolderWatch::Queue {
     taker.join();
   }
 
-  /// Reads what the system has noted, without waiting; the caller holds `mutex`.
-  void take_notes() {
+  /// Reads what the system has noted, without waiting; the caller holds `mutex`. Whether there was any.
+  bool take_notes() {
     alignas(inotify_event) std::array<char, 16384> buffer;
+    bool took = false;
     for (;;) {
       const ssize_t got = ::read(notes.get(), buffer.data(), buffer.size());
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;  // EAGAIN: nothing more for now.
+      took = true;
       for (size_t at = 0; at + sizeof(inotify_event) <= static_cast<size_t>(got);) {
         inotify_event event;
         std::memcpy(&event, buffer.data() + at, sizeof event);
@@ -116,6 +119,7 @@ struct FolderWatch::Queue {
         at += sizeof(inotify_event) + event.len;
       }
     }
+    return took;
   }
 
   void take_as_they_come() {
@@ -128,8 +132,12 @@ struct FolderWatch::Queue {
       if (waiting[1].revents != 0 || (waiting[0].revents & (POLLERR | POLLHUP | POLLNVAL))) return;
       // The changes of one save come together, and are taken in one go.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      std::lock_guard lock(mutex);
-      take_notes();
+      std::function<void()> tell_now;
+      {
+        std::lock_guard lock(mutex);
+        if (take_notes()) tell_now = tell;
+      }
+      if (tell_now) tell_now();
     }
   }
 };
@@ -166,6 +174,11 @@ FolderWatch::Heard FolderWatch::take_changes() {
   std::lock_guard lock(queue_->mutex);
   queue_->take_notes();
   return queue_->take();
+}
+
+void FolderWatch::tell_when_heard(std::function<void()> tell) {
+  std::lock_guard lock(queue_->mutex);
+  queue_->tell = std::move(tell);
 }
 
 std::optional<std::pair<uint64_t, uint64_t>> folder_identity(const Path& path) {

@@ -4,6 +4,7 @@
 // from them need not look at every file again to know that nothing changed.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,6 +61,12 @@ class FolderWatch {
   };
   /// What was heard since the last call, without waiting.
   Heard take_changes();
+
+  /// Has `tell` called on the watch's own thread each time it has taken changes from the system, for a
+  /// caller that acts on them as they come rather than at its next look. `tell` runs with nothing of the
+  /// watch held, and must be quick: it holds up the taking of the next changes. Where the watch has no
+  /// thread, nothing is told.
+  void tell_when_heard(std::function<void()> tell);
 
   FolderWatch(FolderWatch&&) noexcept;
   FolderWatch& operator=(FolderWatch&&) noexcept;

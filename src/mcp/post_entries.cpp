@@ -136,14 +136,15 @@ class WrittenEntries {
     }
   }
 
-  /// Writes the entries of every record of `list`, a language's queue. The entries written last of that
-  /// queue are kept as one text with the records they are of, and go in again as that text while the
-  /// queue holds the very same records in the same order: a change to one folder leaves the others'
-  /// queues to a copy each. Where the queue changed, only the records between the run of the same
-  /// records at its start and the one at its end have their entries looked up, and the text is patched
-  /// there: a change costs what changed, and the answer stays one copy of one text.
+  /// Writes the entries of every record of `list`, a language's queue, where `out` is given; made ready
+  /// to be written where not. The entries written last of that queue are kept as one text with the
+  /// records they are of, and go in again as that text while the queue holds the very same records in
+  /// the same order: a change to one folder leaves the others' queues to a copy each. Where the queue
+  /// changed, only the records between the run of the same records at its start and the one at its end
+  /// have their entries looked up, and the text is patched there: a change costs what changed, and the
+  /// answer stays one copy of one text.
   template <class Record>
-  void write_queue(base::QuotedJsonWriter& out, const QueueKey& key, const SharedList<Record>& list,
+  void write_queue(base::QuotedJsonWriter* out, const QueueKey& key, const SharedList<Record>& list,
                    base::QuotedJson (*make)(const Record&)) {
     auto& run = runs_of<Record>()[key];
     const size_t had = run.records.size();
@@ -152,7 +153,7 @@ class WrittenEntries {
     size_t head = 0;
     while (head < both && run.records[head].get() == &list[head]) ++head;
     if (head == had && head == has) {
-      out.values(run.text.view());
+      if (out) out->values(run.text.view());
       return;
     }
     size_t tail = 0;
@@ -176,7 +177,7 @@ class WrittenEntries {
     if (gone) platform::let_go(std::move(gone));
     run.patch(head, had - head - tail, entries);
     for (size_t k = head; k < has - tail; ++k) run.records[k] = list.shared(k);
-    out.values(run.text.view());
+    if (out) out->values(run.text.view());
   }
 
   /// The entries of `count` records of `list` from `from` on, made on all cores where they are missing.
@@ -434,21 +435,20 @@ base::QuotedJson paged_entry(const Record& post) {
 }
 
 template <class Record, Json (*entry_json)(const Record&), base::QuotedJson (*queued_entry)(const Record&)>
-void write_entries(base::QuotedJsonWriter& out, const SharedList<Record>& posts, const QueueKey& key,
+void write_entries(base::QuotedJsonWriter* out, const SharedList<Record>& posts, const QueueKey& key,
                    Place place, size_t offset, size_t limit, WrittenEntries& written) {
   // A page of the published is a few entries; the queue is written whole.
   if (place == Place::queue && offset == 0 && limit >= posts.size())
     return written.write_queue(out, key, posts, queued_entry);
   const size_t from = std::min(offset, posts.size());
   const auto make = place == Place::queue ? queued_entry : paged_entry<Record, entry_json>;
-  for (const auto* entry : written.of(posts, from, std::min(limit, posts.size() - from), place, make))
-    out.value(*entry);
+  const auto entries = written.of(posts, from, std::min(limit, posts.size() - from), place, make);
+  if (!out) return;
+  for (const auto* entry : entries) out->value(*entry);
 }
 
-}  // namespace
-
-void write_post_entries(base::QuotedJsonWriter& out, const std::shared_ptr<const SitePosts>& posts,
-                        std::string_view lang, PostKind kind, Place place, size_t offset, size_t limit) {
+void write_or_prepare(base::QuotedJsonWriter* out, const std::shared_ptr<const SitePosts>& posts,
+                      std::string_view lang, PostKind kind, Place place, size_t offset, size_t limit) {
   WrittenEntries written(posts);
   const QueueKey key(lang, kind);
   if (kind) {
@@ -459,6 +459,18 @@ void write_post_entries(base::QuotedJsonWriter& out, const std::shared_ptr<const
     write_entries<Post, blog_post_entry_json, blog_post_entry>(
         out, posts_in(blog_posts_for_lang(*posts, lang), place), key, place, offset, limit, written);
   }
+}
+
+}  // namespace
+
+void write_post_entries(base::QuotedJsonWriter& out, const std::shared_ptr<const SitePosts>& posts,
+                        std::string_view lang, PostKind kind, Place place, size_t offset, size_t limit) {
+  write_or_prepare(&out, posts, lang, kind, place, offset, limit);
+}
+
+void prepare_post_entries(const std::shared_ptr<const SitePosts>& posts, std::string_view lang, PostKind kind,
+                          Place place, size_t offset, size_t limit) {
+  write_or_prepare(nullptr, posts, lang, kind, place, offset, limit);
 }
 
 Json post_entry_json(const Post& post) { return blog_post_entry_json(post); }

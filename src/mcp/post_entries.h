@@ -15,6 +15,10 @@ namespace inkharbour::mcp {
 void write_post_entries(base::QuotedJsonWriter& out, const std::shared_ptr<const SitePosts>& posts,
                         std::string_view lang, PostKind kind, Place place, size_t offset = 0,
                         size_t limit = SIZE_MAX);
+/// Makes the entries that write_post_entries would write, where they are not made yet, and writes none:
+/// a list of them after that only copies them.
+void prepare_post_entries(const std::shared_ptr<const SitePosts>& posts, std::string_view lang, PostKind kind,
+                          Place place, size_t offset = 0, size_t limit = SIZE_MAX);
 /// A queued post's entry as a Json value. The lists write the very same bytes without making it.
 base::Json post_entry_json(const Post& post);
 base::Json post_entry_json(const NetworkPost& post);

@@ -8,7 +8,9 @@
 
 #include "platform/signals.h"
 #include "src/mcp/dispatcher.h"
+#include "src/mcp/posts/reading.h"
 #include "src/mcp/tool_list.h"
+#include "src/posts/post_cache.h"
 #include "src/program/hearth.h"
 
 namespace inkharbour {
@@ -40,6 +42,8 @@ void run_mcp_server() {
       .tools = mcp::tool_list(),
       .library_tools = true,
   };
+  // Between calls, what the user changed in the site is read as it changes.
+  const SitePostsKeptCurrent kept_current(mcp::prepare_post_lists);
   hearthframe::mcp_server_loop(info, mcp::handle_tool_call, std::cin, std::cout);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ranges>
@@ -164,6 +165,9 @@ class Watching {
 
   /// By read, the watches of its folders.
   const std::vector<std::vector<int>>& watches() const { return watches_; }
+
+  /// See platform::FolderWatch::tell_when_heard.
+  void tell_when_heard(std::function<void()> tell) { watch_.tell_when_heard(std::move(tell)); }
 
   /// Whether the folders on the way to those watched are still the ones they were.
   bool ways_hold() {

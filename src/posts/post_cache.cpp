@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <list>
 #include <map>
 #include <mutex>
 #include <ranges>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -99,7 +102,11 @@ class KeptFiles {
   std::vector<const std::vector<ReadFile>*> same_files_;
 };
 
-class SiteCache {
+class SiteCache;
+/// Told on a watch's thread: see SitePostsKeptCurrent.
+void heard_of_change(std::weak_ptr<SiteCache> cache, const Path& site);
+
+class SiteCache : public std::enable_shared_from_this<SiteCache> {
  public:
   std::shared_ptr<const SitePosts> load(const Path& site) {
     std::lock_guard lock(mutex_);
@@ -127,7 +134,10 @@ class SiteCache {
         all_still_there(clean, context))
       return snapshot_->posts;
 
-    if (snapshot_ && !watching_) watching_ = Watching::open();
+    if (snapshot_ && !watching_) {
+      watching_ = Watching::open();
+      if (watching_) watching_->tell_when_heard([cache = weak_from_this(), site] { heard_of_change(cache, site); });
+    }
     // A file given a second name in another of the site's folders since the last load may be written
     // through that name, which no watch of this folder hears: every folder is then stamped whole once.
     const auto look_at = [&] {
@@ -438,7 +448,96 @@ SiteCaches& site_caches() {
   return *caches;
 }
 
+/// The thread that loads the sites whose watches heard of changes, while a SitePostsKeptCurrent lives.
+class Refresher {
+ public:
+  /// Never destroyed: a watch may tell of a change as the process ends.
+  static Refresher& shared() {
+    static auto* const refresher = new Refresher;
+    return *refresher;
+  }
+
+  void keep(SitePostsKeptCurrent::Then then) {
+    std::lock_guard lock(mutex_);
+    if (keepers_++ > 0) return;
+    stopping_ = false;
+    then_ = std::move(then);
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // No thread to spare: each load reads what changed, as it would without.
+    }
+  }
+
+  void let_go() {
+    std::thread ending;
+    {
+      std::lock_guard lock(mutex_);
+      if (--keepers_ > 0) return;
+      stopping_ = true;
+      due_.clear();
+      ending = std::move(thread_);
+    }
+    more_.notify_all();
+    if (ending.joinable()) ending.join();
+  }
+
+  void heard(std::weak_ptr<SiteCache> cache, const Path& site) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!thread_.joinable() || stopping_) return;
+      // Changes that come while a load is under way are all read by the one after it.
+      const auto same = [&](const Due& due) { return !due.cache.owner_before(cache) && !cache.owner_before(due.cache); };
+      if (std::ranges::any_of(due_, same)) return;
+      due_.push_back({std::move(cache), site});
+    }
+    more_.notify_one();
+  }
+
+ private:
+  struct Due {
+    std::weak_ptr<SiteCache> cache;
+    Path site;
+  };
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      more_.wait(lock, [&] { return stopping_ || !due_.empty(); });
+      if (stopping_) return;
+      auto due = std::move(due_);
+      due_.clear();
+      lock.unlock();
+      for (auto& [cache, site] : due) {
+        // A load that fails here fails again at the caller's, which says why.
+        if (const auto held = cache.lock()) {
+          try {
+            const auto posts = held->load(site);
+            if (then_) then_(posts);
+          } catch (...) {
+          }
+        }
+      }
+      due.clear();  // A site cache let go meanwhile ends here, with its watch; none of this is held.
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable more_;
+  std::vector<Due> due_;
+  std::thread thread_;
+  SitePostsKeptCurrent::Then then_;  ///< Set before the thread starts, and only read by it.
+  size_t keepers_ = 0;
+  bool stopping_ = false;
+};
+
+void heard_of_change(std::weak_ptr<SiteCache> cache, const Path& site) { Refresher::shared().heard(std::move(cache), site); }
+
 }  // namespace
+
+SitePostsKeptCurrent::SitePostsKeptCurrent(Then then) { Refresher::shared().keep(std::move(then)); }
+SitePostsKeptCurrent::~SitePostsKeptCurrent() { Refresher::shared().let_go(); }
 
 std::shared_ptr<const SitePosts> load_shared_site_posts(const Path& site) { return site_caches().of(site)->load(site); }
 

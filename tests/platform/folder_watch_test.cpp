@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/files.h"
@@ -109,6 +112,37 @@ TEST(FolderWatch, ChangesPastThoseKeptAreLost) {
   const auto heard = watch->take_changes();
   EXPECT_TRUE(heard.lost);
   EXPECT_FALSE(watch->take_changes().lost);
+}
+
+// A caller that acts on changes as they come is told of them on the watch's thread, without a look of
+// its own; once told, the changes are there to take.
+TEST(FolderWatch, TellsAsItHearsWhoeverAskedToBeTold) {
+  const Path folder = test::make_folder("watched", {});
+  auto watch = FolderWatch::open(FolderWatch::Telling::by_folder);
+  ASSERT_TRUE(watch && watch->watch(folder));
+  std::mutex mutex;
+  std::condition_variable told;
+  int tells = 0;
+  watch->tell_when_heard([&] {
+    std::lock_guard lock(mutex);
+    ++tells;
+    told.notify_all();
+  });
+  const auto wait_for_tell = [&] {
+    std::unique_lock lock(mutex);
+    return told.wait_for(lock, std::chrono::seconds(10), [&] { return tells > 0; });
+  };
+  std::ofstream(folder / "a.md") << "A";
+  ASSERT_TRUE(wait_for_tell());
+  // What was told may be only the first of the file's changes: the rest follow in later tells.
+  std::set<std::string> files;
+  for (int look = 0; look < 100 && !files.contains("a.md"); ++look) {
+    for (const auto& changed : watch->take_changes().folders) {
+      for (const auto& [file, gone] : changed.files) files.insert(file);
+    }
+    if (!files.contains("a.md")) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_THAT(files, ElementsAre("a.md"));
 }
 
 // Told by folder, the changes are those told one by one, folded: each file's last change, and whether

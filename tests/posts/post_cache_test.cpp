@@ -7,9 +7,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include "platform/files.h"
 #include "src/posts/plan.h"
@@ -925,6 +928,60 @@ TEST(PostCacheWatch, ChangesThatCameFasterThanTheyWereTakenAreAllSeen) {
   }
   edit_in_place(site / kBlog / "a.md", yaml_post("title: Z\ndate: 2024-01-01"));
   EXPECT_THAT(titles(blog_posts_for_lang(load_site_posts(site), "en").published), ElementsAre("Z"));
+}
+
+// A process that keeps a site current (an assistant's server) reads each change as the watch hears it,
+// before any load asks; the next load then gives what a first load of the site gives. Once it stops,
+// a change waits for the next load again.
+TEST(PostCacheWatch, ASiteKeptCurrentIsReadAsItChanges) {
+  const Path site = make_site({{kBlog / "a.md", yaml_post("title: A\ndate: 2024-01-01")},
+                               {kQueue / "c.md", yaml_post("title: C")},
+                               {"content/en/linkedin/queue/hi.md", yaml_post("topic: Hi")}});
+  std::mutex mutex;
+  std::condition_variable given;
+  std::shared_ptr<const SitePosts> ahead;
+  std::optional<SitePostsKeptCurrent> kept(std::in_place, [&](const std::shared_ptr<const SitePosts>& posts) {
+    std::lock_guard lock(mutex);
+    ahead = posts;
+    given.notify_all();
+  });
+  ASSERT_EQ(settle(site), 0u);
+  const auto queued = [](const SitePosts& posts) { return titles(blog_posts_for_lang(posts, "en").queue); };
+  const auto published = [](const SitePosts& posts) { return titles(blog_posts_for_lang(posts, "en").published); };
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::function<bool(const SitePosts&)> seen;
+  } changes[] = {
+      {"a new draft", [&] { test::write(site / kQueue / "d.md", yaml_post("title: D")); },
+       [&](const SitePosts& posts) { return queued(posts) == std::vector<std::string>{"C", "D"}; }},
+      {"an edit in place, of the same size and time",
+       [&] { edit_in_place(site / kBlog / "a.md", yaml_post("title: Z\ndate: 2024-01-01")); },
+       [&](const SitePosts& posts) { return published(posts) == std::vector<std::string>{"Z"}; }},
+      {"a draft moved into the blog", [&] { std::filesystem::rename(site / kQueue / "c.md", site / kBlog / "c.md"); },
+       [&](const SitePosts& posts) {
+         return queued(posts) == std::vector<std::string>{"D"} && published(posts).front() == "C";
+       }},
+      {"a file deleted", [&] { std::filesystem::remove(site / kBlog / "a.md"); },
+       [&](const SitePosts& posts) { return published(posts) == std::vector<std::string>{"C"}; }},
+      {"a network post", [&] { test::write(site / "content/en/linkedin/queue/ho.md", yaml_post("topic: Ho")); },
+       [&](const SitePosts& posts) { return network_posts_for_lang(posts, Network::linkedin, "en").queue.size() == 2; }},
+  };
+  for (const auto& [change, make, seen] : changes) {
+    make();
+    {
+      std::unique_lock lock(mutex);
+      EXPECT_TRUE(given.wait_for(lock, std::chrono::seconds(10), [&] { return ahead && seen(*ahead); })) << change;
+    }
+    EXPECT_EQ(as_read(load_site_posts(site), site), read_afresh(site)) << change;
+  }
+
+  kept.reset();
+  ASSERT_EQ(settle(site), 0u);
+  test::write(site / kQueue / "e.md", yaml_post("title: E"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_THAT(queued(load_site_posts(site)), ElementsAre("D", "E"));
+  EXPECT_EQ(last_post_cache_look(site).read, 1u);
 }
 
 }  // namespace

@@ -110,6 +110,17 @@ ToolOutcome list_posts(const Json& arguments) {
   return answer;
 }
 
+void prepare_post_lists(const std::shared_ptr<const SitePosts>& posts) {
+  const auto prepare = [&](const std::string& lang, PostKind kind) {
+    prepare_post_entries(posts, lang, kind, Place::published, 0, kDefaultPageSize);
+    prepare_post_entries(posts, lang, kind, Place::queue);
+  };
+  for (const auto& [lang, _] : posts->blog) prepare(lang, std::nullopt);
+  for (const auto& [network, langs] : posts->social) {
+    for (const auto& [lang, _] : langs) prepare(lang, network);
+  }
+}
+
 ToolOutcome get_post(const Json& arguments) {
   const auto post = TRY(read_post_args(arguments));
   const auto place = TRY(where_arg(arguments));

@@ -1,8 +1,12 @@
 #include <fmt/format.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include "src/mcp/dispatcher.h"
+#include "src/mcp/posts/reading.h"
 #include "src/posts/post_cache.h"
 #include "tests/mcp/site_test.h"
 
@@ -83,51 +87,89 @@ TEST_F(ListPosts, ARunningServerListsEachChangeToAQueue) {
 
 // A long queue is written in pieces: each change below moves, splits or empties some of them, and the
 // running server's answer stays what a new process answers.
-TEST_F(ListPosts, ARunningServerListsALongQueueAsANewProcessDoes) {
-  const auto queued = [&](int n) { return en(fmt::format("queue/q{:04}.md", n)); };
-  const auto post = [](int n, std::string_view title) {
-    return fmt::format("---\ntitle: {}\ndate: 2026-05-{:02}\n---\n\nBody {}.\n", title, 1 + n % 28, n);
-  };
-  for (int n = 0; n < 1200; n += 2) write(queued(n), post(n, fmt::format("Post {}", n)));
-  const auto running = [&] {
-    const Json arguments{{"project", site.folder.native()}, {"where", "queue"}};
-    const auto outcome = inkharbour::mcp::handle_tool_call({1, "list_posts", arguments});
-    const std::string written = std::get<base::QuotedJson>(must(outcome)).inside();
-    return json(must(base::parse_json("\"" + written + "\"")).get<std::string>());
-  };
-  (void)running();
-  const struct {
-    const char* change;
-    std::function<void()> make;
-  } changes[] = {
-      {"nothing", [] {}},
-      {"one retitled", [&] { write(queued(600), post(600, "Retitled")); }},
-      {"one new between two", [&] { write(queued(601), post(601, "Between")); }},
-      {"the first removed", [&] { ASSERT_TRUE(platform::remove_file(queued(0))); }},
-      {"three hundred new in one run",
-       [&] {
-         for (int n = 301; n < 901; n += 2) {
-           if (n != 601) write(queued(n), post(n, fmt::format("New {}", n)));
-         }
-       }},
-      {"every other one removed",
-       [&] {
-         for (int n = 2; n < 1200; n += 4) ASSERT_TRUE(platform::remove_file(queued(n)));
-       }},
-      {"the last ones removed",
-       [&] {
-         for (int n = 1000; n < 1200; ++n) (void)platform::remove_file(queued(n));
-       }},
-      {"a new first", [&] { write(en("queue/a.md"), post(3, "First")); }},
-  };
-  for (const auto& [change, make] : changes) {
-    SCOPED_TRACE(change);
-    make();
-    const Json answer = running();
-    EXPECT_EQ(answer, running());
-    // Every language, as the server above lists them.
-    EXPECT_EQ(answer, must(site.call("list_posts", R"({"where":"queue","lang":7})")));
+class LongQueue : public McpSiteTest {
+ protected:
+  /// Makes each change, calls `after` and lists the queue.
+  void list_each_change(const std::function<void()>& after) {
+    const auto queued = [&](int n) { return en(fmt::format("queue/q{:04}.md", n)); };
+    const auto post = [](int n, std::string_view title) {
+      return fmt::format("---\ntitle: {}\ndate: 2026-05-{:02}\n---\n\nBody {}.\n", title, 1 + n % 28, n);
+    };
+    for (int n = 0; n < 1200; n += 2) write(queued(n), post(n, fmt::format("Post {}", n)));
+    const auto running = [&] {
+      const Json arguments{{"project", site.folder.native()}, {"where", "queue"}};
+      const auto outcome = inkharbour::mcp::handle_tool_call({1, "list_posts", arguments});
+      const std::string written = std::get<base::QuotedJson>(must(outcome)).inside();
+      return json(must(base::parse_json("\"" + written + "\"")).get<std::string>());
+    };
+    (void)running();
+    const struct {
+      const char* change;
+      std::function<void()> make;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"one retitled", [&] { write(queued(600), post(600, "Retitled")); }},
+        {"one new between two", [&] { write(queued(601), post(601, "Between")); }},
+        {"the first removed", [&] { ASSERT_TRUE(platform::remove_file(queued(0))); }},
+        {"three hundred new in one run",
+         [&] {
+           for (int n = 301; n < 901; n += 2) {
+             if (n != 601) write(queued(n), post(n, fmt::format("New {}", n)));
+           }
+         }},
+        {"every other one removed",
+         [&] {
+           for (int n = 2; n < 1200; n += 4) ASSERT_TRUE(platform::remove_file(queued(n)));
+         }},
+        {"the last ones removed",
+         [&] {
+           for (int n = 1000; n < 1200; ++n) (void)platform::remove_file(queued(n));
+         }},
+        {"a new first", [&] { write(en("queue/a.md"), post(3, "First")); }},
+    };
+    for (const auto& [change, make] : changes) {
+      SCOPED_TRACE(change);
+      make();
+      after();
+      const Json answer = running();
+      EXPECT_EQ(answer, running());
+      // Every language, as the server above lists them.
+      EXPECT_EQ(answer, must(site.call("list_posts", R"({"where":"queue","lang":7})")));
+    }
   }
+};
+
+TEST_F(LongQueue, ARunningServerListsItAsANewProcessDoes) {
+  list_each_change([] {});
+}
+
+// A server that reads each change as it comes, and makes its entries ahead, lists what a new process
+// does, whether a call comes while that is under way or once it is done.
+TEST_F(LongQueue, AServerThatReadsChangesAheadListsItAsANewProcessDoes) {
+  std::mutex mutex;
+  std::condition_variable given;
+  size_t loads = 0;
+  const inkharbour::SitePostsKeptCurrent kept([&](const std::shared_ptr<const inkharbour::SitePosts>& posts) {
+    inkharbour::mcp::prepare_post_lists(posts);
+    std::lock_guard lock(mutex);
+    ++loads;
+    given.notify_all();
+  });
+  // Each change listed at once, and then each once the loads ahead went quiet.
+  for (const bool waiting : {false, true}) {
+    list_each_change([&, waiting] {
+      if (!waiting) return;
+      std::unique_lock lock(mutex);
+      for (size_t seen = SIZE_MAX; seen != loads;) {
+        seen = loads;
+        given.wait_for(lock, std::chrono::milliseconds(200));
+      }
+    });
+    for (int n = 0; n < 1200; ++n) (void)platform::remove_file(en(fmt::format("queue/q{:04}.md", n)));
+    (void)platform::remove_file(en("queue/a.md"));
+  }
+  std::lock_guard lock(mutex);
+  EXPECT_GT(loads, 0u);
 }
 
 TEST_F(ListPosts, PagesThePublishedPostsNewestFirst) {
