@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/held_alone.h"
 #include "platform/disk.h"
 #include "platform/parallel.h"
 #include "src/posts/cache_assembly.h"
@@ -298,7 +299,7 @@ class SiteCache : public std::enable_shared_from_this<SiteCache> {
     const SitePosts* last = plan_kept && snapshot_ ? snapshot_->posts.get() : nullptr;
     // Every snapshot's posts are made by `assemble` as a SitePosts to change; while this cache alone holds
     // the last, none else sees it change as it is taken apart.
-    SitePosts* spare = last && snapshot_->posts.use_count() == 1 ? const_cast<SitePosts*>(last) : nullptr;
+    SitePosts* spare = last && base::held_alone(snapshot_->posts) ? const_cast<SitePosts*>(last) : nullptr;
     next.posts = assemble(langs, next.reads, std::move(readings), *next.plan, next.files, last, changes, spare);
     std::optional<Snapshot> last_snapshot = std::exchange(snapshot_, std::move(next));
     unfinished.done = true;

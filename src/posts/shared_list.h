@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/held_alone.h"
+
 namespace inkharbour {
 
 template <class Record>
@@ -84,7 +86,7 @@ class SharedList {
   /// The record at `at`, to be changed: copied first where another list shares it.
   Record& edit(size_t at) {
     auto& item = own()[at];
-    if (item.use_count() > 1) item = std::make_shared<Record>(*item);
+    if (!base::held_alone(item)) item = std::make_shared<Record>(*item);
     return const_cast<Record&>(*item);  // Made as a Record, and held by this list alone.
   }
 
@@ -114,7 +116,7 @@ class SharedList {
   Items& own() {
     if (!items_) {
       items_ = std::make_shared<Items>();
-    } else if (items_.use_count() > 1) {
+    } else if (!base::held_alone(items_)) {
       items_ = std::make_shared<Items>(*items_);
     }
     return *items_;
