@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <list>
 #include <map>
@@ -509,8 +510,10 @@ class Refresher {
       auto due = std::move(due_);
       due_.clear();
       lock.unlock();
+      const auto start = std::chrono::steady_clock::now();
       for (auto& [cache, site] : due) {
-        // A load that fails here fails again at the caller's, which says why.
+        // A load that fails here fails again at the caller's, which says why. A site cache let go
+        // meanwhile may end here, with its watch: nothing of this thread's is held then.
         if (const auto held = cache.lock()) {
           try {
             const auto posts = held->load(site);
@@ -519,10 +522,14 @@ class Refresher {
           }
         }
       }
-      due.clear();  // A site cache let go meanwhile ends here, with its watch; none of this is held.
       lock.lock();
+      // While changes keep coming (a hundred posts written, a branch checked out), the loads ahead take
+      // a fifth of a processor at most: what comes meanwhile is read by one load after the rest.
+      more_.wait_for(lock, kRest * (std::chrono::steady_clock::now() - start), [&] { return stopping_; });
     }
   }
+
+  static constexpr int kRest = 4;
 
   std::mutex mutex_;
   std::condition_variable more_;
