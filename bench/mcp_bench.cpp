@@ -201,11 +201,7 @@ void AfterWrites(benchmark::State& state, Serve serve, ProcessorTime processor_t
   const char* const pause_ms = std::getenv("INKHARBOUR_BENCH_PAUSE_MS");
   const std::chrono::milliseconds pause(pause_ms ? std::atoi(pause_ms) : 0);
   double processor_ms = 0;
-  const auto call = [&](bool timing) {
-    if (!timing) {
-      serve(request);
-      return;
-    }
+  const auto timed_call = [&] {
     state.ResumeTiming();
     const double before = processor_time();
     serve(request);
@@ -214,18 +210,22 @@ void AfterWrites(benchmark::State& state, Serve serve, ProcessorTime processor_t
     processor_ms += processor_time() - before;
   };
   double round_ms = 0;
+  // The writes and the call after them; where the call is timed, the processor time from the first write.
+  const auto half = [&](bool timing, const auto& write) {
+    const double from = timing ? processor_time() : 0;
+    write();
+    if (!timing) {
+      serve(request);
+      return;
+    }
+    std::this_thread::sleep_for(pause);
+    timed_call();
+    round_ms += processor_time() - from;
+  };
   for (auto _ : state) {
     state.PauseTiming();
-    double from = processor_time();
-    change.make(state.iterations());
-    if (timed == Timed::made) std::this_thread::sleep_for(pause);
-    call(timed == Timed::made);
-    if (timed == Timed::made) round_ms += processor_time() - from;
-    from = processor_time();
-    change.undo();
-    if (timed == Timed::undone) std::this_thread::sleep_for(pause);
-    call(timed == Timed::undone);
-    if (timed == Timed::undone) round_ms += processor_time() - from;
+    half(timed == Timed::made, [&] { change.make(state.iterations()); });
+    half(timed == Timed::undone, [&] { change.undo(); });
     state.ResumeTiming();
   }
   state.counters["process_cpu_ms"] = benchmark::Counter(processor_ms, benchmark::Counter::kAvgIterations);

@@ -461,6 +461,7 @@ class Refresher {
 
   void keep(SitePostsKeptCurrent::Then then) {
     std::lock_guard lock(mutex_);
+    // A process keeps its sites current once: a keeper within another adds nothing, its `then` neither.
     if (keepers_++ > 0) return;
     stopping_ = false;
     then_ = std::move(then);

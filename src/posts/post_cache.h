@@ -22,7 +22,7 @@ std::shared_ptr<const SitePosts> load_shared_site_posts(const platform::Path& si
 /// thread of its own as soon as its watch hears of a change, so that the next load finds the changed
 /// posts read: a server's next call then waits only for what changed in the last moments before it.
 /// `then` is given each site's posts so loaded, on that thread, to make ahead what a call would make of
-/// them. Its end waits for a load under way.
+/// them. Its end waits for a load under way. One at a time: while one lives, another adds nothing.
 class SitePostsKeptCurrent {
  public:
   using Then = std::function<void(const std::shared_ptr<const SitePosts>&)>;

@@ -1,9 +1,9 @@
 #include "platform/folder_watch.h"
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
