@@ -31,7 +31,8 @@ TEST(DurableWrites, FileAndFolderReachTheDiskAroundEachRename) {
        "env", "ASAN_OPTIONS=detect_leaks=0", test::program_path(), "publish-due", site}));
   ASSERT_EQ(traced.exit_code, 0) << traced.err;
 
-  const std::regex opened(R"re(openat\(AT_FDCWD, "([^"]+)", [^)]*\) = (\d+))re");
+  // strace pads a call's result to a column: a call resumed on a line of its own has its "=" far out.
+  const std::regex opened(R"re(openat\(AT_FDCWD, "([^"]+)", [^)]*\) += (\d+))re");
   const std::regex synced(R"re(f(?:data)?sync\((\d+)\) += 0)re");
   const std::regex renamed(R"re(rename(?:at2)?\((?:AT_FDCWD, )?"([^"]+)", (?:AT_FDCWD, )?"([^"]+)")re");
   std::map<std::string, std::string> open_files;  // By descriptor.
@@ -44,9 +45,11 @@ TEST(DurableWrites, FileAndFolderReachTheDiskAroundEachRename) {
   const std::string calls = test::read("calls");  // Kept: lines() only views it.
   for (const auto& line : base::lines(calls)) {
     const std::string_view whole = line;
+    // The thread's number is padded to a width: a short one has more than one space after it.
     const auto space = whole.find(' ');
+    const auto call = whole.find_first_not_of(' ', space);
     const std::string thread(whole.substr(0, space));
-    std::string text(space == std::string_view::npos ? std::string_view() : whole.substr(space + 1));
+    std::string text(call == std::string_view::npos ? std::string_view() : whole.substr(call));
     if (constexpr std::string_view cut = " <unfinished ...>"; text.ends_with(cut)) {
       unfinished[thread] = text.substr(0, text.size() - cut.size());
       continue;
